@@ -1,0 +1,27 @@
+#include "mxf_exporter/exporter/FileStreamSupport.h"
+
+#include <stdexcept>
+
+#include "mxf_exporter/exporter/Exception.h"
+#include "mxf_exporter/exporter/WideText.h"
+
+namespace vantrel::exporter::detail {
+
+std::ios_base::seekdir SeekOriginToIosOrigin(SeekOrigin origin) {
+    switch (origin) {
+        case SeekOrigin::Begin:
+            return std::ios_base::beg;
+        case SeekOrigin::Current:
+            return std::ios_base::cur;
+        case SeekOrigin::End:
+            return std::ios_base::end;
+    }
+    BOOST_THROW_EXCEPTION(std::out_of_range("Invalid seek origin value"));
+}
+
+std::filesystem::path PlatformPath(const std::wstring& path) {
+    const std::string utf8 = Utf8FromWide(path);
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+}  // namespace vantrel::exporter::detail

@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/HostResults.h"
+#include "host/SelectorRecords.h"
+#include "host/StandardParams.h"
+#include "mxf_exporter/exporter/FrameEncoder.h"
+#include "mxf_exporter/exporter/MxfFileWriter.h"
+#include "mxf_exporter/exporter/MxfXmlWriter.h"
+#include "mxf_exporter/exporter/TrackInfo.h"
+
+// The export job; "export" itself is a keyword.
+namespace vantrel::exportjob {
+
+// What the job builds its encoder, track-file writers and packaging writer with. The defaults are
+// the real classes; tests put recording ones in their place.
+struct ExportComponents {
+    std::function<std::unique_ptr<exporter::FrameEncoder>(const exporter::EncoderSettings&)> makeEncoder;
+    std::function<std::unique_ptr<exporter::MxfFileWriter>(const std::wstring& path,
+                                                           const exporter::PictureTrackInfo&)>
+        makePictureWriter;
+    std::function<std::unique_ptr<exporter::MxfFileWriter>(const std::wstring& path,
+                                                           const exporter::SoundTrackInfo&)>
+        makeSoundWriter;
+    std::function<std::unique_ptr<exporter::MxfXmlWriter>(const exporter::PictureTrackInfo&,
+                                                          const exporter::SoundTrackInfo&)>
+        makeXmlWriter;
+
+    static ExportComponents Real();
+};
+
+// Runs one export for the export selector. Never throws: 0 done, 1 cancelled by the user,
+// kResultOutOfMemory when a needed suite is missing, kResultExportFailed (with one line on standard
+// error naming the cause) when the export failed.
+host::HostResult RunExport(host::StandardParams* standardParams, host::ExportRecord* record);
+host::HostResult RunExport(host::StandardParams* standardParams, host::ExportRecord* record,
+                           const ExportComponents& components);
+
+}  // namespace vantrel::exportjob

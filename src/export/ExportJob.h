@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,7 +28,10 @@ struct ExportComponents {
     std::function<std::unique_ptr<exporter::MxfXmlWriter>(const exporter::PictureTrackInfo&,
                                                           const exporter::SoundTrackInfo&)>
         makeXmlWriter;
+    // Frames encoded at once; the track file is written in frame order whatever the number.
+    std::size_t concurrency = 1;
 
+    // The real classes, encoding on every core.
     static ExportComponents Real();
 };
 

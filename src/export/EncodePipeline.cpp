@@ -1,0 +1,106 @@
+#include "export/EncodePipeline.h"
+
+#include <algorithm>
+
+#include "mxf_exporter/exporter/Exception.h"
+
+namespace vantrel::exportjob {
+
+EncodePipeline::EncodePipeline(const ExportComponents& components, const exporter::EncoderSettings& settings,
+                               exporter::MxfFileWriter& writer, std::size_t concurrency)
+    : _components(components),
+      _settings(settings),
+      _writer(writer),
+      _sampleCount(static_cast<std::uint64_t>(settings.width) * static_cast<std::uint64_t>(settings.height) * 4) {
+    concurrency = std::max<std::size_t>(concurrency, 1);
+    for (std::size_t i = 0; i < concurrency; ++i) {
+        _slots.push_back(std::make_unique<Slot>());
+        _freeSlots.push_back(_slots.back().get());
+    }
+}
+
+EncodePipeline::~EncodePipeline() {
+    for (Pending& pending : _pending) {
+        if (pending.codestream.valid()) {
+            pending.codestream.wait();
+        }
+    }
+}
+
+std::uint16_t* EncodePipeline::NextSamples() {
+    while (_freeSlots.empty()) {
+        WriteOldest();
+    }
+    _filling = _freeSlots.back();
+    if (!_filling->encoder) {
+        // Buffers and encoders are made on first use and then reused for the whole export.
+        _filling->encoder = _components.makeEncoder(_settings);
+        _filling->samples.resize(_sampleCount);
+    }
+    return _filling->samples.data();
+}
+
+void EncodePipeline::SubmitEncode(std::int32_t frameNumber) {
+    Slot* slot = _filling;
+    _filling = nullptr;
+    _freeSlots.pop_back();
+    const std::uint64_t bytes = _sampleCount * sizeof(std::uint16_t);
+    auto encode = [slot, bytes] {
+        auto stream = std::make_unique<exporter::MemoryStream>(bytes / 10);
+        slot->encoder->Encode(slot->samples.data(), bytes, stream.get());
+        return stream;
+    };
+    std::future<std::unique_ptr<exporter::MemoryStream>> codestream;
+    if (_slots.size() == 1) {
+        std::promise<std::unique_ptr<exporter::MemoryStream>> done;
+        try {
+            done.set_value(encode());
+        } catch (...) {
+            done.set_exception(std::current_exception());
+        }
+        codestream = done.get_future();
+    } else {
+        codestream = std::async(std::launch::async, encode);
+    }
+    _pending.push_back(Pending{frameNumber, slot, std::move(codestream)});
+}
+
+void EncodePipeline::SubmitRepeat(std::int32_t frameNumber) {
+    _pending.push_back(Pending{frameNumber, nullptr, {}});
+    if (_pending.size() > _slots.size()) {
+        WriteOldest();
+    }
+}
+
+void EncodePipeline::Flush() {
+    while (!_pending.empty()) {
+        WriteOldest();
+    }
+}
+
+void EncodePipeline::WriteOldest() {
+    Pending pending = std::move(_pending.front());
+    _pending.pop_front();
+    if (pending.slot != nullptr) {
+        std::unique_ptr<exporter::MemoryStream> stream = pending.codestream.get();
+        _freeSlots.push_back(pending.slot);
+        _lastWritten = std::move(stream);
+    }
+    exporter::MemoryStream& frame = _lastWritten ? *_lastWritten : BlackCodestream();
+    _writer.WriteFrame(frame.GetBuffer(), pending.frameNumber, static_cast<std::uint32_t>(frame.Length()));
+}
+
+exporter::MemoryStream& EncodePipeline::BlackCodestream() {
+    if (!_black) {
+        std::vector<std::uint16_t> black(_sampleCount, 0);
+        for (std::uint64_t i = 3; i < _sampleCount; i += 4) {
+            black[i] = 65535;
+        }
+        const std::uint64_t bytes = _sampleCount * sizeof(std::uint16_t);
+        _black = std::make_unique<exporter::MemoryStream>(bytes / 10);
+        _components.makeEncoder(_settings)->Encode(black.data(), bytes, _black.get());
+    }
+    return *_black;
+}
+
+}  // namespace vantrel::exportjob

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <future>
+#include <memory>
+#include <vector>
+
+#include "export/ExportJob.h"
+#include "mxf_exporter/exporter/FrameEncoder.h"
+#include "mxf_exporter/exporter/MemoryStream.h"
+#include "mxf_exporter/exporter/MxfFileWriter.h"
+
+namespace vantrel::exportjob {
+
+// Encodes independent frames on up to `concurrency` threads and writes their codestreams to the
+// picture track file strictly in submission order. The host is only ever called by the caller's
+// thread; the workers see nothing but their own samples and encoder.
+class EncodePipeline {
+public:
+    EncodePipeline(const ExportComponents& components, const exporter::EncoderSettings& settings,
+                   exporter::MxfFileWriter& writer, std::size_t concurrency);
+    // Waits for frames still being encoded; their codestreams are dropped.
+    ~EncodePipeline();
+
+    // The buffer the next frame's X'Y'Z' samples go into, width * height * 4 samples, valid until
+    // that frame is submitted. May first write finished frames to make room.
+    std::uint16_t* NextSamples();
+    void SubmitEncode(std::int32_t frameNumber);
+    // The frame repeats the previous frame's codestream (black when there is none), so that every
+    // frame number exists and sound stays in sync.
+    void SubmitRepeat(std::int32_t frameNumber);
+    // Writes every submitted frame.
+    void Flush();
+
+private:
+    struct Slot {
+        std::unique_ptr<exporter::FrameEncoder> encoder;
+        std::vector<std::uint16_t> samples;
+    };
+    struct Pending {
+        std::int32_t frameNumber;
+        Slot* slot;  // null for a repeat
+        std::future<std::unique_ptr<exporter::MemoryStream>> codestream;
+    };
+
+    void WriteOldest();
+    exporter::MemoryStream& BlackCodestream();
+
+    const ExportComponents& _components;
+    exporter::EncoderSettings _settings;
+    exporter::MxfFileWriter& _writer;
+    std::uint64_t _sampleCount;
+    std::vector<std::unique_ptr<Slot>> _slots;
+    std::vector<Slot*> _freeSlots;
+    Slot* _filling = nullptr;
+    std::unique_ptr<exporter::MemoryStream> _lastWritten;
+    std::unique_ptr<exporter::MemoryStream> _black;
+    std::deque<Pending> _pending;  // declared last: destroyed first, while the slots still exist
+};
+
+}  // namespace vantrel::exportjob

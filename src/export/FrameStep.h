@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+
+#include "export/ExportContext.h"
+
+namespace vantrel::exportjob {
+
+// Asks the host to render one frame and converts its 8-bit BGRA pixels, bottom row first in the
+// host's memory, to X'Y'Z' samples with row 0 at the top.
+class FrameStep {
+public:
+    explicit FrameStep(const ExportContext& context);
+
+    // False when the host has no frame at t (the skip code); the samples are then untouched.
+    // Raises on any other render failure, a size change or pixels it cannot read.
+    bool Render(host::HostTime t, std::uint16_t* samples);
+
+private:
+    const ExportContext& _context;
+    const std::uint32_t _requestedFormat = host::kPixelFormatBgra8;
+};
+
+}  // namespace vantrel::exportjob

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <utility>
+
+#include "host/Suites.h"
+
+namespace vantrel::exportjob {
+
+// Reads the export settings back from the host's parameter store, one value at a time, when needed.
+class HostParameters {
+public:
+    HostParameters(const host::ExportParamSuite& suite, host::ExporterId exporterId)
+        : _suite(suite), _exporterId(exporterId) {}
+
+    std::int32_t Integer(const char* id) const;
+    double Floating(const char* id) const;
+    std::int64_t Ticks(const char* id) const;
+    std::pair<std::int32_t, std::int32_t> Pair(const char* id) const;
+
+private:
+    host::ValueCell Value(const char* id) const;
+
+    const host::ExportParamSuite& _suite;
+    host::ExporterId _exporterId;
+};
+
+}  // namespace vantrel::exportjob

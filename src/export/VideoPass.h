@@ -1,0 +1,14 @@
+#pragma once
+#include "export/ExportContext.h"
+#include "mxf_exporter/exporter/PackageInfo.h"
+#include "mxf_exporter/exporter/TrackInfo.h"
+
+namespace vantrel::exportjob {
+
+// Renders, converts, encodes and writes every frame of the export range into the picture track
+// file. videoShare is the part of the progress bar this pass fills. Returns 0, or 1 when the user
+// cancelled; the picture description then carries the frames actually written.
+host::HostResult RunVideoPass(ExportContext& context, float videoShare, host::HostTime duration,
+                              exporter::PictureTrackInfo& picture, exporter::PackageInfo& package);
+
+}  // namespace vantrel::exportjob

@@ -1,0 +1,87 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "host/CallScript.h"
+#include "host/FrameSource.h"
+#include "host/HostClock.h"
+#include "host/HostResults.h"
+#include "host/HostTypes.h"
+#include "host/PixelBufferPool.h"
+#include "host/RenderRecords.h"
+
+namespace vantrel::hosting {
+
+/// A video renderer the plug-in made.
+struct VideoRendererRecord {
+    host::ExporterId exporterId;
+    host::HostTime ticksPerFrame;
+    bool released;
+};
+
+/// One render call as the plug-in made it, with the answer it got.
+struct RenderRequest {
+    host::RendererId renderer;
+    host::HostTime time;
+    host::RenderParams params;                  // its pixel-format pointer is not kept ...
+    std::vector<std::uint32_t> pixelFormats;    // ... the formats are
+    std::int32_t cacheFlags;
+    std::uint32_t conformFormat;
+    host::HostResult result;
+};
+
+/// The sequence render suite over a FrameSource. Each render draws the requested width × height
+/// into a new bottom-up pixel buffer of the pool, composites it on black when asked (colour scaled
+/// by alpha, alpha then 255), and can be made to misbehave: padded rows, a reported pitch or
+/// pixel format other than the real one, another alpha, or a chosen result instead of a frame.
+class SequenceRenderer {
+public:
+    SequenceRenderer(const HostClock& clock, PixelBufferPool& pixelBuffers, std::unique_ptr<FrameSource> source);
+
+    void SetFrameSource(std::unique_ptr<FrameSource> source);
+    FrameSource& Source() { return *_source; }
+
+    /// Bytes added after each row's pixels (real padding: pitch = width × 4 + padding).
+    void SetRowPadding(std::int32_t bytes);
+    /// The pitch reported instead of the real one (too small, negative or larger); no value: the real.
+    void SetReportedRowBytes(std::optional<std::int32_t> rowBytes) { _reportedRowBytes = rowBytes; }
+    /// The pixel format reported instead of the conform format the pixels are in.
+    void SetReportedPixelFormat(std::optional<std::uint32_t> format) { _reportedFormat = format; }
+    /// Every delivered pixel's alpha byte, after compositing.
+    void SetDeliveredAlpha(std::optional<std::uint8_t> alpha) { _deliveredAlpha = alpha; }
+    /// Render call `callIndex` (from 0) answers `result` and delivers no pixel buffer, e.g.
+    /// kResultFrameSkipped.
+    void ScriptResult(std::size_t callIndex, host::HostResult result) { _results.Set(callIndex, result); }
+
+    // The suite's operations. Unknown or released renderers and unusable arguments are refused.
+    [[nodiscard]] host::HostResult MakeRenderer(host::ExporterId exporterId, host::HostTime ticksPerFrame,
+                                                host::RendererId& outRenderer);
+    [[nodiscard]] host::HostResult ReleaseRenderer(host::ExporterId exporterId, host::RendererId renderer);
+    [[nodiscard]] host::HostResult Render(host::RendererId renderer, host::HostTime time,
+                                          const host::RenderParams* params, std::int32_t cacheFlags,
+                                          std::uint32_t conformFormat, host::RenderResult* outResult);
+
+    /// Renderers by identifier - 1.
+    const std::vector<VideoRendererRecord>& Renderers() const { return _renderers; }
+    std::size_t LiveRenderers() const;
+    const std::vector<RenderRequest>& Requests() const { return _requests; }
+
+private:
+    host::HostResult Draw(host::HostTime time, const host::RenderParams& params, host::RenderResult& outResult);
+
+    const HostClock& _clock;
+    PixelBufferPool& _pixelBuffers;
+    std::unique_ptr<FrameSource> _source;
+    std::int32_t _rowPadding = 0;
+    std::optional<std::int32_t> _reportedRowBytes;
+    std::optional<std::uint32_t> _reportedFormat;
+    std::optional<std::uint8_t> _deliveredAlpha;
+    CallScript _results;
+    std::vector<VideoRendererRecord> _renderers;
+    std::vector<RenderRequest> _requests;
+};
+
+}  // namespace vantrel::hosting

@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+#include "host/media/AudioSampleReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/media/MediaError.h"
+
+extern "C" {
+#include <libavcodec/codec_par.h>
+#include <libavutil/audio_fifo.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/frame.h>
+#include <libswresample/swresample.h>
+}
+
+namespace vantrel::hosting::media {
+namespace {
+
+constexpr TimeBase kSampleTime{1, AudioSampleReader::kSampleRate};
+
+// Decoding forward is cheaper than seeking for starts up to this many seconds in.
+constexpr std::int64_t kForwardDecodeSeconds = 4;
+
+// Owns a channel layout for the length of a scope.
+struct ChannelLayout {
+    AVChannelLayout layout{};
+    ~ChannelLayout() { av_channel_layout_uninit(&layout); }
+};
+
+AVChannelLayout OutputLayout(int channelCount)
+{
+    switch (channelCount) {
+    case 1:
+        return AV_CHANNEL_LAYOUT_MONO;
+    case 2:
+        return AV_CHANNEL_LAYOUT_STEREO;
+    default:
+        return AV_CHANNEL_LAYOUT_5POINT1;  // FL FR FC LFE SL SR: L, R, C, LFE, Ls, Rs
+    }
+}
+
+}  // namespace
+
+AudioSampleReader::AudioSampleReader(const std::filesystem::path& path, int channelCount, std::int64_t endTolerance)
+    : _decoder(path, StreamKind::Audio), _channelCount(channelCount), _endTolerance(endTolerance),
+      _frame(NewFrame()), _scratch(static_cast<std::size_t>(channelCount)),
+      _scratchPlanes(static_cast<std::size_t>(channelCount)), _readPlanes(static_cast<std::size_t>(channelCount))
+{
+    if (channelCount != 1 && channelCount != 2 && channelCount != 6) {
+        throw std::invalid_argument("sound is read as 1, 2 or 6 channels, not " + std::to_string(channelCount));
+    }
+    _fifo.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, channelCount, kSampleRate));
+    if (!_fifo) {
+        throw std::bad_alloc();
+    }
+    if (!_decoder.Receive(*_frame)) {
+        throw MediaError("cannot decode the sound of " + path.string() + ": " +
+                         (_decoder.LastError() ? FfmpegErrorText(_decoder.LastError()) : "it holds no samples"));
+    }
+}
+
+int AudioSampleReader::SourceChannels() const { return _decoder.Parameters().ch_layout.nb_channels; }
+
+void AudioSampleReader::Start(std::int64_t time, TimeBase base)
+{
+    _target = Rescale(time, base, kSampleTime);
+    if (!_pending || _target > kForwardDecodeSeconds * kSampleRate) {
+        _decoder.SeekBefore(Rescale(time, base, _decoder.StreamTimeBase()));
+        _pending = false;
+    }
+    av_audio_fifo_reset(_fifo.get());
+    _resampler.reset();
+    _aligned = false;
+    _ended = false;
+    _delivered = 0;
+    _leadSilence = 0;
+    _skip = 0;
+    _padded = 0;
+}
+
+void AudioSampleReader::Configure(const AVFrame& frame)
+{
+    const std::uint64_t mask = frame.ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? frame.ch_layout.u.mask : 0;
+    if (_resampler && frame.format == _inputFormat && frame.sample_rate == _inputRate &&
+        frame.ch_layout.nb_channels == _inputChannels && mask == _inputMask) {
+        return;
+    }
+    ChannelLayout input;
+    if (frame.ch_layout.nb_channels == 1) {
+        input.layout = AV_CHANNEL_LAYOUT_MONO;  // one channel is mono, whatever it is labelled
+    } else if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+        av_channel_layout_default(&input.layout, frame.ch_layout.nb_channels);
+    } else if (av_channel_layout_copy(&input.layout, &frame.ch_layout) < 0) {
+        throw std::bad_alloc();
+    }
+    AVChannelLayout output = OutputLayout(_channelCount);
+    SwrContext* resampler = nullptr;
+    int result = swr_alloc_set_opts2(&resampler, &output, AV_SAMPLE_FMT_FLTP, kSampleRate, &input.layout,
+                                     static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
+    _resampler.reset(resampler);
+    if (result >= 0 && input.layout.nb_channels == 1 && _channelCount == 2) {
+        const double bothSides[2] = {1.0, 1.0};  // FFmpeg's own choice would be -3 dB each
+        result = swr_set_matrix(resampler, bothSides, 1);
+    }
+    if (result >= 0) {
+        result = swr_init(resampler);
+    }
+    if (result < 0) {
+        _resampler.reset();
+        throw MediaError("cannot resample the sound of " + _decoder.Path().string() + ": " + FfmpegErrorText(result));
+    }
+    _inputFormat = frame.format;
+    _inputRate = frame.sample_rate;
+    _inputChannels = frame.ch_layout.nb_channels;
+    _inputMask = mask;
+}
+
+void AudioSampleReader::Resample(const AVFrame* frame)
+{
+    const int capacity = swr_get_out_samples(_resampler.get(), frame ? frame->nb_samples : 0);
+    if (capacity <= 0) {
+        return;
+    }
+    for (std::size_t c = 0; c < _scratch.size(); ++c) {
+        if (_scratch[c].size() < static_cast<std::size_t>(capacity)) {
+            _scratch[c].resize(static_cast<std::size_t>(capacity));
+        }
+        _scratchPlanes[c] = reinterpret_cast<std::uint8_t*>(_scratch[c].data());
+    }
+    const int produced = swr_convert(_resampler.get(), _scratchPlanes.data(), capacity,
+                                     frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
+                                     frame ? frame->nb_samples : 0);
+    if (produced < 0) {
+        throw MediaError("cannot resample the sound of " + _decoder.Path().string() + ": " +
+                         FfmpegErrorText(produced));
+    }
+    const int dropped = static_cast<int>(std::min<std::int64_t>(_skip, produced));
+    _skip -= dropped;
+    if (produced > dropped) {
+        for (std::size_t c = 0; c < _scratch.size(); ++c) {
+            _scratchPlanes[c] = reinterpret_cast<std::uint8_t*>(_scratch[c].data() + dropped);
+        }
+        if (av_audio_fifo_write(_fifo.get(), reinterpret_cast<void**>(_scratchPlanes.data()), produced - dropped) < 0) {
+            throw std::bad_alloc();
+        }
+    }
+}
+
+bool AudioSampleReader::Refill()
+{
+    if (_ended) {
+        return false;
+    }
+    if (!_pending && !_decoder.Receive(*_frame)) {
+        if (_resampler) {
+            Resample(nullptr);  // what the resampler's filter still holds
+        }
+        _ended = true;
+        return true;
+    }
+    _pending = false;
+    if (!_aligned) {
+        // Place the first block on the time line: silence before a late start, or samples dropped
+        // up to the time asked for.
+        const std::int64_t position = Rescale(_frame->pts, _decoder.StreamTimeBase(), kSampleTime);
+        _leadSilence = std::max<std::int64_t>(0, position - _target);
+        _skip = std::max<std::int64_t>(0, _target - position);
+        _aligned = true;
+    }
+    Configure(*_frame);
+    Resample(_frame.get());
+    return true;
+}
+
+void AudioSampleReader::Read(float* const* channels, int frames)
+{
+    while (_leadSilence + av_audio_fifo_size(_fifo.get()) < frames && Refill()) {
+    }
+    int written = static_cast<int>(std::min<std::int64_t>(_leadSilence, frames));
+    for (int c = 0; c < _channelCount; ++c) {
+        std::fill_n(channels[c], written, 0.0f);
+    }
+    _leadSilence -= written;
+    const int available = std::min(av_audio_fifo_size(_fifo.get()), frames - written);
+    if (available > 0) {
+        for (int c = 0; c < _channelCount; ++c) {
+            _readPlanes[static_cast<std::size_t>(c)] = channels[c] + written;
+        }
+        av_audio_fifo_read(_fifo.get(), _readPlanes.data(), available);
+        written += available;
+    }
+    if (written < frames) {
+        _padded += frames - written;
+        if (_padded > _endTolerance) {
+            throw MediaError("the sound of " + _decoder.Path().string() + " ends at " +
+                             FormatTime(_target + _delivered + written, kSampleTime) + ", before " +
+                             FormatTime(_target + _delivered + frames, kSampleTime));
+        }
+        for (int c = 0; c < _channelCount; ++c) {
+            std::fill(channels[c] + written, channels[c] + frames, 0.0f);
+        }
+    }
+    _delivered += frames;
+}
+
+}  // namespace vantrel::hosting::media

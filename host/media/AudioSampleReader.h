@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "host/media/FfmpegPointers.h"
+#include "host/media/MediaTime.h"
+#include "host/media/StreamDecoder.h"
+
+namespace vantrel::hosting::media {
+
+/// The sound of a media file at 48 kHz as float samples, one array per channel, in the export's
+/// layout (mono, stereo, or 5.1 in the order L, R, C, LFE, Ls, Rs). A mono source goes to both
+/// stereo channels and to the centre of 5.1; stereo to left and right of 5.1, the surround stays
+/// silent; 5.1 is mixed down for stereo (centre and surround at -3 dB, no LFE).
+class AudioSampleReader {
+public:
+    static constexpr int kSampleRate = 48000;
+
+    /// Opens the file's sound for `channelCount` channels (1, 2 or 6) and decodes its first block.
+    /// Up to `endTolerance` samples missing at the end of a read are given as silence: a stream may
+    /// end a fraction of a picture frame early. Throws MediaError for a file without decodable sound.
+    AudioSampleReader(const std::filesystem::path& path, int channelCount, std::int64_t endTolerance);
+
+    /// The source's own number of channels.
+    int SourceChannels() const;
+
+    /// Positions the reading at `time` from the input's start, in units of `base`.
+    void Start(std::int64_t time, TimeBase base);
+
+    /// The next `frames` samples of every channel into `channels` (one array of `frames` floats per
+    /// channel). Throws MediaError when the sound ends before them.
+    void Read(float* const* channels, int frames);
+
+private:
+    bool Refill();
+    void Resample(const AVFrame* frame);
+    void Configure(const AVFrame& frame);
+
+    StreamDecoder _decoder;
+    int _channelCount;
+    std::int64_t _endTolerance;
+    SwrContextPtr _resampler;
+    AudioFifoPtr _fifo;
+    FramePtr _frame;
+    std::vector<std::vector<float>> _scratch;
+    std::vector<std::uint8_t*> _scratchPlanes;
+    std::vector<void*> _readPlanes;
+    int _inputFormat = -1;
+    int _inputRate = 0;
+    int _inputChannels = 0;
+    std::uint64_t _inputMask = 0;
+    bool _pending = true;        // _frame holds a decoded block not yet resampled
+    bool _aligned = false;       // the first block after Start has been placed on the time line
+    bool _ended = false;
+    std::int64_t _target = 0;    // the sample Start asked for
+    std::int64_t _delivered = 0; // samples read since Start
+    std::int64_t _leadSilence = 0;
+    std::int64_t _skip = 0;
+    std::int64_t _padded = 0;
+};
+
+}  // namespace vantrel::hosting::media

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace vantrel::hosting::media {
+
+/// An input that cannot be read, decoded or used as asked. The message is one line, fit to show to
+/// the user as it is: it names the input and, where there is one, the time.
+class MediaError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// FFmpeg's text for one of its error codes.
+std::string FfmpegErrorText(int code);
+
+}  // namespace vantrel::hosting::media

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "host/media/FfmpegPointers.h"
+
+namespace vantrel::hosting::media {
+
+/// A ratio of two positive integers: a pixel aspect or sample aspect ratio.
+struct AspectRatio {
+    int num;
+    int den;
+};
+
+/// Where a picture lies inside a frame, in the frame's pixels.
+struct PictureRect {
+    int x;
+    int y;
+    int width;
+    int height;
+    bool operator==(const PictureRect&) const = default;
+};
+
+/// An 8-bit blue-green-red-alpha image in memory: `topRow` is the picture's top row, `stride` the
+/// byte step to the row below it (negative for an image stored bottom-up).
+struct BgraImage {
+    std::uint8_t* topRow;
+    std::ptrdiff_t stride;
+    int width;
+    int height;
+};
+
+/// The largest rectangle, centred, in which a source picture fits a frame with its shape kept.
+/// Both aspects are of one pixel; 0 in a ratio counts as square pixels. Sizes are rounded to even
+/// numbers (FFmpeg's scaler is far slower for odd widths) and never exceed the frame.
+PictureRect FitPicture(int sourceWidth, int sourceHeight, AspectRatio sourceAspect, int frameWidth, int frameHeight,
+                       AspectRatio frameAspect);
+
+/// Draws decoded pictures into BGRA frames: scaled to fit with their shape kept (a Lanczos filter),
+/// converted with the colour matrix and range the picture states, composited on black (pictures
+/// with alpha too), and black around them. Reuses its scaler while sizes and formats stay the same.
+class PictureScaler {
+public:
+    /// Draws `picture`, whose pixels have the aspect `sourceAspect`, into the whole of `frame`,
+    /// whose pixels have the aspect `frameAspect`. Every pixel of `frame` is written; alpha is 255.
+    void Draw(const AVFrame& picture, AspectRatio sourceAspect, const BgraImage& frame, AspectRatio frameAspect);
+
+private:
+    void Configure(const AVFrame& picture, int width, int height);
+
+    SwsContextPtr _context;
+    std::vector<std::uint8_t> _blackRow;
+    int _sourceWidth = 0;
+    int _sourceHeight = 0;
+    int _sourceFormat = -1;
+    int _colourSpace = -1;
+    int _colourRange = -1;
+    int _width = 0;
+    int _height = 0;
+};
+
+}  // namespace vantrel::hosting::media

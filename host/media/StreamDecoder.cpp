@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: MIT
+#include "host/media/StreamDecoder.h"
+
+#include "host/media/MediaError.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace vantrel::hosting::media {
+namespace {
+
+const char* KindName(StreamKind kind) { return kind == StreamKind::Video ? "video" : "sound"; }
+
+bool IsPicture(const AVStream& stream)
+{
+    return stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC);
+}
+
+// FFmpeg's choice for the kind, passing over cover pictures; -1 when there is none.
+int BestStream(AVFormatContext& format, StreamKind kind)
+{
+    if (kind == StreamKind::Audio) {
+        const int index = av_find_best_stream(&format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        return index >= 0 ? index : -1;
+    }
+    const int index = av_find_best_stream(&format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (index >= 0 && IsPicture(*format.streams[index])) {
+        return index;
+    }
+    for (unsigned i = 0; i < format.nb_streams; ++i) {
+        if (IsPicture(*format.streams[i])) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// The input's time 0 in microseconds: where its video starts, else its sound, else the file.
+std::int64_t OriginMicroseconds(AVFormatContext& format)
+{
+    for (const StreamKind kind : {StreamKind::Video, StreamKind::Audio}) {
+        const int index = BestStream(format, kind);
+        if (index >= 0 && format.streams[index]->start_time != AV_NOPTS_VALUE) {
+            const AVStream& stream = *format.streams[index];
+            return Rescale(stream.start_time, {stream.time_base.num, stream.time_base.den}, kMicroseconds);
+        }
+    }
+    return format.start_time != AV_NOPTS_VALUE ? format.start_time : 0;
+}
+
+}  // namespace
+
+StreamDecoder::StreamDecoder(const std::filesystem::path& path, StreamKind kind)
+    : _path(path), _packet(NewPacket())
+{
+    AVFormatContext* format = nullptr;
+    int result = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
+    if (result < 0) {
+        throw MediaError("cannot read " + path.string() + ": " + FfmpegErrorText(result));
+    }
+    _format.reset(format);
+    result = avformat_find_stream_info(format, nullptr);
+    if (result < 0) {
+        throw MediaError("cannot read the streams of " + path.string() + ": " + FfmpegErrorText(result));
+    }
+    _streamIndex = BestStream(*format, kind);
+    if (_streamIndex < 0) {
+        throw MediaError(path.string() + " has no " + KindName(kind) + " stream");
+    }
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        format->streams[i]->discard = static_cast<int>(i) == _streamIndex ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    }
+    const AVStream& stream = *format->streams[_streamIndex];
+    _timeBase = {stream.time_base.num, stream.time_base.den};
+
+    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+    if (!codec) {
+        throw MediaError(path.string() + ": no decoder for its " + KindName(kind) + " (" +
+                         avcodec_get_name(stream.codecpar->codec_id) + ")");
+    }
+    _codec.reset(avcodec_alloc_context3(codec));
+    if (!_codec) {
+        throw std::bad_alloc();
+    }
+    result = avcodec_parameters_to_context(_codec.get(), stream.codecpar);
+    if (result >= 0) {
+        _codec->pkt_timebase = stream.time_base;
+        _codec->thread_count = 0;  // as many as FFmpeg finds useful
+        result = avcodec_open2(_codec.get(), codec, nullptr);
+    }
+    if (result < 0) {
+        throw MediaError("cannot decode the " + std::string(KindName(kind)) + " of " + path.string() + ": " +
+                         FfmpegErrorText(result));
+    }
+
+    // The video stream's own start is exact in its time base; through microseconds it might not be.
+    _origin = kind == StreamKind::Video && stream.start_time != AV_NOPTS_VALUE
+                  ? stream.start_time
+                  : Rescale(OriginMicroseconds(*format), kMicroseconds, _timeBase);
+    if (stream.duration != AV_NOPTS_VALUE) {
+        const std::int64_t start = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : _origin;
+        _end = start + stream.duration - _origin;
+    } else if (format->duration != AV_NOPTS_VALUE) {
+        const std::int64_t formatStart = format->start_time != AV_NOPTS_VALUE ? format->start_time : 0;
+        _end = Rescale(formatStart + format->duration, kMicroseconds, _timeBase) - _origin;
+    }
+}
+
+const AVCodecParameters& StreamDecoder::Parameters() const { return *_format->streams[_streamIndex]->codecpar; }
+
+TimeBase StreamDecoder::FrameRate() const
+{
+    const AVStream& stream = *_format->streams[_streamIndex];
+    const AVRational rate = stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
+    return rate.num > 0 && rate.den > 0 ? TimeBase{rate.num, rate.den} : TimeBase{0, 1};
+}
+
+bool StreamDecoder::Receive(AVFrame& frame)
+{
+    for (;;) {
+        int result = avcodec_receive_frame(_codec.get(), &frame);
+        if (result == 0) {
+            const std::int64_t pts = frame.best_effort_timestamp;
+            frame.pts = pts != AV_NOPTS_VALUE ? pts - _origin : _nextPts;
+            _nextPts = frame.pts + (frame.pkt_duration > 0 ? frame.pkt_duration : 0);
+            return true;
+        }
+        if (result == AVERROR_EOF) {
+            return false;
+        }
+        if (result != AVERROR(EAGAIN)) {
+            _lastError = result;
+        }
+        if (_draining) {
+            return false;
+        }
+        result = av_read_frame(_format.get(), _packet.get());
+        if (result < 0) {
+            if (result != AVERROR_EOF) {
+                _lastError = result;
+            }
+            _draining = true;
+            avcodec_send_packet(_codec.get(), nullptr);
+            continue;
+        }
+        if (_packet->stream_index == _streamIndex) {
+            result = avcodec_send_packet(_codec.get(), _packet.get());
+            if (result < 0 && result != AVERROR(EAGAIN)) {
+                _lastError = result;
+            }
+        }
+        av_packet_unref(_packet.get());
+    }
+}
+
+void StreamDecoder::SeekBefore(std::int64_t time)
+{
+    const int result = av_seek_frame(_format.get(), _streamIndex, _origin + time, AVSEEK_FLAG_BACKWARD);
+    if (result < 0) {
+        throw MediaError("cannot seek to " + FormatTime(time, _timeBase) + " in " + _path.string() + ": " +
+                         FfmpegErrorText(result));
+    }
+    avcodec_flush_buffers(_codec.get());
+    _draining = false;
+    _nextPts = time;
+}
+
+}  // namespace vantrel::hosting::media

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "host/media/FfmpegPointers.h"
+#include "host/media/MediaTime.h"
+
+struct AVCodecParameters;
+
+namespace vantrel::hosting::media {
+
+enum class StreamKind { Video, Audio };
+
+/// One stream of a media file and its decoder: the file's own demuxer, the stream of the kind that
+/// FFmpeg rates best (cover pictures do not count as video), and an open decoder for it.
+///
+/// Times are in the stream's time base, measured from the input's time 0: the start of its video, or
+/// of its sound when it has no video. Every decoder of one file agrees on that origin.
+class StreamDecoder {
+public:
+    /// Opens `path`. Throws MediaError when the file cannot be read, has no stream of `kind`, or
+    /// FFmpeg has no decoder for it.
+    StreamDecoder(const std::filesystem::path& path, StreamKind kind);
+
+    const std::filesystem::path& Path() const { return _path; }
+    const AVCodecParameters& Parameters() const;
+    TimeBase StreamTimeBase() const { return _timeBase; }
+
+    /// Where the input's time 0 lies, in stream time (pts).
+    std::int64_t Origin() const { return _origin; }
+
+    /// The stream's end in time from the origin, when the file states it.
+    std::optional<std::int64_t> End() const { return _end; }
+
+    /// A frame rate the file gives for the stream, 0/1 when it gives none.
+    TimeBase FrameRate() const;
+
+    /// Decodes the next frame into `frame` (its previous content is released); its
+    /// best-effort timestamp becomes its pts, already relative to the origin. Returns false at the
+    /// end of the stream. Packets the decoder rejects are skipped; LastError() keeps the last reason.
+    bool Receive(AVFrame& frame);
+
+    /// Moves to the last key frame at or before `time` (from the origin) and empties the decoder.
+    void SeekBefore(std::int64_t time);
+
+    /// FFmpeg's code for the last packet or frame that failed, 0 when none did.
+    int LastError() const { return _lastError; }
+
+    /// The codec context, for the frame format the decoder delivers.
+    AVCodecContext& Codec() const { return *_codec; }
+
+private:
+    std::filesystem::path _path;
+    FormatContextPtr _format;
+    CodecContextPtr _codec;
+    PacketPtr _packet;
+    int _streamIndex = -1;
+    TimeBase _timeBase{1, 1};
+    std::int64_t _origin = 0;
+    std::optional<std::int64_t> _end;
+    std::int64_t _nextPts = 0;
+    bool _draining = false;
+    int _lastError = 0;
+};
+
+}  // namespace vantrel::hosting::media

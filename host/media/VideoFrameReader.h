@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <filesystem>
+
+#include "host/media/FfmpegPointers.h"
+#include "host/media/MediaTime.h"
+#include "host/media/StreamDecoder.h"
+
+namespace vantrel::hosting::media {
+
+/// The pictures of a media file picked by time: the frame shown at time t is the last one whose
+/// timestamp is at or before t (t taken to the stream's time base, to the nearest unit).
+/// Requests in increasing time decode forward; a step back or a long jump ahead seeks.
+class VideoFrameReader {
+public:
+    /// Opens the file and decodes its first picture. Throws MediaError when the file has no video
+    /// stream or no picture of it can be decoded.
+    explicit VideoFrameReader(const std::filesystem::path& path);
+
+    const StreamDecoder& Decoder() const { return _decoder; }
+
+    /// The picture shown at `time` (from the input's start) in units of `base`. Times before the
+    /// first picture show the first. Throws MediaError when the input ends before `time`.
+    /// The frame stays valid until the next call.
+    const AVFrame& FrameAt(std::int64_t time, TimeBase base);
+
+private:
+    bool DecodeNext();
+    void SeekTo(std::int64_t pts);
+    std::int64_t FrameDuration(const AVFrame& frame) const;
+
+    StreamDecoder _decoder;
+    FramePtr _current;   // the picture shown now
+    FramePtr _next;      // the one after it, once decoded
+    std::int64_t _firstPts = 0;
+    bool _hasNext = false;
+    bool _atEnd = false;
+};
+
+}  // namespace vantrel::hosting::media

@@ -1,0 +1,246 @@
+#include "plugin/ExportParameters.h"
+
+#include <array>
+#include <initializer_list>
+#include <utility>
+
+#include "plugin/HostText.h"
+#include "plugin/LabelTable.h"
+#include "plugin/ParamCells.h"
+#include "plugin/ParamIds.h"
+
+namespace vantrel::plugin {
+
+namespace {
+
+using host::ParamType;
+
+constexpr std::int32_t kContainerMinWidth = 1998;
+constexpr std::int32_t kContainerMaxWidth = 2048;
+constexpr std::int32_t kContainerMinHeight = 857;  // one below Scope's 858
+constexpr std::int32_t kContainerMaxHeight = 1080;
+constexpr char16_t kTabGroupName[] = u"test";
+constexpr std::int32_t kParamsVersion = 2;
+constexpr std::int32_t kButtonPrivateDataSize = 4;
+
+// Ticks per frame of a whole frame rate: T / n in integers, times the rate's denominator of 1.
+host::HostTime FrameDuration(host::HostTime ticksPerSecond, std::int32_t framesPerSecond) {
+    return ticksPerSecond / framesPerSecond;
+}
+
+struct ListEntry {
+    host::ValueCell value;
+    const char16_t* label;
+};
+
+}  // namespace
+
+ExportParameters::ExportParameters(const ExporterInstance& instance, host::ExporterId exporterId)
+    : _instance(instance), _exporterId(exporterId) {}
+
+host::HostResult ExportParameters::BuildDefaults() {
+    ChooseLanguageColumn();
+    const SourceDefaults source = ReadSourceDefaults();
+    if (_instance.exportParamSuite == nullptr) {
+        return host::kResultOk;
+    }
+    AddGroupsAndParams(source, TicksPerSecond());
+    _instance.exportParamSuite->setParamsVersion(_exporterId, kParamsVersion);
+    return host::kResultOk;
+}
+
+host::HostResult ExportParameters::PostProcess() {
+    if (_instance.exportParamSuite == nullptr) {
+        return host::kResultOk;
+    }
+    const std::optional<host::HostTime> ticksPerSecond = TicksPerSecond();
+    SetNames(ticksPerSecond.has_value());
+    RebuildLists(ticksPerSecond);
+    return host::kResultOk;
+}
+
+host::HostResult ExportParameters::Changed(host::ParamChangedRecord& record) {
+    const host::ExportParamSuite* suite = _instance.exportParamSuite;
+    if (suite == nullptr) {
+        return host::kResultOutOfMemory;
+    }
+    if (IdentifierFromField(record.changedParamId) != paramid::Container) {
+        return host::kResultOk;
+    }
+    const host::ValueCell size =
+        ReadParamValues(*suite, _exporterId, record.groupIndex, paramid::Container).value;
+    const host::ParamValues width = MakeParamValues(
+        IntegerCell(kContainerMinWidth), IntegerCell(kContainerMaxWidth), IntegerCell(size.pair.first), true);
+    const host::ParamValues height =
+        MakeParamValues(IntegerCell(kContainerMinHeight), IntegerCell(kContainerMaxHeight),
+                        IntegerCell(size.pair.second), true);
+    suite->replaceValues(_exporterId, 0, paramid::VideoWidth, &width);
+    suite->replaceValues(_exporterId, 0, paramid::VideoHeight, &height);
+    record.rebuildAllParams = 1;
+    return host::kResultOk;
+}
+
+void ExportParameters::ChooseLanguageColumn() const {
+    if (_instance.appInfoSuite == nullptr) {
+        return;
+    }
+    // The host writes at most 8 bytes; a larger zeroed buffer keeps the code terminated whatever it does.
+    std::array<char, 16> code{};
+    _instance.appInfoSuite->getAppInfo(host::AppInfoKey::Language, code.data());
+    code.back() = '\0';
+    languageColumn = LanguageColumnFromCode(code.data());
+}
+
+ExportParameters::SourceDefaults ExportParameters::ReadSourceDefaults() const {
+    SourceDefaults source;
+    const host::ExportInfoSuite* suite = _instance.exportInfoSuite;
+    if (suite == nullptr) {
+        return source;
+    }
+    const auto ask = [this, suite](host::SourceInfoKey key) {
+        host::ValueCell cell = EmptyCell();
+        suite->getSourceInfo(_exporterId, key, &cell);
+        return cell;
+    };
+    const std::int32_t width = ask(host::SourceInfoKey::VideoWidth).intValue;
+    const std::int32_t height = ask(host::SourceInfoKey::VideoHeight).intValue;
+    source.fieldType = ask(host::SourceInfoKey::VideoFieldType).intValue;
+    // Asked as the host expects, but a cinema package always has square pixels and stereo by default.
+    ask(host::SourceInfoKey::PixelAspect);
+    ask(host::SourceInfoKey::AudioChannelType);
+    source.width = width != 0 ? width : source.width;
+    source.height = height != 0 ? height : source.height;
+    return source;
+}
+
+std::optional<host::HostTime> ExportParameters::TicksPerSecond() const {
+    if (_instance.timeSuite == nullptr) {
+        return std::nullopt;
+    }
+    host::HostTime ticksPerSecond = 0;
+    _instance.timeSuite->getTicksPerSecond(&ticksPerSecond);
+    return ticksPerSecond;
+}
+
+void ExportParameters::AddGroupsAndParams(const SourceDefaults& source,
+                                          std::optional<host::HostTime> ticksPerSecond) const {
+    const host::ExportParamSuite& suite = *_instance.exportParamSuite;
+    std::int32_t groupIndex = 0;
+    suite.addMultiGroup(_exporterId, &groupIndex);
+
+    const auto addGroup = [&](const char* parent, const char* id, const char16_t* name) {
+        suite.addParamGroup(_exporterId, groupIndex, parent, id, name, 0, 0, 0);
+    };
+    const auto addParam = [&](const char* parent, const char* id, ParamType type,
+                              const host::ParamValues& values) {
+        const host::ParamRecord param = MakeParamRecord(id, type, values);
+        suite.addParam(_exporterId, groupIndex, parent, &param);
+    };
+    const auto noRange = [&](const char* parent, const char* id, ParamType type,
+                             const host::ValueCell& value) {
+        addParam(parent, id, type, MakeParamValues(EmptyCell(), EmptyCell(), value, false));
+    };
+
+    addGroup(paramid::TopParamGroup, paramid::VideoTabGroup, kTabGroupName);
+    addGroup(paramid::VideoTabGroup, paramid::BasicVideoGroup, LabelTable::Text(LabelRow::LabelBasicVideo));
+    noRange(paramid::BasicVideoGroup, paramid::VideoCodec, ParamType::Integer, IntegerCell(1));
+    addParam(paramid::BasicVideoGroup, paramid::Container, ParamType::Pair,
+             MakeParamValues(PairCell(kContainerMinWidth, kContainerMinHeight),
+                             PairCell(kContainerMaxWidth, kContainerMaxHeight),
+                             PairCell(kContainerMaxWidth, kContainerMaxHeight), false));
+    addParam(paramid::BasicVideoGroup, paramid::VideoWidth, ParamType::Integer,
+             MakeParamValues(IntegerCell(kContainerMinWidth), IntegerCell(kContainerMaxWidth),
+                             IntegerCell(source.width), true));
+    addParam(paramid::BasicVideoGroup, paramid::VideoHeight, ParamType::Integer,
+             MakeParamValues(IntegerCell(kContainerMinHeight), IntegerCell(kContainerMaxHeight),
+                             IntegerCell(source.height), true));
+    if (ticksPerSecond) {
+        addParam(paramid::BasicVideoGroup, paramid::VideoFps, ParamType::FrameDuration,
+                 MakeParamValues(TicksCell(1), TicksCell(*ticksPerSecond),
+                                 TicksCell(FrameDuration(*ticksPerSecond, 24)), false));
+    }
+    noRange(paramid::BasicVideoGroup, paramid::VideoFieldType, ParamType::Integer,
+            IntegerCell(source.fieldType));
+    suite.setParamOption(_exporterId, groupIndex, paramid::VideoAspect, 0);
+    addParam(paramid::BasicVideoGroup, paramid::VideoAspect, ParamType::Pair,
+             MakeParamValues(PairCell(10, 11), PairCell(2, 1), PairCell(1, 1), true));
+    addParam(paramid::BasicVideoGroup, paramid::FakedPar, ParamType::Floating,
+             MakeParamValues(FloatingCell(1.0), FloatingCell(1.0), FloatingCell(1.0), false));
+    addGroup(paramid::VideoTabGroup, paramid::VideoCodecGroup,
+             LabelTable::Text(LabelRow::LabelAdditionalTools));
+    host::ParamValues button = MakeParamValues(EmptyCell(), EmptyCell(), EmptyCell(), false);
+    button.privateDataSize = kButtonPrivateDataSize;
+    addParam(paramid::VideoCodecGroup, paramid::PlayerButton, ParamType::Button, button);
+    addParam(paramid::BasicVideoGroup, paramid::VideoTargetBitrate, ParamType::Floating,
+             MakeParamValues(FloatingCell(250.0), FloatingCell(250.0), FloatingCell(250.0), false));
+
+    addGroup(paramid::TopParamGroup, paramid::AudioTabGroup, kTabGroupName);
+    addGroup(paramid::AudioTabGroup, paramid::BasicAudioGroup, LabelTable::Text(LabelRow::LabelBasicAudio));
+    noRange(paramid::BasicAudioGroup, paramid::AudioCodec, ParamType::Integer, IntegerCell(1));
+    noRange(paramid::BasicAudioGroup, paramid::AudioRatePerSecond, ParamType::Floating,
+            FloatingCell(48000.0));
+    noRange(paramid::BasicAudioGroup, paramid::AudioNumChannels, ParamType::Integer,
+            IntegerCell(host::kChannelTypeStereo));
+    noRange(paramid::BasicAudioGroup, paramid::AudioSampleSize, ParamType::Integer, IntegerCell(1));
+}
+
+void ExportParameters::SetNames(bool withFrameRate) const {
+    const host::ExportParamSuite& suite = *_instance.exportParamSuite;
+    const std::pair<const char*, LabelRow> names[] = {
+        {paramid::VideoCodecGroup, LabelRow::LabelAdditionalTools},
+        {paramid::BasicVideoGroup, LabelRow::LabelBasicVideo},
+        {paramid::VideoWidth, LabelRow::LabelWidth},
+        {paramid::VideoHeight, LabelRow::LabelHeight},
+        {paramid::VideoFps, LabelRow::LabelFrameRate},
+        {paramid::BasicAudioGroup, LabelRow::LabelBasicAudio},
+        {paramid::AudioRatePerSecond, LabelRow::LabelSampleRate},
+        {paramid::VideoTargetBitrate, LabelRow::LabelBitrate},
+        {paramid::VideoAspect, LabelRow::LabelAspect},
+        {paramid::FakedPar, LabelRow::LabelAspect},
+        {paramid::AudioNumChannels, LabelRow::LabelChannels},
+        {paramid::Container, LabelRow::LabelVideoDimensions},
+        {paramid::VideoCodec, LabelRow::LabelVideoCodec},
+        {paramid::AudioCodec, LabelRow::LabelAudioCodec},
+        {paramid::AudioSampleSize, LabelRow::LabelSampleSize},
+        {paramid::PlayerButton, LabelRow::LabelWebsite},
+        {paramid::VideoFieldType, LabelRow::LabelFieldOrder},
+    };
+    for (const auto& [id, row] : names) {
+        if (id == paramid::VideoFps && !withFrameRate) {
+            continue;
+        }
+        suite.setName(_exporterId, 0, id, LabelTable::Text(row));
+    }
+}
+
+void ExportParameters::RebuildLists(std::optional<host::HostTime> ticksPerSecond) const {
+    const host::ExportParamSuite& suite = *_instance.exportParamSuite;
+    const auto rebuild = [&](const char* id, std::initializer_list<ListEntry> entries) {
+        suite.clearList(_exporterId, 0, id);
+        for (const ListEntry& entry : entries) {
+            suite.addListEntry(_exporterId, 0, id, &entry.value, entry.label);
+        }
+    };
+    const auto label = [](LabelRow row) { return LabelTable::Text(row); };
+
+    rebuild(paramid::VideoTargetBitrate, {{FloatingCell(250.0), u"250"}});
+    rebuild(paramid::Container, {{PairCell(2048, 1080), label(LabelRow::LabelFull)},
+                                 {PairCell(2048, 858), label(LabelRow::LabelScope)},
+                                 {PairCell(1998, 1080), label(LabelRow::LabelFlat)}});
+    rebuild(paramid::VideoAspect, {{PairCell(1, 1), label(LabelRow::LabelSquarePixels)}});
+    rebuild(paramid::FakedPar, {{FloatingCell(1.0), label(LabelRow::LabelSquarePixels)}});
+    rebuild(paramid::VideoFieldType,
+            {{IntegerCell(host::kFieldTypeProgressive), label(LabelRow::LabelProgressive)}});
+    if (ticksPerSecond) {
+        rebuild(paramid::VideoFps, {{TicksCell(FrameDuration(*ticksPerSecond, 24)), u"24"},
+                                    {TicksCell(FrameDuration(*ticksPerSecond, 25)), u"25 (PAL)"}});
+    }
+    rebuild(paramid::VideoCodec, {{IntegerCell(1), u"JPEG2000"}});
+    rebuild(paramid::AudioCodec, {{IntegerCell(1), label(LabelRow::LabelUncompressed)}});
+    rebuild(paramid::AudioSampleSize, {{IntegerCell(1), label(LabelRow::Label24Bit)}});
+    rebuild(paramid::AudioRatePerSecond, {{FloatingCell(48000.0), label(LabelRow::Label48000Hz)}});
+    rebuild(paramid::AudioNumChannels, {{IntegerCell(host::kChannelTypeStereo), label(LabelRow::LabelStereo)},
+                                        {IntegerCell(host::kChannelType51), u"5.1"}});
+}
+
+}  // namespace vantrel::plugin

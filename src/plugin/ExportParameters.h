@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "host/HostResults.h"
+#include "host/SelectorRecords.h"
+#include "plugin/ExporterInstance.h"
+
+namespace vantrel::plugin {
+
+/// The export settings the host stores and shows: their group tree, defaults, display names and value
+/// lists. The host keeps the values; this class keeps nothing between selectors.
+class ExportParameters {
+public:
+    ExportParameters(const ExporterInstance& instance, host::ExporterId exporterId);
+
+    /// Build the default parameters: sets the language column from the host's language, then adds the
+    /// groups and parameters in display order. Without the parameter suite nothing is added; without
+    /// the time suite the frame-rate parameter is left out, since its values are host ticks. Returns 0.
+    [[nodiscard]] host::HostResult BuildDefaults();
+
+    /// Post-process: names every group and parameter in the current language and rebuilds every value
+    /// list from empty, so repeating it changes nothing. Returns 0.
+    [[nodiscard]] host::HostResult PostProcess();
+
+    /// A parameter changed: a new `Container` choice is copied into the hidden width and height and the
+    /// host is asked to rebuild all parameters. Returns 0, or 7 without the parameter suite.
+    [[nodiscard]] host::HostResult Changed(host::ParamChangedRecord& record);
+
+private:
+    struct SourceDefaults {
+        std::int32_t width = 2048;
+        std::int32_t height = 1080;
+        std::int32_t fieldType = host::kFieldTypeProgressive;
+    };
+
+    void ChooseLanguageColumn() const;
+    SourceDefaults ReadSourceDefaults() const;
+    std::optional<host::HostTime> TicksPerSecond() const;
+    void AddGroupsAndParams(const SourceDefaults& source, std::optional<host::HostTime> ticksPerSecond) const;
+    void SetNames(bool withFrameRate) const;
+    void RebuildLists(std::optional<host::HostTime> ticksPerSecond) const;
+
+    const ExporterInstance& _instance;
+    host::ExporterId _exporterId;
+};
+
+}  // namespace vantrel::plugin

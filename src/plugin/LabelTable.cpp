@@ -1,0 +1,170 @@
+#include "plugin/LabelTable.h"
+
+#include <array>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include <boost/throw_exception.hpp>
+
+namespace vantrel::plugin {
+
+std::int32_t languageColumn = 0;
+
+namespace {
+
+// Host codes of columns 1 to 15, in the order they are tried.
+constexpr std::array<const char*, 15> kLanguageCodes = {
+    "ru_RU", "zh_CN", "zh_TW", "de_DE", "fr_FR", "pt_BR", "nl_NL", "ko_KR",
+    "ja_JP", "cs_CZ", "es_ES", "sv_SE", "tr_TR", "it_IT", "pl_PL",
+};
+
+// Columns: en, ru_RU, zh_CN, zh_TW, de_DE, fr_FR, pt_BR, nl_NL, ko_KR, ja_JP, cs_CZ, es_ES, sv_SE,
+// tr_TR, it_IT, pl_PL. French and Spanish "24 bits" keep a no-break space.
+using Row = std::array<const char16_t*, LabelTable::kColumnCount>;
+constexpr std::array<Row, LabelTable::kRowCount> kLabels = {{
+    // LabelAdditionalTools
+    {u"Additional DCP Tools", u"Дополнительные инструменты DCP", u"其他 DCP 工具", u"其他 DCP 工具",
+     u"Zusätzliche DCP-Werkzeuge", u"Outils DCP supplémentaires", u"Ferramentas DCP adicionais",
+     u"Extra DCP-tools", u"추가 DCP 도구", u"その他の DCP ツール", u"Další nástroje DCP",
+     u"Herramientas de DCP adicionales", u"Ytterligare DCP-verktyg", u"Ek DCP Araçları",
+     u"Strumenti DCP aggiuntivi", u"Dodatkowe narzędzia DCP"},
+    // LabelBasicVideo
+    {u"Basic Video Settings", u"Базовые настройки видео", u"基本视频设置", u"基本視訊設定",
+     u"Grundlegende Videoeinstellungen", u"Réglages vidéo de base",
+     u"Configurações básicas de vídeo", u"Standaardvideo-instellingen", u"기본 비디오 설정", u"基本ビデオ設定",
+     u"Základní nastavení videa", u"Ajustes básicos de vídeo", u"Grundläggande videoinställningar",
+     u"Temel Video Ayarları", u"Impostazioni video di base", u"Podstawowe ustawienia wideo"},
+    // LabelBasicAudio
+    {u"Basic Audio Settings", u"Базовые настройки аудио", u"基本音频设置", u"基本音訊設定",
+     u"Grundlegende Audioeinstellungen", u"Réglages audio de base",
+     u"Configurações básicas de áudio", u"Standaardaudio-instellingen", u"기본 오디오 설정", u"基本オーディオ設定",
+     u"Základní nastavení zvuku", u"Ajustes básicos de audio", u"Grundläggande ljudinställningar",
+     u"Temel Ses Ayarları", u"Impostazioni audio di base", u"Podstawowe ustawienia audio"},
+    // LabelWidth
+    {u"Width", u"Ширина", u"宽度", u"寬度", u"Breite", u"Epaisseur", u"Largura", u"Breedte", u"폭",
+     u"幅", u"Šířka", u"Anchura", u"Bredd", u"Genişlik", u"Larghezza", u"Szerokość"},
+    // LabelHeight
+    {u"Height", u"Высота", u"高度", u"高度", u"Höhe", u"Hauteur", u"Altura", u"Hoogte", u"높이", u"高さ",
+     u"Výška", u"Altura", u"Höjd", u"Yükseklik", u"Altezza", u"Wysokość"},
+    // LabelFrameRate
+    {u"Frame Rate", u"Частота кадров", u"帧速率", u"影格速率", u"Framerate", u"Fréquence d’images",
+     u"Taxa de quadros", u"Framesnelheid", u"프레임 속도", u"フレームレート", u"Snímková frekvence",
+     u"Frecuencia de fotogramas", u"Bildfrekvens", u"Kare Hızı", u"Frequenza fotogrammi",
+     u"Szybkość klatek"},
+    // LabelAspect
+    {u"Aspect", u"Соотношение сторон", u"长宽比", u"外觀", u"Seitenverhältnis", u"Aspect", u"Proporção",
+     u"Verhouding", u"종횡비", u"縦横比", u"Strany", u"Aspecto", u"Förhållande", u"En Boy", u"Aspetto",
+     u"Aspekt"},
+    // LabelSquarePixels
+    {u"Square Pixels (1.0)", u"Квадратные пиксели (1,0)", u"方形像素 (1.0)", u"正方形像素 (1.0)",
+     u"Quadratpixel (1,0)", u"Pixels carrés (1,0)", u"Pixels quadrados (1,0)",
+     u"Vierkante pixels (1,0)", u"사각 픽셀 (1.0)", u"正方形ピクセル （1.0）", u"Čtvercové pixely (1,0)",
+     u"Píxeles cuadrados (1,0)", u"Fyrkantiga pixlar (1.0)", u"Piksel kare (1.0)",
+     u"Pixel quadrati (1,0)", u"Kwadratowe piksele (1,0)"},
+    // LabelSampleRate
+    {u"Sample Rate", u"Частота дискретизации", u"采样率", u"取樣速率", u"Abtastrate",
+     u"Taux d’échantillonnage", u"Taxa de amostra", u"Samplefrequentie", u"샘플 속도", u"サンプルレート",
+     u"Vzorkovací frekvence", u"Velocidad de muestreo", u"Samplingsfrekvens", u"Örnek Hızı",
+     u"Frequenza campionamento", u"Częstotliwość próbkowania"},
+    // LabelChannels
+    {u"Channels", u"Каналы", u"通道", u"聲道", u"Kanäle", u"Canaux", u"Canais", u"Kanalen", u"채널",
+     u"チャンネル", u"Kanály", u"Canales", u"Kanaler", u"Kanallar", u"Canali", u"Kanały"},
+    // LabelStereo
+    {u"Stereo", u"Стерео", u"立体声", u"立體聲", u"Stereo", u"Stéréo", u"Estéreo", u"Stereo", u"스테레오",
+     u"ステレオ", u"Stereo", u"Estéreo", u"Stereo", u"Stereo", u"Stereo", u"Stereo"},
+    // LabelVideoCodec
+    {u"Video Codec", u"Видеокодек", u"视频编解码器", u"視訊轉碼器", u"Videocodec", u"Codec vidéo",
+     u"Codec de vídeo", u"Videocodec", u"비디오 코덱", u"ビデオコーデック", u"Videokodek", u"Códec de vídeo",
+     u"Videokodek", u"Video Codec", u"Codec video", u"Koder-dekoder wideo"},
+    // LabelAudioCodec
+    {u"Audio Codec", u"Аудиокодек", u"音频编解码器", u"音訊轉碼器", u"Audiocodec", u"Codec audio",
+     u"Codec de áudio", u"Audiocodec", u"오디오 코덱", u"オーディオコーデック", u"Zvukový kodek",
+     u"Códec de audio", u"Ljudkodek", u"Ses Codec", u"Codec audio", u"Koder-dekoder audio"},
+    // LabelUncompressed
+    {u"Uncompressed", u"Без сжатия", u"未压缩", u"未壓縮", u"Unkomprimiert", u"Non compressé",
+     u"Descompactado", u"Niet-gecomprimeerd", u"압축되지 않음", u"非圧縮", u"Nekomprimováno",
+     u"Sin comprimir", u"Okomprimerad", u"Sıkıştırılmamış", u"Non compresso", u"Nieskompresowane"},
+    // LabelVideoDimensions
+    {u"Video Dimensions", u"Размеры видео", u"视频尺寸", u"視訊尺寸", u"Videoabmessungen",
+     u"Dimensions vidéo", u"Dimensões do vídeo", u"Videoafmetingen", u"비디오 크기", u"ビデオのサイズ",
+     u"Rozměry videa", u"Dimensiones de vídeo", u"Videodimensioner", u"Video Boyutları",
+     u"Dimensioni video", u"Wymiary wideo"},
+    // LabelFull
+    {u"2048x1080 (Full)", u"2048x1080 (полный)", u"2048x1080 (全尺寸)", u"2048x1080 (全螢幕)",
+     u"2048x1080 (Voll)", u"2048x1080 (Pleine matrice)", u"2048x1080 (total)", u"2048x1080 (Full)",
+     u"2048x1080 (Full)", u"2048x1080 (Full)", u"2048x1080 (plné)", u"2048x1080 (completa)",
+     u"2048x1080 (Full)", u"2048x1080 (Tam)", u"2048x1080 (Full)", u"2048x1080 (Pełny)"},
+    // LabelScope
+    {u"2048x858 (Scope)", u"2048x858 (широкий)", u"2048x858 （示波器）", u"2048x858 (變形寬螢幕)",
+     u"2048x858 (Scope)", u"2048x858 (Scope)", u"2048x858 (escopo)", u"2048x858 (Scope)",
+     u"2048x858 (Scope)", u"2048x858 (Scope)", u"2048x858 (široké)", u"2048x858 (ámbito)",
+     u"2048x858 (Scope)", u"2048x858 (Kapsam)", u"2048x858 (Scope)", u"2048x858 (Panorama)"},
+    // LabelFlat
+    {u"1998x1080 (Flat)", u"1998x1080 (плоский)", u"1998x1080 （平显）", u"1998x1080 (遮幅寬螢幕)",
+     u"1998x1080 (Flach)", u"1998x1080 (Flat)", u"1998x1080 (simples)", u"1998x1080 (Flat)",
+     u"1998x1080 (Flat)", u"1998x1080 (Flat)", u"1998x1080 (ploché)", u"1998x1080 (plana)",
+     u"1998x1080 (Platt)", u"1998x1080 (Düz)", u"1998x1080 (Flat)", u"1998x1080 (Kaszeta)"},
+    // LabelSampleSize
+    {u"Sample Size", u"Объем выборки", u"样本大小", u"取樣大小", u"Samplegröße", u"Taille d’échantillon",
+     u"Tamanho da amostra", u"Voorbeeldgrootte", u"샘플 크기", u"サンプルサイズ", u"Velikost vzorku",
+     u"Tamaño de la muestra", u"Samplingsstorlek", u"Örnek Boyutu", u"Dimensione campione",
+     u"Rozmiar próbki"},
+    // Label24Bit
+    {u"24 bit", u"24 бита", u"24 位", u"24 位元", u"24 Bit", u"24\u00A0bits", u"24 bits", u"24 bits",
+     u"24 비트", u"24 bit", u"24 bitů", u"24\u00A0bits", u"24 bitar", u"24 bit", u"24 bit", u"24 bity"},
+    // LabelFieldOrder
+    {u"Field Order", u"Порядок полей", u"场序", u"圖場順序", u"Halbbildreihenfolge", u"Ordre de trame",
+     u"Ordem do campo", u"Veldvolgorde", u"필드 순서", u"フィールドオーダー", u"Pořadí polí",
+     u"Orden de campos", u"Fältordning", u"Alan Sırası", u"Ordine campi", u"Kolejność pól"},
+    // LabelProgressive
+    {u"Progressive", u"Прогрессивная развертка", u"逐行", u"漸進式", u"Progressiv", u"Progressif",
+     u"Progressivo", u"Progressief", u"프로그레시브", u"プログレッシブ", u"Progresivní", u"Progresivo",
+     u"Progressiv", u"Aşamalı", u"Progressivo", u"Wybieranie kolejnoliniowe"},
+    // Label48000Hz
+    {u"48000 Hz", u"48000 Гц", u"48000 Hz", u"48000 Hz", u"48000 Hz", u"48000 Hz", u"48000 Hz",
+     u"48000 Hz", u"48000 Hz", u"48000 Hz", u"48000 Hz", u"48000 Hz", u"48000 Hz", u"48000 Hz",
+     u"48000 Hz", u"48000 Hz"},
+    // LabelBitrate
+    {u"Bitrate [Mbps]", u"Скорость [Мбит/с]", u"比特率 [Mbps]", u"位元速率 [Mbps]", u"Bitrate [MBit/s]",
+     u"Débit [Mbits/s]", u"Taxa de bits [Mbps]", u"Bitsnelheid [Mbps]", u"비트 전송률 [Mbps]",
+     u"ビットレート [Mbps]", u"Datový tok [Mb/s]", u"Velocidad [Mbps]", u"Bithastighet [Mbit/s]",
+     u"Bit Hızı [Mbps]", u"Bitrate [Mbps]", u"Szybkość transmisji [Mb/s]"},
+    // LabelTarget
+    {u"Target", u"Заданная", u"目标", u"目標", u"Ziel", u"Cible", u"Destino", u"Doel", u"목표", u"ターゲット",
+     u"Cílový", u"Destino", u"Önskad", u"Hedef", u"Destinazione", u"Docelowa"},
+    // LabelMbps
+    {u"Mbps", u"Мбит/с", u"Mbps", u"Mbps", u"MBit/s", u"Mbits/s", u"Mbps", u"Mbps", u"Mbps",
+     u"Mbps", u"Mb/s", u"Mbps", u"Mbit/s", u"Mbps", u"Mbps", u"Mb/s"},
+    // LabelWebsite; the Russian text starts with a Latin capital C (U+0043), not the Cyrillic one
+    {u"Ombrix Website", u"Cайт Ombrix", u"Ombrix 网站", u"Ombrix 網站", u"Ombrix-Website",
+     u"Site Web Ombrix", u"Website Ombrix", u"Ombrix-website", u"Ombrix 웹 사이트",
+     u"Ombrix の Web サイト", u"Web Ombrix", u"Sitio web de Ombrix", u"Ombrix webbplats",
+     u"Ombrix Web Sitesi", u"Sito Web Ombrix", u"Witryna firmy Ombrix"},
+}};
+
+}  // namespace
+
+std::int32_t LanguageColumnFromCode(const char* code) {
+    for (std::size_t index = 0; index < kLanguageCodes.size(); ++index) {
+        // Six bytes: the five letters and the terminator. strncmp stops at the code's own terminator,
+        // so a short code is never read past its end.
+        if (std::strncmp(code, kLanguageCodes[index], 6) == 0) {
+            return static_cast<std::int32_t>(index + 1);
+        }
+    }
+    return 0;
+}
+
+const char16_t* LabelTable::Text(LabelRow row) { return Text(row, languageColumn); }
+
+const char16_t* LabelTable::Text(LabelRow row, std::int32_t column) {
+    const auto rowIndex = static_cast<std::int32_t>(row);
+    if (rowIndex < 0 || rowIndex >= kRowCount || column < 0 || column >= kColumnCount) {
+        BOOST_THROW_EXCEPTION(std::out_of_range("label row " + std::to_string(rowIndex) + ", column " +
+                                                std::to_string(column) + " is outside the table"));
+    }
+    return kLabels[static_cast<std::size_t>(rowIndex)][static_cast<std::size_t>(column)];
+}
+
+}  // namespace vantrel::plugin

@@ -1,0 +1,25 @@
+#pragma once
+#include "host/HostResults.h"
+#include "host/SelectorRecords.h"
+#include "plugin/ExporterInstance.h"
+
+namespace vantrel::plugin {
+
+/// Tells the host what the export will produce: the picture outputs when video is exported, the sound
+/// outputs when audio is, and always an estimated data rate.
+class OutputSettings {
+public:
+    OutputSettings(const ExporterInstance& instance, host::ExporterId exporterId);
+
+    /// Fills the record from the parameters. The estimate is the uncompressed rate, 4 bytes per pixel
+    /// and 4 per audio sample, in kilobits per second, worked out in 64 bits and clamped to the record's
+    /// unsigned 32-bit field. Needs the parameter suite, and the time suite when video is exported;
+    /// without them nothing is written. Returns 0.
+    [[nodiscard]] host::HostResult Write(host::OutputSettingsRecord& record) const;
+
+private:
+    const ExporterInstance& _instance;
+    host::ExporterId _exporterId;
+};
+
+}  // namespace vantrel::plugin

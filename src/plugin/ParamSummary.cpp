@@ -1,0 +1,86 @@
+#include "plugin/ParamSummary.h"
+
+#include <cstddef>
+#include <string_view>
+#include <utility>
+
+#include "plugin/HostText.h"
+#include "plugin/LabelTable.h"
+#include "plugin/ParamCells.h"
+#include "plugin/ParamIds.h"
+
+namespace vantrel::plugin {
+
+namespace {
+
+constexpr std::size_t kTextLimit = 255;
+constexpr std::size_t kSampleRatePieceLimit = 19;
+constexpr std::int32_t kRussianColumn = 1;
+
+std::u16string Cut(std::u16string text, std::size_t limit) {
+    if (text.size() > limit) {
+        text.resize(limit);
+    }
+    return text;
+}
+
+}  // namespace
+
+ParamSummary::ParamSummary(const ExporterInstance& instance, host::ExporterId exporterId)
+    : _instance(instance), _exporterId(exporterId) {}
+
+host::HostResult ParamSummary::Write(host::ParamSummaryRecord& record) const {
+    if (_instance.exportParamSuite == nullptr || _instance.timeSuite == nullptr) {
+        return host::kResultOk;
+    }
+    const Texts texts = Describe();
+    CopyToHostField(texts.video, record.videoSummary);
+    CopyToHostField(texts.audio, record.audioSummary);
+    CopyToHostField(texts.bitrate, record.bitrateSummary);
+    return host::kResultOk;
+}
+
+ParamSummary::Texts ParamSummary::Describe() const {
+    const host::ExportParamSuite& suite = *_instance.exportParamSuite;
+    const auto value = [&](const char* id) { return ReadParamValues(suite, _exporterId, 0, id).value; };
+    const std::int32_t width = value(paramid::VideoWidth).intValue;
+    const std::int32_t height = value(paramid::VideoHeight).intValue;
+    const host::HostTime frameDuration = value(paramid::VideoFps).timeValue;
+    value(paramid::VideoAspect);  // read like the others, but a cinema package always shows square pixels
+    const double sampleRate = value(paramid::AudioRatePerSecond).floatValue;
+    const std::int32_t channelType = value(paramid::AudioNumChannels).intValue;
+    host::HostTime ticksPerSecond = 0;
+    _instance.timeSuite->getTicksPerSecond(&ticksPerSecond);
+
+    const float pixelAspect = static_cast<float>(1) / static_cast<float>(1);
+    const float frameRate = static_cast<float>(ticksPerSecond) / static_cast<float>(frameDuration);
+
+    Texts texts;
+    // "%ix%i (%0.1f), %0.1f fps, %ls "
+    texts.video =
+        Cut(Utf16FromAscii(std::to_string(width) + "x" + std::to_string(height) + " (" +
+                           FixedPointText(pixelAspect, 1) + "), " + FixedPointText(frameRate, 1) + " fps, ") +
+                LabelTable::Text(LabelRow::LabelProgressive) + u" ",
+            kTextLimit);
+
+    // "%.0f Hz, " ("%.0f Гц, " in Russian), then the channel layout.
+    const std::u16string_view hertz = languageColumn == kRussianColumn ? u" Гц, " : u" Hz, ";
+    std::u16string audio =
+        Cut(Utf16FromAscii(FixedPointText(sampleRate, 0)) + std::u16string(hertz), kSampleRatePieceLimit);
+    if (channelType == host::kChannelTypeStereo) {
+        audio += LabelTable::Text(LabelRow::LabelStereo);
+    } else if (channelType == host::kChannelType51) {
+        audio += u"5.1";
+    } else {
+        audio += u"Unknown channel type";
+    }
+    texts.audio = Cut(std::move(audio), kTextLimit);
+
+    // "%ls 250 %ls": the target is always 250 Mbit/s, whatever the bit-rate parameter holds.
+    texts.bitrate = Cut(std::u16string(LabelTable::Text(LabelRow::LabelTarget)) + u" 250 " +
+                            LabelTable::Text(LabelRow::LabelMbps),
+                        kTextLimit);
+    return texts;
+}
+
+}  // namespace vantrel::plugin

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+#include "host/HostResults.h"
+#include "host/SelectorRecords.h"
+#include "plugin/ExporterInstance.h"
+
+namespace vantrel::plugin {
+
+/// The three summary lines the host shows under its export dialog, in the current language. Reads the chosen
+/// settings back from the host and describes them. Needs the parameter and time suites; without either it
+/// writes nothing.
+class ParamSummary {
+public:
+    ParamSummary(const ExporterInstance& instance, host::ExporterId exporterId);
+
+    /// Fills the record's video, audio and bit-rate texts, such as "2048x1080 (1.0), 25.0 fps,
+    /// Progressive " (the pixel aspect always 1.0, the field order always progressive; the trailing space
+    /// belongs to it), "48000 Hz, Stereo" and "Target 250 Mbps", each cut to 255 units. Returns 0.
+    [[nodiscard]] host::HostResult Write(host::ParamSummaryRecord& record) const;
+
+private:
+    struct Texts {
+        std::u16string video;
+        std::u16string audio;
+        std::u16string bitrate;
+    };
+
+    Texts Describe() const;
+
+    const ExporterInstance& _instance;
+    host::ExporterId _exporterId;
+};
+
+}  // namespace vantrel::plugin

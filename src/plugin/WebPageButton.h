@@ -1,0 +1,19 @@
+#pragma once
+#include "host/HostResults.h"
+#include "host/SelectorRecords.h"
+#include "plugin/ExporterInstance.h"
+#include "plugin/WebPageOpener.h"
+
+namespace vantrel::plugin {
+
+/// The maker's web page, a build setting.
+extern const char* const kWebsiteAddress;
+
+/// The `PlayerButton` action: opens the maker's web page and hands the button's private data back to
+/// the host unchanged, in a buffer of the size the host reports (4 bytes of 0 when it reports none).
+/// Without the parameter suite only the page is opened. Always returns 29, so that the host treats the
+/// parameters as unchanged.
+[[nodiscard]] host::HostResult PressWebPageButton(const ExporterInstance& instance,
+                                                  host::ParamButtonRecord& record, WebPageOpener& opener);
+
+}  // namespace vantrel::plugin

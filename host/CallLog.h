@@ -18,12 +18,19 @@ public:
     /// How many entries begin with `prefix`.
     std::size_t Count(std::string_view prefix) const;
     void Clear();
+
+    /// Why suite calls failed inside the host (a frame source that threw, say); kept even while
+    /// the log is disabled.
+    void AddFailure(std::string message);
+    std::vector<std::string> Failures() const;
+
     /// A long export from the command line need not keep a log; on by default.
     void SetEnabled(bool enabled);
 
 private:
     mutable std::mutex _mutex;
     std::vector<std::string> _entries;
+    std::vector<std::string> _failures;
     bool _enabled = true;
 };
 

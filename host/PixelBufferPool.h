@@ -14,9 +14,8 @@ namespace vantrel::hosting {
 /// them so tests can assert all were disposed.
 class PixelBufferPool {
 public:
-    /// A new buffer, owned by the pool; its handle is its address.
-    PixelBuffer& Create(std::int32_t width, std::int32_t height, std::int32_t rowBytes,
-                        std::int32_t capacityRowBytes, std::uint32_t format);
+    /// Takes a buffer into the pool, which owns it from now on; its handle is its address.
+    PixelBuffer& Add(std::unique_ptr<PixelBuffer> buffer);
     /// Null for a handle that is not (or no longer) live.
     PixelBuffer* Find(host::PixelBufferHandle handle);
 

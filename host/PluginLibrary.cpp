@@ -1,0 +1,37 @@
+#include "host/PluginLibrary.h"
+
+#include <dlfcn.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace vantrel::hosting {
+namespace {
+
+std::string LoaderError() {
+    const char* reason = dlerror();
+    return reason == nullptr ? std::string("unknown reason") : std::string(reason);
+}
+
+}  // namespace
+
+void PluginLibrary::Closer::operator()(void* handle) const {
+    dlclose(handle);
+}
+
+PluginLibrary::PluginLibrary(const std::filesystem::path& path) : _path(path), _entryPoint(nullptr) {
+    dlerror();
+    _handle.reset(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+    if (!_handle) {
+        throw std::runtime_error("cannot load plug-in " + path.string() + ": " + LoaderError());
+    }
+    dlerror();
+    void* symbol = dlsym(_handle.get(), host::kEntryPointName);
+    if (symbol == nullptr) {
+        throw std::runtime_error("plug-in " + path.string() + " has no " + host::kEntryPointName + ": " +
+                                 LoaderError());
+    }
+    _entryPoint = reinterpret_cast<host::EntryPointFunction>(symbol);
+}
+
+}  // namespace vantrel::hosting

@@ -65,8 +65,10 @@ int AudioSampleReader::SourceChannels() const { return _decoder.Parameters().ch_
 void AudioSampleReader::Start(std::int64_t time, TimeBase base)
 {
     _target = Rescale(time, base, kSampleTime);
-    if (!_pending || _target > kForwardDecodeSeconds * kSampleRate) {
-        _decoder.SeekBefore(Rescale(time, base, _decoder.StreamTimeBase()));
+    // Times before the input's start are silence; so is anything before its sound begins.
+    const bool farAhead = _target > kForwardDecodeSeconds * kSampleRate;
+    if (!_pending || farAhead) {
+        _decoder.SeekBefore(farAhead ? Rescale(time, base, _decoder.StreamTimeBase()) : 0);
         _pending = false;
     }
     av_audio_fifo_reset(_fifo.get());

@@ -23,6 +23,8 @@ public:
     /// end a fraction of a picture frame early. Throws MediaError for a file without decodable sound.
     AudioSampleReader(const std::filesystem::path& path, int channelCount, std::int64_t endTolerance);
 
+    const StreamDecoder& Decoder() const { return _decoder; }
+
     /// The source's own number of channels.
     int SourceChannels() const;
 

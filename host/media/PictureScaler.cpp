@@ -64,21 +64,6 @@ void PaintBlack(std::uint8_t* row, const std::vector<std::uint8_t>& blackRow, in
     std::memcpy(row, blackRow.data(), static_cast<std::size_t>(pixels) * 4);
 }
 
-// A picture with alpha over black: each colour times its alpha, then opaque.
-void CompositeOnBlack(const BgraImage& frame, const PictureRect& rect)
-{
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
-        std::uint8_t* pixel = frame.topRow + y * frame.stride + rect.x * 4;
-        for (int x = 0; x < rect.width; ++x, pixel += 4) {
-            const unsigned alpha = pixel[3];
-            for (int c = 0; c < 3; ++c) {
-                pixel[c] = static_cast<std::uint8_t>((pixel[c] * alpha + 127) / 255);
-            }
-            pixel[3] = 255;
-        }
-    }
-}
-
 }  // namespace
 
 PictureRect FitPicture(int sourceWidth, int sourceHeight, AspectRatio sourceAspect, int frameWidth, int frameHeight,
@@ -154,11 +139,6 @@ void PictureScaler::Draw(const AVFrame& picture, AspectRatio sourceAspect, const
     std::uint8_t* const target[4] = {frame.topRow + rect.y * frame.stride + rect.x * 4, nullptr, nullptr, nullptr};
     const int targetStride[4] = {static_cast<int>(frame.stride), 0, 0, 0};
     sws_scale(_context.get(), picture.data, picture.linesize, 0, picture.height, target, targetStride);
-
-    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture.format));
-    if (descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA)) {
-        CompositeOnBlack(frame, rect);
-    }
 }
 
 }  // namespace vantrel::hosting::media

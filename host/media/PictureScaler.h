@@ -4,15 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/media/AspectRatio.h"
 #include "host/media/FfmpegPointers.h"
 
 namespace vantrel::hosting::media {
-
-/// A ratio of two positive integers: a pixel aspect or sample aspect ratio.
-struct AspectRatio {
-    int num;
-    int den;
-};
 
 /// Where a picture lies inside a frame, in the frame's pixels.
 struct PictureRect {
@@ -39,12 +34,13 @@ PictureRect FitPicture(int sourceWidth, int sourceHeight, AspectRatio sourceAspe
                        AspectRatio frameAspect);
 
 /// Draws decoded pictures into BGRA frames: scaled to fit with their shape kept (a Lanczos filter),
-/// converted with the colour matrix and range the picture states, composited on black (pictures
-/// with alpha too), and black around them. Reuses its scaler while sizes and formats stay the same.
+/// converted with the colour matrix and range the picture states, opaque black around them.
+/// A picture's own alpha is kept, for the host to composite. Reuses its scaler while sizes and
+/// formats stay the same.
 class PictureScaler {
 public:
     /// Draws `picture`, whose pixels have the aspect `sourceAspect`, into the whole of `frame`,
-    /// whose pixels have the aspect `frameAspect`. Every pixel of `frame` is written; alpha is 255.
+    /// whose pixels have the aspect `frameAspect`. Every pixel of `frame` is written.
     void Draw(const AVFrame& picture, AspectRatio sourceAspect, const BgraImage& frame, AspectRatio frameAspect);
 
 private:

@@ -18,8 +18,25 @@ bool IsPicture(const AVStream& stream)
     return stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC);
 }
 
-// FFmpeg's choice for the kind, passing over cover pictures; -1 when there is none.
-int BestStream(AVFormatContext& format, StreamKind kind)
+}  // namespace
+
+FormatContextPtr OpenInput(const std::filesystem::path& path)
+{
+    AVFormatContext* opened = nullptr;
+    int result = avformat_open_input(&opened, path.c_str(), nullptr, nullptr);
+    if (result < 0) {
+        throw MediaError("cannot read " + path.string() + ": " + FfmpegErrorText(result));
+    }
+    FormatContextPtr format(opened);
+    result = avformat_find_stream_info(opened, nullptr);
+    if (result < 0) {
+        throw MediaError("cannot read the streams of " + path.string() + ": " + FfmpegErrorText(result));
+    }
+    return format;
+}
+
+// FFmpeg's choice for the kind, passing over cover pictures.
+int BestStreamIndex(AVFormatContext& format, StreamKind kind)
 {
     if (kind == StreamKind::Audio) {
         const int index = av_find_best_stream(&format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
@@ -37,11 +54,13 @@ int BestStream(AVFormatContext& format, StreamKind kind)
     return -1;
 }
 
+namespace {
+
 // The input's time 0 in microseconds: where its video starts, else its sound, else the file.
 std::int64_t OriginMicroseconds(AVFormatContext& format)
 {
     for (const StreamKind kind : {StreamKind::Video, StreamKind::Audio}) {
-        const int index = BestStream(format, kind);
+        const int index = BestStreamIndex(format, kind);
         if (index >= 0 && format.streams[index]->start_time != AV_NOPTS_VALUE) {
             const AVStream& stream = *format.streams[index];
             return Rescale(stream.start_time, {stream.time_base.num, stream.time_base.den}, kMicroseconds);
@@ -55,17 +74,9 @@ std::int64_t OriginMicroseconds(AVFormatContext& format)
 StreamDecoder::StreamDecoder(const std::filesystem::path& path, StreamKind kind)
     : _path(path), _packet(NewPacket())
 {
-    AVFormatContext* format = nullptr;
-    int result = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
-    if (result < 0) {
-        throw MediaError("cannot read " + path.string() + ": " + FfmpegErrorText(result));
-    }
-    _format.reset(format);
-    result = avformat_find_stream_info(format, nullptr);
-    if (result < 0) {
-        throw MediaError("cannot read the streams of " + path.string() + ": " + FfmpegErrorText(result));
-    }
-    _streamIndex = BestStream(*format, kind);
+    _format = OpenInput(path);
+    AVFormatContext* format = _format.get();
+    _streamIndex = BestStreamIndex(*format, kind);
     if (_streamIndex < 0) {
         throw MediaError(path.string() + " has no " + KindName(kind) + " stream");
     }
@@ -84,7 +95,7 @@ StreamDecoder::StreamDecoder(const std::filesystem::path& path, StreamKind kind)
     if (!_codec) {
         throw std::bad_alloc();
     }
-    result = avcodec_parameters_to_context(_codec.get(), stream.codecpar);
+    int result = avcodec_parameters_to_context(_codec.get(), stream.codecpar);
     if (result >= 0) {
         _codec->pkt_timebase = stream.time_base;
         _codec->thread_count = 0;  // as many as FFmpeg finds useful
@@ -108,7 +119,9 @@ StreamDecoder::StreamDecoder(const std::filesystem::path& path, StreamKind kind)
     }
 }
 
-const AVCodecParameters& StreamDecoder::Parameters() const { return *_format->streams[_streamIndex]->codecpar; }
+const AVStream& StreamDecoder::Stream() const { return *_format->streams[_streamIndex]; }
+
+const AVCodecParameters& StreamDecoder::Parameters() const { return *Stream().codecpar; }
 
 TimeBase StreamDecoder::FrameRate() const
 {

@@ -9,10 +9,17 @@
 #include "host/media/MediaTime.h"
 
 struct AVCodecParameters;
+struct AVStream;
 
 namespace vantrel::hosting::media {
 
 enum class StreamKind { Video, Audio };
+
+/// The file's demuxer with its streams found; throws MediaError when the file cannot be read.
+FormatContextPtr OpenInput(const std::filesystem::path& path);
+
+/// The stream of `kind` that a StreamDecoder opens, -1 when the file has none.
+int BestStreamIndex(AVFormatContext& format, StreamKind kind);
 
 /// One stream of a media file and its decoder: the file's own demuxer, the stream of the kind that
 /// FFmpeg rates best (cover pictures do not count as video), and an open decoder for it.
@@ -26,6 +33,7 @@ public:
     StreamDecoder(const std::filesystem::path& path, StreamKind kind);
 
     const std::filesystem::path& Path() const { return _path; }
+    const AVStream& Stream() const;
     const AVCodecParameters& Parameters() const;
     TimeBase StreamTimeBase() const { return _timeBase; }
 

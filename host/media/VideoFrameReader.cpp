@@ -6,6 +6,7 @@
 #include "host/media/MediaError.h"
 
 extern "C" {
+#include <libavformat/avformat.h>
 #include <libavutil/frame.h>
 }
 
@@ -25,6 +26,33 @@ VideoFrameReader::VideoFrameReader(const std::filesystem::path& path)
                          (_decoder.LastError() ? FfmpegErrorText(_decoder.LastError()) : "it holds no picture"));
     }
     _firstPts = _current->pts;
+    _width = _current->width;
+    _height = _current->height;
+    _firstAspect = SampleAspect(*_current);
+}
+
+AspectRatio VideoFrameReader::SampleAspect(const AVFrame& frame) const
+{
+    for (const AVRational ratio : {_decoder.Stream().sample_aspect_ratio, frame.sample_aspect_ratio}) {
+        if (ratio.num > 0 && ratio.den > 0) {
+            return {ratio.num, ratio.den};
+        }
+    }
+    return {1, 1};
+}
+
+FieldOrder VideoFrameReader::Fields() const
+{
+    switch (_decoder.Parameters().field_order) {
+    case AV_FIELD_TT:
+    case AV_FIELD_TB:
+        return FieldOrder::TopFieldFirst;
+    case AV_FIELD_BB:
+    case AV_FIELD_BT:
+        return FieldOrder::BottomFieldFirst;
+    default:
+        return FieldOrder::Progressive;
+    }
 }
 
 bool VideoFrameReader::DecodeNext()

@@ -3,11 +3,15 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "host/media/AspectRatio.h"
 #include "host/media/FfmpegPointers.h"
 #include "host/media/MediaTime.h"
 #include "host/media/StreamDecoder.h"
 
 namespace vantrel::hosting::media {
+
+/// How the pictures of a stream are scanned, as the file states it.
+enum class FieldOrder { Progressive, TopFieldFirst, BottomFieldFirst };
 
 /// The pictures of a media file picked by time: the frame shown at time t is the last one whose
 /// timestamp is at or before t (t taken to the stream's time base, to the nearest unit).
@@ -19,6 +23,17 @@ public:
     explicit VideoFrameReader(const std::filesystem::path& path);
 
     const StreamDecoder& Decoder() const { return _decoder; }
+
+    /// The shape of the pixels of `frame`: as the container states it, else as the codec does,
+    /// else square.
+    AspectRatio SampleAspect(const AVFrame& frame) const;
+
+    /// The first picture, as decoded when the file was opened.
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    AspectRatio FirstSampleAspect() const { return _firstAspect; }
+    /// Progressive when the file does not say.
+    FieldOrder Fields() const;
 
     /// The picture shown at `time` (from the input's start) in units of `base`. Times before the
     /// first picture show the first. Throws MediaError when the input ends before `time`.
@@ -34,6 +49,9 @@ private:
     FramePtr _current;   // the picture shown now
     FramePtr _next;      // the one after it, once decoded
     std::int64_t _firstPts = 0;
+    int _width = 0;
+    int _height = 0;
+    AspectRatio _firstAspect{1, 1};
     bool _hasNext = false;
     bool _atEnd = false;
 };

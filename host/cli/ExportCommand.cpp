@@ -1,0 +1,365 @@
+// SPDX-License-Identifier: MIT
+#include "host/cli/ExportCommand.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+#include <unistd.h>
+
+#include "host/ExporterSession.h"
+#include "host/Host.h"
+#include "host/PluginLibrary.h"
+#include "host/cli/CliError.h"
+#include "host/cli/Utf8.h"
+#include "host/cli/Interrupt.h"
+#include "host/cli/PackageReport.h"
+#include "host/cli/ProgressDisplay.h"
+#include "host/media/MediaAudioSource.h"
+#include "host/media/MediaFrameSource.h"
+#include "host/media/MediaInfo.h"
+
+namespace vantrel::hosting::cli {
+namespace {
+
+using host::HostTime;
+
+// The host's field-type codes beside progressive (0).
+constexpr std::int32_t kFieldTypeUpperFirst = 1;
+constexpr std::int32_t kFieldTypeLowerFirst = 2;
+
+struct ContainerSize {
+    std::int32_t width;
+    std::int32_t height;
+};
+
+ContainerSize SizeOf(Container container)
+{
+    switch (container) {
+    case Container::Full:
+        return {2048, 1080};
+    case Container::Scope:
+        return {2048, 858};
+    case Container::Flat:
+        break;
+    }
+    return {1998, 1080};
+}
+
+const char* NameOf(Sound sound)
+{
+    switch (sound) {
+    case Sound::Stereo:
+        return "stereo";
+    case Sound::Surround51:
+        return "5.1";
+    case Sound::None:
+        break;
+    }
+    return "no sound";
+}
+
+int ChannelCount(Sound sound) { return sound == Sound::Surround51 ? 6 : 2; }
+
+void CheckWritable(const std::filesystem::path& directory)
+{
+    std::string probe = (directory / ".vantrel-dcp-XXXXXX").string();
+    const int descriptor = mkstemp(probe.data());
+    if (descriptor < 0) {
+        throw CliError("cannot write in " + directory.string() + ": " + std::strerror(errno));
+    }
+    close(descriptor);
+    unlink(probe.c_str());
+}
+
+// The package directory: an existing directory we can write in, or a new one in such a directory.
+std::filesystem::path CheckOutput(const std::filesystem::path& requested)
+{
+    if (requested.empty()) {
+        throw CliError("the output path is empty");
+    }
+    std::filesystem::path path = std::filesystem::absolute(requested).lexically_normal();
+    if (!path.has_filename() && path.has_parent_path() && path != path.root_path()) {
+        path = path.parent_path();  // "out/" names "out"
+    }
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status)) {
+        if (!std::filesystem::is_directory(status)) {
+            throw CliError(requested.string() + " exists and is not a directory");
+        }
+        CheckWritable(path);
+    } else {
+        const std::filesystem::path parent = path.parent_path();
+        if (!std::filesystem::is_directory(parent, error)) {
+            throw CliError("the parent directory of " + requested.string() + " does not exist: " + parent.string());
+        }
+        CheckWritable(parent);
+    }
+    return path;
+}
+
+class ExportCommand {
+public:
+    explicit ExportCommand(const ExportRequest& request)
+        : _request(request), _output(CheckOutput(request.output)), _plugin(request.plugin),
+          _ticksPerSecond(_host.Clock().TicksPerSecond()), _ticksPerFrame(_ticksPerSecond / request.frameRate)
+    {
+        _host.SetLanguage(request.language);
+    }
+
+    int Run()
+    {
+        OpenSources();
+        ChooseRange();
+        ExporterSession session(_plugin.EntryPoint(), _host);
+        Configure(session);
+        return Export(session);
+    }
+
+private:
+    std::string InputName() const
+    {
+        return _request.input.empty() ? std::string("the demonstration sequence") : _request.input.string();
+    }
+
+    std::string Time(HostTime ticks) const { return media::FormatTime(ticks, {1, _ticksPerSecond}); }
+
+    void OpenSources()
+    {
+        _video = _request.video;
+        if (_request.input.empty()) {
+            // The host's own moving pattern and tones, as long as asked.
+            _sound = _request.sound.value_or(Sound::Surround51);
+            _sequenceEnd = _request.demoSeconds * _ticksPerSecond;
+            const ContainerSize size = SizeOf(_request.container);
+            _host.Source().width = size.width;
+            _host.Source().height = size.height;
+            _host.Source().audioChannelType = host::kChannelType51;
+            return;
+        }
+        std::error_code error;
+        const std::string path = _request.input.string();
+        if (path.find('%') == std::string::npos && !std::filesystem::exists(_request.input, error)) {
+            throw CliError(path + " does not exist");
+        }
+        if (std::filesystem::is_directory(_request.input, error)) {
+            throw CliError(path + " is a directory, not a media file");
+        }
+        const media::MediaInfo info = media::MediaInfo::Probe(_request.input);
+        if (_request.sound && *_request.sound != Sound::None && !info.hasSound) {
+            throw CliError(path + " has no sound stream (--sound none exports its pictures alone)");
+        }
+        _sound = _request.sound.value_or(!info.hasSound            ? Sound::None
+                                         : info.soundChannels >= 6 ? Sound::Surround51
+                                                                   : Sound::Stereo);
+        if (_video && !info.hasVideo) {
+            throw CliError(path + " has no video stream (--no-video exports its sound alone)");
+        }
+        if (!_video && _sound == Sound::None) {
+            throw CliError("nothing to export: --no-video, and " + path + " gives no sound");
+        }
+        if (_video) {
+            auto frames = std::make_unique<media::MediaFrameSource>(_request.input);
+            const media::VideoFrameReader& reader = frames->Reader();
+            _host.Source().width = reader.Width();
+            _host.Source().height = reader.Height();
+            _host.Source().pixelAspectNumerator = reader.FirstSampleAspect().num;
+            _host.Source().pixelAspectDenominator = reader.FirstSampleAspect().den;
+            _host.Source().fieldType = reader.Fields() == media::FieldOrder::TopFieldFirst      ? kFieldTypeUpperFirst
+                                       : reader.Fields() == media::FieldOrder::BottomFieldFirst ? kFieldTypeLowerFirst
+                                                                                                : host::kFieldTypeProgressive;
+            if (const auto end = reader.Decoder().End()) {
+                _sequenceEnd = media::Rescale(*end, reader.Decoder().StreamTimeBase(), {1, _ticksPerSecond});
+            }
+            _frames = frames.get();
+            _host.Video().SetFrameSource(std::move(frames));
+        }
+        if (_sound != Sound::None) {
+            // A stream may end up to one picture frame before the pictures do.
+            const std::int64_t tolerance =
+                (std::int64_t{media::AudioSampleReader::kSampleRate} + _request.frameRate - 1) / _request.frameRate;
+            auto samples = std::make_unique<media::MediaAudioSource>(_request.input, ChannelCount(_sound), tolerance);
+            const media::StreamDecoder& decoder = samples->Reader().Decoder();
+            if (const auto end = decoder.End()) {
+                _soundEnd = media::Rescale(*end, decoder.StreamTimeBase(), {1, _ticksPerSecond});
+                if (!_video) {
+                    _sequenceEnd = _soundEnd;
+                }
+            }
+            const int channels = samples->Reader().SourceChannels();
+            _host.Source().audioChannelType = channels >= 6   ? host::kChannelType51
+                                              : channels == 1 ? host::kChannelTypeMono
+                                                              : host::kChannelTypeStereo;
+            _samples = samples.get();
+            _host.Audio().SetAudioSource(std::move(samples));
+        }
+    }
+
+    void ChooseRange()
+    {
+        const HostTime frame = _ticksPerFrame;
+        HostTime start = _request.start ? _request.start->In({1, _ticksPerSecond}) : 0;
+        start = frame * (start / frame);  // picture and sound begin on the same frame
+        if (_sequenceEnd && start >= *_sequenceEnd) {
+            throw CliError("--start " + Time(start) + " is not before the end of " + InputName() + " at " +
+                           Time(*_sequenceEnd));
+        }
+        HostTime length = 0;
+        if (_request.duration) {
+            length = _request.duration->In({1, _ticksPerSecond});
+        } else if (_sequenceEnd) {
+            length = *_sequenceEnd - start;
+        } else {
+            throw CliError("the length of " + InputName() + " is unknown: give --duration");
+        }
+        _frameCount = length / frame;
+        if (_frameCount < 1) {
+            throw CliError("the range holds no whole frame at " + std::to_string(_request.frameRate) + " fps");
+        }
+        _start = start;
+        _end = start + _frameCount * frame;
+        if (_sequenceEnd && _end > *_sequenceEnd) {
+            throw CliError("the range ends at " + Time(_end) + ", after the end of " + InputName() + " at " +
+                           Time(*_sequenceEnd));
+        }
+        if (_soundEnd && _sound != Sound::None && _end > *_soundEnd + frame) {
+            throw CliError("the sound of " + InputName() + " ends at " + Time(*_soundEnd) + ", before the range does at " +
+                           Time(_end) + " (--sound none exports the pictures alone)");
+        }
+    }
+
+    void Require(host::HostResult result, const char* what) const
+    {
+        if (result != host::kResultOk) {
+            throw CliError(_plugin.Path().string() + ": " + what + " answered " + std::to_string(result));
+        }
+    }
+
+    // The dialog's changes, each followed by the parameter-changed selector as a host sends it.
+    bool Change(ExporterSession& session, const char* id)
+    {
+        const ParamChangedAnswer answer = session.ParamChanged(id);
+        Require(answer.result, "the parameter change");
+        return answer.rebuildAll;
+    }
+
+    void Configure(ExporterSession& session)
+    {
+        Require(session.Startup().result, "start-up");
+        Require(session.BeginInstance(), "begin instance");
+        Require(session.GenerateDefaultParams(), "building the default parameters");
+        Require(session.PostProcessParams(), "post-processing the parameters");
+        bool rebuild = false;
+        try {
+            const ContainerSize size = SizeOf(_request.container);
+            _host.Params().SetPair("Container", size.width, size.height);
+            rebuild |= Change(session, "Container");
+            _host.Params().SetTicks("YMOXVideoFPS", _ticksPerFrame);
+            rebuild |= Change(session, "YMOXVideoFPS");
+            if (_sound != Sound::None) {
+                _host.Params().SetInt("YMOXAudioNumChannels",
+                                      _sound == Sound::Surround51 ? host::kChannelType51 : host::kChannelTypeStereo);
+                rebuild |= Change(session, "YMOXAudioNumChannels");
+            }
+        } catch (const std::out_of_range& error) {
+            throw CliError(_plugin.Path().string() + " does not declare a parameter it needs: " + error.what());
+        }
+        if (rebuild) {
+            Require(session.PostProcessParams(), "post-processing the parameters");
+        }
+        const SummaryAnswer summary = session.GetParamSummary();
+        Require(summary.result, "the parameter summary");
+        _summary = {Utf8(summary.video), Utf8(summary.audio), Utf8(summary.bitrate)};
+        Require(session.QueryOutputSettings(_video, _sound != Sound::None).result, "the output-settings query");
+    }
+
+    int Export(ExporterSession& session)
+    {
+        const bool audio = _sound != Sound::None;
+        std::printf("Exporting %s, %s to %s (%lld frames) into %s\n", InputName().c_str(), Time(_start).c_str(),
+                    Time(_end).c_str(), static_cast<long long>(_frameCount), _output.string().c_str());
+        for (const std::string& line : _summary) {
+            if (!line.empty()) {
+                std::printf("  %s\n", line.c_str());
+            }
+        }
+        if (!_video) {
+            std::printf("  no pictures\n");
+        }
+        std::fflush(stdout);
+
+        _host.Output().SetPath(_output);
+        ProgressDisplay display(stdout, isatty(STDOUT_FILENO) != 0, _frameCount);
+        _host.Progress().SetAnswerer([this, &display](std::size_t, float) {
+            display.Update(static_cast<std::int64_t>(_host.Video().Requests().size()));
+            return Interrupted() ? host::kResultCancelled : host::kResultOk;
+        });
+        CatchInterrupt();
+        const host::HostResult result = session.Export(_video, audio, _start, _end);
+        display.Finish();
+        const host::HostResult ended = session.EndInstance();
+
+        const auto framesWritten = static_cast<std::int64_t>(_host.Video().Requests().size());
+        if (result == host::kResultCancelled) {
+            std::fprintf(stderr, "vantrel-dcp: cancelled: %s holds the %lld frames written of %lld\n",
+                         _output.string().c_str(), static_cast<long long>(framesWritten),
+                         static_cast<long long>(_frameCount));
+            return kExitCancelled;
+        }
+        if (result != host::kResultOk) {
+            throw CliError(FailureReason(result));
+        }
+        Require(ended, "end instance");
+        PackageContents contents{_output, _video ? framesWritten : _frameCount, _request.frameRate,
+                                 _video ? SizeOf(_request.container).width : 0,
+                                 _video ? SizeOf(_request.container).height : 0, NameOf(_sound)};
+        PrintPackageReport(stdout, contents);
+        if (Interrupted()) {
+            std::fprintf(stderr, "vantrel-dcp: interrupted after the last picture frame; the package is complete\n");
+            return kExitCancelled;
+        }
+        return kExitOk;
+    }
+
+    // The cause of a failed export: what our sources ran into, else the plug-in's result (the
+    // plug-in has said why on standard error).
+    std::string FailureReason(host::HostResult result) const
+    {
+        if (_frames && _frames->Failure()) {
+            return *_frames->Failure();
+        }
+        if (_samples && _samples->Failure()) {
+            return *_samples->Failure();
+        }
+        char text[96];
+        std::snprintf(text, sizeof text, "the export failed (the plug-in answered 0x%08X)",
+                      static_cast<unsigned>(result));
+        return text;
+    }
+
+    const ExportRequest& _request;
+    std::filesystem::path _output;
+    Host _host;
+    PluginLibrary _plugin;
+    HostTime _ticksPerSecond;
+    HostTime _ticksPerFrame;
+    bool _video = true;
+    Sound _sound = Sound::None;
+    std::optional<HostTime> _sequenceEnd;
+    std::optional<HostTime> _soundEnd;
+    HostTime _start = 0;
+    HostTime _end = 0;
+    std::int64_t _frameCount = 0;
+    const media::MediaFrameSource* _frames = nullptr;
+    const media::MediaAudioSource* _samples = nullptr;
+    std::vector<std::string> _summary;
+};
+
+}  // namespace
+
+int RunExport(const ExportRequest& request) { return ExportCommand(request).Run(); }
+
+}  // namespace vantrel::hosting::cli

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "host/cli/ClockTime.h"
+
+namespace vantrel::hosting::cli {
+
+enum class Container { Full, Scope, Flat };
+enum class Sound { Stereo, Surround51, None };
+
+/// Exit statuses of the program.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitCancelled = 130;  // as for a program ended by SIGINT
+
+/// One export as the command line asks for it.
+struct ExportRequest {
+    std::filesystem::path input;       // empty: the generated demonstration sequence
+    std::filesystem::path output;
+    Container container = Container::Flat;
+    int frameRate = 24;
+    std::optional<Sound> sound;        // no value: chosen from the input's channels
+    bool video = true;
+    std::optional<ClockTime> start;
+    std::optional<ClockTime> duration; // no value: to the end of the input
+    std::string language;
+    std::filesystem::path plugin;
+    std::int64_t demoSeconds = 10;     // the length of the demonstration sequence
+};
+
+/// Checks the request, loads the plug-in, sets the export dialog's parameters as a user would,
+/// exports and says what came of it. Problems found before the export starts are thrown
+/// (CliError, media::MediaError, std::runtime_error); afterwards the exit status tells.
+int RunExport(const ExportRequest& request);
+
+}  // namespace vantrel::hosting::cli

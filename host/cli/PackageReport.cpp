@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#include "host/cli/PackageReport.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "host/media/MediaTime.h"
+
+namespace vantrel::hosting::cli {
+
+void PrintPackageReport(std::FILE* out, const PackageContents& contents)
+{
+    std::vector<std::filesystem::directory_entry> files;
+    for (const auto& entry : std::filesystem::directory_iterator(contents.directory)) {
+        if (entry.is_regular_file()) {
+            files.push_back(entry);
+        }
+    }
+    std::sort(files.begin(), files.end(),
+              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    std::size_t widest = 0;
+    for (const auto& file : files) {
+        widest = std::max(widest, file.path().filename().string().size());
+    }
+
+    std::fprintf(out, "Package: %s\n", contents.directory.string().c_str());
+    for (const auto& file : files) {
+        std::fprintf(out, "  %-*s %12llu bytes\n", static_cast<int>(widest), file.path().filename().string().c_str(),
+                     static_cast<unsigned long long>(file.file_size()));
+    }
+    std::fprintf(out, "  %lld frames at %d fps, %s; ", static_cast<long long>(contents.frames), contents.frameRate,
+                 media::FormatTime(contents.frames, {1, contents.frameRate}).c_str());
+    if (contents.width > 0) {
+        std::fprintf(out, "pictures %dx%d, ", contents.width, contents.height);
+    } else {
+        std::fprintf(out, "no pictures, ");
+    }
+    std::fprintf(out, "%s\n", contents.sound == "no sound" ? "no sound" : ("sound " + contents.sound).c_str());
+}
+
+}  // namespace vantrel::hosting::cli

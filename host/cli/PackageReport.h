@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace vantrel::hosting::cli {
+
+/// What an export put in its package, beside the files themselves.
+struct PackageContents {
+    std::filesystem::path directory;
+    std::int64_t frames;
+    int frameRate;
+    int width;             // 0 without pictures
+    int height;
+    std::string sound;     // "stereo", "5.1" or "no sound"
+};
+
+/// Where the package is, its files with their sizes, and its frames and duration.
+void PrintPackageReport(std::FILE* out, const PackageContents& contents);
+
+}  // namespace vantrel::hosting::cli

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+// vantrel-dcp: makes an Interop DCP from a media file (or a generated test sequence) by loading the
+// plug-in and driving it through its entry point, as an editing host does.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "host/cli/ClockTime.h"
+#include "host/cli/ExportCommand.h"
+#include "host/cli/LanguageCode.h"
+#include "host/cli/SettingsCommand.h"
+
+namespace cli = vantrel::hosting::cli;
+
+namespace {
+
+constexpr const char* kPluginFile = "libvantrel_dcp.so";
+
+std::filesystem::path DefaultPlugin()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (error ? std::filesystem::current_path() : program.parent_path()) / kPluginFile;
+}
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "vantrel-dcp: error: %s\n", message.c_str());
+    return cli::kExitFailed;
+}
+
+std::string CheckTime(const std::string& text)
+{
+    return cli::ClockTime::Parse(text) ? std::string() : "\"" + text + "\" is not a time in seconds or HH:MM:SS[.fff]";
+}
+
+std::string CheckLanguage(const std::string& text)
+{
+    return cli::IsLanguageCode(text) ? std::string() : "\"" + text + "\" is not a language code such as de_DE";
+}
+
+void AddPluginOption(CLI::App& command, std::filesystem::path& plugin)
+{
+    command.add_option("--plugin", plugin, "The plug-in library to load (default: " + std::string(kPluginFile) +
+                                               " beside this program)");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app("Makes an Interop Digital Cinema Package with the Vantrel DCP plug-in.", "vantrel-dcp");
+    app.require_subcommand(1);
+    app.footer("Run \"vantrel-dcp COMMAND --help\" for the options of a command.");
+
+    cli::ExportRequest request;
+    request.plugin = DefaultPlugin();
+    request.language = cli::LanguageFromEnvironment();
+    std::string start;
+    std::string duration;
+    bool noVideo = false;
+    const std::map<std::string, cli::Container> containers{
+        {"full", cli::Container::Full}, {"scope", cli::Container::Scope}, {"flat", cli::Container::Flat}};
+    const std::map<std::string, cli::Sound> sounds{
+        {"stereo", cli::Sound::Stereo}, {"5.1", cli::Sound::Surround51}, {"none", cli::Sound::None}};
+
+    CLI::App* exportCommand = app.add_subcommand("export", "Export a media file (or an image sequence) as a DCP");
+    exportCommand->add_option("INPUT", request.input,
+                              "The media file FFmpeg reads: a video file, a still, or an image sequence "
+                              "such as frames/%06d.png")
+        ->required();
+    exportCommand->add_option("-o,--output", request.output,
+                              "The package directory: made if it does not exist (its parent must), "
+                              "used as it is if it does; its name becomes the package's title")
+        ->required();
+    exportCommand->add_option("-c,--container", request.container,
+                              "The picture container: full (2048x1080), scope (2048x858) or flat (1998x1080); "
+                              "the picture is fitted with its shape kept, black around it")
+        ->transform(CLI::CheckedTransformer(containers))
+        ->default_str("flat");
+    exportCommand->add_option("-r,--frame-rate", request.frameRate, "Frames per second: 24 or 25")
+        ->check(CLI::IsMember({24, 25}))
+        ->default_str("24");
+    std::optional<cli::Sound> sound;
+    exportCommand->add_option("-s,--sound", sound,
+                              "The sound: stereo, 5.1 or none (default: 5.1 for an input of six channels or "
+                              "more, stereo for fewer, none for an input without sound)")
+        ->transform(CLI::CheckedTransformer(sounds));
+    exportCommand->add_flag("--no-video", noVideo, "Export the sound alone, without pictures");
+    exportCommand->add_option("--start", start, "Where the export starts in the input, in seconds or HH:MM:SS[.fff] "
+                                                "(default: 0; rounded down to a whole frame)")
+        ->check(CheckTime);
+    exportCommand->add_option("--duration", duration, "How much of the input to export, in seconds or "
+                                                      "HH:MM:SS[.fff] (default: to its end; rounded down to "
+                                                      "whole frames)")
+        ->check(CheckTime);
+    exportCommand->add_option("--language", request.language,
+                              "The host's language code, for the plug-in's texts (default: from the locale, "
+                              "e.g. LANG=de_DE.UTF-8 gives de_DE)")
+        ->check(CheckLanguage);
+    AddPluginOption(*exportCommand, request.plugin);
+
+    std::filesystem::path demoOutput;
+    CLI::App* demoCommand = app.add_subcommand(
+        "demo", "Export a generated 10 s test sequence (moving pattern, colour bars, a tone per channel) "
+                "as a Flat 24 fps 5.1 DCP");
+    demoCommand->add_option("-o,--output", demoOutput, "The package directory (as for export)")->required();
+    AddPluginOption(*demoCommand, request.plugin);
+
+    CLI::App* settingsCommand =
+        app.add_subcommand("settings", "Print the export settings the plug-in declares, and their summary");
+    settingsCommand->add_option("--language", request.language,
+                                "The host's language code (default: from the locale, e.g. LANG=ja_JP.UTF-8 "
+                                "gives ja_JP)")
+        ->check(CheckLanguage);
+    AddPluginOption(*settingsCommand, request.plugin);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::CallForAllHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError& error) {
+        std::fprintf(stderr, "vantrel-dcp: error: %s\n", error.what());
+        return cli::kExitUsage;
+    }
+
+    try {
+        if (*settingsCommand) {
+            return cli::PrintSettings(request.plugin, request.language);
+        }
+        if (*demoCommand) {
+            request.input.clear();
+            request.output = demoOutput;
+            return cli::RunExport(request);
+        }
+        request.sound = sound;
+        request.video = !noVideo;
+        if (!start.empty()) {
+            request.start = cli::ClockTime::Parse(start);
+        }
+        if (!duration.empty()) {
+            request.duration = cli::ClockTime::Parse(duration);
+        }
+        return cli::RunExport(request);
+    } catch (const std::exception& error) {
+        return Fail(error.what());
+    }
+}

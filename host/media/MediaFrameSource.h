@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "host/FrameSource.h"
+#include "host/media/PictureScaler.h"
+#include "host/media/VideoFrameReader.h"
+
+namespace vantrel::hosting::media {
+
+/// The host's pictures from a media file: the frame shown at each time asked for, fitted into the
+/// requested size with its shape kept, black around it, square frame pixels.
+class MediaFrameSource final : public FrameSource {
+public:
+    /// Opens the file (see VideoFrameReader).
+    explicit MediaFrameSource(const std::filesystem::path& path);
+
+    /// Throws MediaError when the picture cannot be had; Failure() then keeps the message.
+    void Render(host::HostTime time, host::HostTime ticksPerSecond, std::int32_t width, std::int32_t height,
+                std::uint8_t* topRow, std::int64_t rowBytes) override;
+
+    const VideoFrameReader& Reader() const { return _reader; }
+    /// The pictures drawn so far.
+    std::int64_t FramesRendered() const { return _framesRendered; }
+    /// Why the last render failed, if one did.
+    const std::optional<std::string>& Failure() const { return _failure; }
+
+private:
+    VideoFrameReader _reader;
+    PictureScaler _scaler;
+    std::int64_t _framesRendered = 0;
+    std::optional<std::string> _failure;
+};
+
+}  // namespace vantrel::hosting::media

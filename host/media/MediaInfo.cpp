@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#include "host/media/MediaInfo.h"
+
+#include "host/media/StreamDecoder.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace vantrel::hosting::media {
+
+MediaInfo MediaInfo::Probe(const std::filesystem::path& path)
+{
+    const FormatContextPtr format = OpenInput(path);
+    AVFormatContext* opened = format.get();
+    MediaInfo info;
+    info.hasVideo = BestStreamIndex(*opened, StreamKind::Video) >= 0;
+    const int sound = BestStreamIndex(*opened, StreamKind::Audio);
+    info.hasSound = sound >= 0;
+    info.soundChannels = info.hasSound ? opened->streams[sound]->codecpar->ch_layout.nb_channels : 0;
+    return info;
+}
+
+}  // namespace vantrel::hosting::media

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <filesystem>
+
+namespace vantrel::hosting::media {
+
+/// What a media file holds, as far as choosing an export's settings needs to know.
+struct MediaInfo {
+    bool hasVideo = false;
+    bool hasSound = false;
+    int soundChannels = 0;
+
+    /// Reads the file's streams without decoding them. Throws MediaError when it cannot be read.
+    static MediaInfo Probe(const std::filesystem::path& path);
+};
+
+}  // namespace vantrel::hosting::media

@@ -15,7 +15,7 @@ public:
     static constexpr std::uint32_t kFileObject = 0x0F11E;
 
     void SetPath(std::u16string path) { _path = std::move(path); }
-    void SetPath(const std::filesystem::path& path) { _path = path.u16string(); }
+    void SetFileSystemPath(const std::filesystem::path& path) { _path = path.u16string(); }
     /// From now on the host reports no path (length 0).
     void ClearPath() { _path.reset(); }
     const std::optional<std::u16string>& Path() const { return _path; }

@@ -1,0 +1,154 @@
+#include "export/ExportJob.h"
+
+#include <boost/exception/diagnostic_information.hpp>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "export/AudioPass.h"
+#include "export/BinaryGcd.h"
+#include "export/ChannelLayout.h"
+#include "export/ExportContext.h"
+#include "export/ExportError.h"
+#include "export/PackageDirectory.h"
+#include "export/VideoPass.h"
+#include "mxf_exporter/exporter/Exception.h"
+#include "packaging/PackageNaming.h"
+
+namespace vantrel::exportjob {
+namespace {
+
+// The 4K container is the largest picture the codestream profile allows.
+constexpr std::int32_t kMaxWidth = 4096;
+constexpr std::int32_t kMaxHeight = 2160;
+
+void Require(bool condition, const std::string& message) {
+    if (!condition) {
+        BOOST_THROW_EXCEPTION(ExportError(message));
+    }
+}
+
+template <typename Suite>
+void RequireSuite(const Suite* suite, const char* name) {
+    if (suite == nullptr) {
+        BOOST_THROW_EXCEPTION(MissingSuiteError(name));
+    }
+}
+
+void RequireSuites(const plugin::ExporterInstance& instance, bool video, bool audio) {
+    RequireSuite(instance.exportParamSuite, host::kExportParamSuiteName);
+    RequireSuite(instance.exportFileSuite, host::kExportFileSuiteName);
+    RequireSuite(instance.timeSuite, host::kTimeSuiteName);
+    if (video) {
+        RequireSuite(instance.sequenceRenderSuite, host::kSequenceRenderSuiteName);
+        RequireSuite(instance.pixelBufferSuite, host::kPixelBufferSuiteName);
+        RequireSuite(instance.exportProgressSuite, host::kExportProgressSuiteName);
+    }
+    if (audio) {
+        RequireSuite(instance.memorySuite, host::kMemorySuiteName);
+        RequireSuite(instance.sequenceAudioSuite, host::kSequenceAudioSuiteName);
+        RequireSuite(instance.audioSuite, host::kAudioSuiteName);
+    }
+}
+
+// Reads every setting the passes use and refuses values they cannot work with, before anything
+// is written.
+ExportSettings ReadSettings(const host::ExportRecord& record, const plugin::ExporterInstance& instance,
+                            const HostParameters& parameters, bool video, bool audio) {
+    ExportSettings s;
+    instance.timeSuite->getTicksPerSecond(&s.ticksPerSecond);
+    Require(s.ticksPerSecond > 0, "the host counts " + std::to_string(s.ticksPerSecond) + " ticks per second");
+    Require(record.endTime >= record.startTime, "the export range ends (" + std::to_string(record.endTime) +
+                                                    ") before it starts (" + std::to_string(record.startTime) + ")");
+    if (!video && !audio) {
+        return s;
+    }
+    s.ticksPerFrame = parameters.Ticks("YMOXVideoFPS");
+    Require(s.ticksPerFrame >= 1 && s.ticksPerFrame <= s.ticksPerSecond,
+            "YMOXVideoFPS holds " + std::to_string(s.ticksPerFrame) + " ticks per frame, outside 1 to " +
+                std::to_string(s.ticksPerSecond));
+    const auto g = static_cast<std::int64_t>(BinaryGcd(s.ticksPerSecond, s.ticksPerFrame));
+    s.rateNumerator = s.ticksPerSecond / g;
+    s.rateDenominator = s.ticksPerFrame / g;
+    if (video) {
+        s.width = parameters.Integer("YMOXVideoWidth");
+        s.height = parameters.Integer("YMOXVideoHeight");
+        s.pixelAspect = parameters.Pair("YMOXVideoAspect");
+        Require(s.width >= 1 && s.width <= kMaxWidth,
+                "YMOXVideoWidth " + std::to_string(s.width) + " is outside 1 to " + std::to_string(kMaxWidth));
+        Require(s.height >= 1 && s.height <= kMaxHeight,
+                "YMOXVideoHeight " + std::to_string(s.height) + " is outside 1 to " + std::to_string(kMaxHeight));
+    }
+    if (audio) {
+        s.audioRate = parameters.Floating("YMOXAudioRatePerSecond");
+        s.channelType = parameters.Integer("YMOXAudioNumChannels");
+        s.channelCount = ChannelCountOfChannelType(s.channelType);
+        Require(s.audioRate == 48000.0,
+                "YMOXAudioRatePerSecond " + std::to_string(s.audioRate) + " Hz is not 48000 Hz");
+        Require(s.channelCount >= 1,
+                "YMOXAudioNumChannels holds the unknown channel type " + std::to_string(s.channelType));
+        instance.timeSuite->getTicksPerAudioSample(static_cast<float>(s.audioRate), &s.ticksPerSample);
+        Require(s.ticksPerSample >= 1,
+                "the host counts " + std::to_string(s.ticksPerSample) + " ticks per audio sample");
+    }
+    return s;
+}
+
+host::HostResult Export(host::ExportRecord& record, const ExportComponents& components) {
+    Require(record.privateData != nullptr, "the export record carries no exporter instance");
+    auto& instance = *static_cast<plugin::ExporterInstance*>(record.privateData);
+    const bool video = record.exportVideo != 0;
+    const bool audio = record.exportAudio != 0;
+    RequireSuites(instance, video, audio);
+
+    const HostParameters parameters(*instance.exportParamSuite, record.exporterId);
+    ExportContext context{record, instance, parameters, components,
+                          ReadSettings(record, instance, parameters, video, audio)};
+    const host::HostTime duration = record.endTime - record.startTime;
+    const float videoShare = audio ? 0.9f : 1.0f;
+
+    exporter::PackageInfo package;
+    package.directory = ReadOutputPath(*instance.exportFileSuite, record.fileObject);
+    package.title = packaging::PackageTitle(package.directory);
+    MakePackageDirectory(package.directory);
+
+    exporter::PictureTrackInfo picture{};
+    exporter::SoundTrackInfo sound{};
+    host::HostResult result = host::kResultOk;
+    if (video) {
+        result = RunVideoPass(context, videoShare, duration, picture, package);
+    }
+    if (audio && result == host::kResultOk) {
+        result = RunAudioPass(context, duration, sound, package);
+    }
+    components.makeXmlWriter(picture, sound)->Write(package);
+    return result;
+}
+
+void ReportFailure(const std::string& cause) { std::fprintf(stderr, "Vantrel DCP: export failed: %s\n", cause.c_str()); }
+
+}  // namespace
+
+host::HostResult RunExport(host::StandardParams*, host::ExportRecord* record) {
+    static const ExportComponents real = ExportComponents::Real();
+    return RunExport(nullptr, record, real);
+}
+
+host::HostResult RunExport(host::StandardParams*, host::ExportRecord* record, const ExportComponents& components) {
+    try {
+        if (record == nullptr) {
+            BOOST_THROW_EXCEPTION(ExportError("the host sent no export record"));
+        }
+        return Export(*record, components);
+    } catch (const MissingSuiteError& error) {
+        ReportFailure(error.what());
+        return host::kResultOutOfMemory;
+    } catch (const std::exception& error) {
+        ReportFailure(error.what());
+    } catch (...) {
+        ReportFailure("an unknown error: " + boost::current_exception_diagnostic_information());
+    }
+    return host::kResultExportFailed;
+}
+
+}  // namespace vantrel::exportjob

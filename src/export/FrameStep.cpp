@@ -1,0 +1,106 @@
+#include "export/FrameStep.h"
+
+#include <cstdio>
+#include <string>
+
+#include "export/ExportError.h"
+#include "export/XyzConversion.h"
+#include "mxf_exporter/exporter/Exception.h"
+
+namespace vantrel::exportjob {
+namespace {
+
+std::string Hex(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
+    return text;
+}
+
+// Disposes the host's pixel buffer on every path.
+class PixelBufferLease {
+public:
+    PixelBufferLease(const host::PixelBufferSuite& suite, host::PixelBufferHandle handle)
+        : _suite(suite), _handle(handle) {}
+    ~PixelBufferLease() {
+        if (_handle != nullptr) {
+            _suite.dispose(_handle);
+        }
+    }
+    PixelBufferLease(const PixelBufferLease&) = delete;
+    PixelBufferLease& operator=(const PixelBufferLease&) = delete;
+
+private:
+    const host::PixelBufferSuite& _suite;
+    host::PixelBufferHandle _handle;
+};
+
+}  // namespace
+
+FrameStep::FrameStep(const ExportContext& context) : _context(context) {}
+
+bool FrameStep::Render(host::HostTime t, std::uint16_t* samples) {
+    const ExportSettings& settings = _context.settings;
+    const HostParameters& parameters = _context.parameters;
+    const std::int32_t width = parameters.Integer("YMOXVideoWidth");
+    const std::int32_t height = parameters.Integer("YMOXVideoHeight");
+    const auto aspect = parameters.Pair("YMOXVideoAspect");
+    if (width != settings.width || height != settings.height) {
+        BOOST_THROW_EXCEPTION(ExportError("the picture size changed during the export, from " +
+                                          std::to_string(settings.width) + "x" + std::to_string(settings.height) +
+                                          " to " + std::to_string(width) + "x" + std::to_string(height)));
+    }
+
+    host::RenderParams request{};
+    request.pixelFormats = &_requestedFormat;
+    request.pixelFormatCount = 1;
+    request.width = width;
+    request.height = height;
+    request.pixelAspectNumerator = aspect.first;
+    request.pixelAspectDenominator = aspect.second;
+    request.renderQuality = host::kRenderQualityHigh;
+    request.fieldType = host::kFieldTypeProgressive;
+    request.deinterlace = 0;
+    request.deinterlaceQuality = host::kRenderQualityHigh;
+    request.compositeOnBlack = 1;
+
+    host::RenderResult rendered{};
+    const host::HostResult result = _context.instance.sequenceRenderSuite->renderVideoFrame(
+        static_cast<host::RendererId>(_context.instance.videoRendererId), t, &request, 0,
+        host::kPixelFormatConform, &rendered);
+    if (result == host::kResultFrameSkipped) {
+        return false;
+    }
+    if (result != host::kResultOk) {
+        BOOST_THROW_EXCEPTION(ExportError("the host could not render the frame at " + std::to_string(t) +
+                                          " ticks (result " + Hex(static_cast<std::uint32_t>(result)) + ")"));
+    }
+
+    const host::PixelBufferSuite& pixelSuite = *_context.instance.pixelBufferSuite;
+    const PixelBufferLease lease(pixelSuite, rendered.pixelBuffer);
+    if (rendered.pixelBuffer == nullptr) {
+        BOOST_THROW_EXCEPTION(ExportError("the host rendered no pixel buffer at " + std::to_string(t) + " ticks"));
+    }
+    char* pixels = nullptr;
+    std::int32_t rowBytes = 0;
+    std::uint32_t format = 0;
+    pixelSuite.getPixels(rendered.pixelBuffer, 0, &pixels);
+    pixelSuite.getRowBytes(rendered.pixelBuffer, &rowBytes);
+    pixelSuite.getPixelFormat(rendered.pixelBuffer, &format);
+    if (format != host::kPixelFormatConform) {
+        BOOST_THROW_EXCEPTION(ExportError("the host rendered pixel format " + Hex(format) + " at " +
+                                          std::to_string(t) + " ticks; only 8-bit BGRA (" +
+                                          Hex(host::kPixelFormatConform) + ") can be read"));
+    }
+    if (static_cast<std::int64_t>(rowBytes) < static_cast<std::int64_t>(width) * 4) {
+        BOOST_THROW_EXCEPTION(ExportError("the host rendered rows of " + std::to_string(rowBytes) +
+                                          " bytes for a width of " + std::to_string(width) + " pixels at " +
+                                          std::to_string(t) + " ticks"));
+    }
+    if (pixels == nullptr) {
+        BOOST_THROW_EXCEPTION(ExportError("the host rendered no pixels at " + std::to_string(t) + " ticks"));
+    }
+    ConvertBgraToXyz(reinterpret_cast<const std::uint8_t*>(pixels), rowBytes, width, height, samples);
+    return true;
+}
+
+}  // namespace vantrel::exportjob

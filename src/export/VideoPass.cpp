@@ -1,0 +1,104 @@
+#include "export/VideoPass.h"
+
+#include <optional>
+
+#include "export/EncodePipeline.h"
+#include "export/FrameStep.h"
+#include "packaging/Identifiers.h"
+#include "packaging/PackageNaming.h"
+
+namespace vantrel::exportjob {
+namespace {
+
+// Releases the video renderer on every path.
+class VideoRendererLease {
+public:
+    explicit VideoRendererLease(const ExportContext& context) : _context(context) {
+        host::RendererId renderer = 0;
+        _context.instance.sequenceRenderSuite->makeVideoRenderer(_context.record.exporterId, &renderer,
+                                                                 _context.settings.ticksPerFrame);
+        _context.instance.videoRendererId = static_cast<std::int32_t>(renderer);
+    }
+    ~VideoRendererLease() {
+        _context.instance.sequenceRenderSuite->releaseVideoRenderer(
+            _context.record.exporterId, static_cast<host::RendererId>(_context.instance.videoRendererId));
+    }
+    VideoRendererLease(const VideoRendererLease&) = delete;
+    VideoRendererLease& operator=(const VideoRendererLease&) = delete;
+
+private:
+    const ExportContext& _context;
+};
+
+}  // namespace
+
+host::HostResult RunVideoPass(ExportContext& context, float videoShare, host::HostTime duration,
+                              exporter::PictureTrackInfo& picture, exporter::PackageInfo& package) {
+    const ExportSettings& settings = context.settings;
+    const host::HostTime F = settings.ticksPerFrame;
+    std::optional<VideoRendererLease> renderer(std::in_place, context);
+
+    const auto frameCount = static_cast<std::int32_t>(duration / F);
+    picture.assetId = packaging::NewUuid();
+    picture.duration = static_cast<std::uint32_t>(frameCount);
+    picture.editRateNumerator = settings.rateNumerator;
+    picture.editRateDenominator = settings.rateDenominator;
+    picture.aspectRatio = static_cast<float>(static_cast<double>(settings.width) / settings.height);
+    picture.height = settings.height;
+    picture.width = settings.width;
+
+    exporter::EncoderSettings encoderSettings{};
+    encoderSettings.width = settings.width;
+    encoderSettings.height = settings.height;
+    encoderSettings.pixelAspectNumerator = 1;
+    encoderSettings.pixelAspectDenominator = 1;
+    encoderSettings.quality = 54;
+    encoderSettings.bitRate = 250;
+    encoderSettings.halveBudget = false;
+    encoderSettings.reservedFlag1 = true;
+    encoderSettings.reservedFlag2 = true;
+    encoderSettings.frameRateNumerator = settings.rateNumerator;
+    encoderSettings.frameRateDenominator = settings.rateDenominator;
+    encoderSettings.frameCount = frameCount;
+
+    const std::wstring name = packaging::PictureTrackFileName(package.title, picture.assetId);
+    std::unique_ptr<exporter::MxfFileWriter> writer =
+        context.components.makePictureWriter(packaging::PackageFilePath(package.directory, name), picture);
+    package.pictureTracks[picture.assetId] = name;
+
+    host::HostResult result = host::kResultOk;
+    {
+        EncodePipeline pipeline(context.components, encoderSettings, *writer, context.components.concurrency);
+        FrameStep step(context);
+        const host::HostTime start = context.record.startTime;
+        const host::HostTime limit = F * (context.record.endTime / F);
+        std::int32_t frameNumber = 0;
+        for (host::HostTime t = F * (start / F); t <= limit - F; t += F, ++frameNumber) {
+            std::uint16_t* samples = pipeline.NextSamples();
+            if (step.Render(t, samples)) {
+                pipeline.SubmitEncode(frameNumber);
+            } else {
+                pipeline.SubmitRepeat(frameNumber);
+            }
+            const float fraction =
+                static_cast<float>(t - start) / static_cast<float>(duration) * videoShare;
+            host::HostResult report =
+                context.instance.exportProgressSuite->updateProgress(context.record.exporterId, fraction);
+            if (report == host::kResultPaused) {
+                context.instance.exportProgressSuite->waitWhilePaused(context.record.exporterId);
+                report = host::kResultOk;
+            }
+            if (report == host::kResultCancelled) {
+                result = host::kResultCancelled;
+                break;
+            }
+        }
+        pipeline.Flush();
+    }
+    renderer.reset();
+    writer->Finish();
+    picture.duration = writer->FramesWritten();
+    return result;
+}
+
+}  // namespace vantrel::exportjob

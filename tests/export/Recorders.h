@@ -1,0 +1,127 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "export/ExportJob.h"
+#include "mxf_exporter/exporter/FrameEncoder.h"
+#include "mxf_exporter/exporter/MxfFileWriter.h"
+#include "mxf_exporter/exporter/MxfXmlWriter.h"
+#include "mxf_exporter/exporter/TrackInfo.h"
+
+// Stand-ins for the encoder, the track-file writers and packaging that record what the export job
+// hands them, so its walk over the range can be checked without encoding anything.
+namespace vantrel::testing {
+
+struct WrittenFrame {
+    std::int32_t frameNumber;
+    std::vector<std::uint8_t> bytes;
+};
+
+struct TrackRecord {
+    std::wstring path;
+    exporter::PictureTrackInfo picture{};
+    exporter::SoundTrackInfo sound{};
+    std::vector<WrittenFrame> frames;
+    bool finished = false;
+    bool destroyed = false;
+};
+
+struct PackagingRecord {
+    exporter::PictureTrackInfo picture{};
+    exporter::SoundTrackInfo sound{};
+    exporter::PackageInfo package;
+    int writes = 0;
+};
+
+struct Recording {
+    std::mutex mutex;
+    exporter::EncoderSettings encoderSettings{};
+    int encoders = 0;
+    std::vector<std::vector<std::uint16_t>> encodedFrames;  // first pixel's four samples of each frame
+    std::vector<std::shared_ptr<TrackRecord>> pictureTracks;
+    std::vector<std::shared_ptr<TrackRecord>> soundTracks;
+    std::vector<PackagingRecord> packaging;
+};
+
+// The codestream a recording encoder writes: "J2K" and the frame's first three samples.
+class RecordingEncoder : public exporter::FrameEncoder {
+public:
+    explicit RecordingEncoder(Recording& recording) : _recording(recording) {}
+    void Encode(const std::uint16_t* samples, std::uint64_t, exporter::Stream* output) override {
+        {
+            std::lock_guard lock(_recording.mutex);
+            _recording.encodedFrames.emplace_back(samples, samples + 4);
+        }
+        const std::uint8_t bytes[] = {'J', '2', 'K', static_cast<std::uint8_t>(samples[0] >> 8),
+                                      static_cast<std::uint8_t>(samples[1] >> 8),
+                                      static_cast<std::uint8_t>(samples[2] >> 8)};
+        output->Write(bytes, 0, sizeof bytes);
+    }
+
+private:
+    Recording& _recording;
+};
+
+class RecordingWriter : public exporter::MxfFileWriter {
+public:
+    explicit RecordingWriter(std::shared_ptr<TrackRecord> track) : _track(std::move(track)) {}
+    ~RecordingWriter() override { _track->destroyed = true; }
+    void WriteFrame(const std::uint8_t* bytes, std::int32_t frameNumber, std::uint32_t size) override {
+        _track->frames.push_back({frameNumber, std::vector<std::uint8_t>(bytes, bytes + size)});
+    }
+    void Finish() override { _track->finished = true; }
+    std::uint32_t FramesWritten() const override { return static_cast<std::uint32_t>(_track->frames.size()); }
+
+private:
+    std::shared_ptr<TrackRecord> _track;
+};
+
+class RecordingXmlWriter : public exporter::MxfXmlWriter {
+public:
+    RecordingXmlWriter(Recording& recording, const exporter::PictureTrackInfo& picture,
+                       const exporter::SoundTrackInfo& sound)
+        : _recording(recording), _picture(picture), _sound(sound) {}
+    void Write(const exporter::PackageInfo& package) override {
+        _recording.packaging.push_back({_picture, _sound, package, 1});
+    }
+
+private:
+    Recording& _recording;
+    exporter::PictureTrackInfo _picture;
+    exporter::SoundTrackInfo _sound;
+};
+
+inline exportjob::ExportComponents RecordingComponents(Recording& recording) {
+    exportjob::ExportComponents components;
+    components.makeEncoder = [&recording](const exporter::EncoderSettings& settings) {
+        std::lock_guard lock(recording.mutex);
+        recording.encoderSettings = settings;
+        ++recording.encoders;
+        return std::make_unique<RecordingEncoder>(recording);
+    };
+    components.makePictureWriter = [&recording](const std::wstring& path, const exporter::PictureTrackInfo& info) {
+        auto track = std::make_shared<TrackRecord>();
+        track->path = path;
+        track->picture = info;
+        recording.pictureTracks.push_back(track);
+        return std::make_unique<RecordingWriter>(track);
+    };
+    components.makeSoundWriter = [&recording](const std::wstring& path, const exporter::SoundTrackInfo& info) {
+        auto track = std::make_shared<TrackRecord>();
+        track->path = path;
+        track->sound = info;
+        recording.soundTracks.push_back(track);
+        return std::make_unique<RecordingWriter>(track);
+    };
+    components.makeXmlWriter = [&recording](const exporter::PictureTrackInfo& picture,
+                                            const exporter::SoundTrackInfo& sound) {
+        return std::make_unique<RecordingXmlWriter>(recording, picture, sound);
+    };
+    components.concurrency = 1;
+    return components;
+}
+
+}  // namespace vantrel::testing

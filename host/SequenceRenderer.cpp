@@ -1,6 +1,8 @@
 #include "host/SequenceRenderer.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "host/HostError.h"
 
@@ -47,7 +49,10 @@ void SequenceRenderer::SetFrameSource(std::unique_ptr<FrameSource> source) {
 }
 
 void SequenceRenderer::SetRowPadding(std::int32_t bytes) {
-    _rowPadding = std::max(bytes, 0);
+    if (bytes < 0) {
+        throw std::invalid_argument("SequenceRenderer::SetRowPadding: negative padding " + std::to_string(bytes));
+    }
+    _rowPadding = bytes;
 }
 
 host::HostResult SequenceRenderer::MakeRenderer(host::ExporterId exporterId, host::HostTime ticksPerFrame,

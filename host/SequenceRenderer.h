@@ -44,7 +44,8 @@ public:
     void SetFrameSource(std::unique_ptr<FrameSource> source);
     FrameSource& Source() { return *_source; }
 
-    /// Bytes added after each row's pixels (real padding: pitch = width × 4 + padding).
+    /// Bytes added after each row's pixels (real padding: pitch = width × 4 + padding); at least 0,
+    /// std::invalid_argument otherwise.
     void SetRowPadding(std::int32_t bytes);
     /// The pitch reported instead of the real one (too small, negative or larger); no value: the real.
     void SetReportedRowBytes(std::optional<std::int32_t> rowBytes) { _reportedRowBytes = rowBytes; }

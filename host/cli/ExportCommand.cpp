@@ -104,8 +104,7 @@ std::filesystem::path CheckOutput(const std::filesystem::path& requested)
 class ExportCommand {
 public:
     explicit ExportCommand(const ExportRequest& request)
-        : _request(request), _output(CheckOutput(request.output)), _plugin(request.plugin),
-          _ticksPerSecond(_host.Clock().TicksPerSecond()), _ticksPerFrame(_ticksPerSecond / request.frameRate)
+        : _request(request), _output(CheckOutput(request.output)), _ticksPerSecond(_host.Clock().TicksPerSecond()), _ticksPerFrame(_ticksPerSecond / request.frameRate)
     {
         _host.SetLanguage(request.language);
     }
@@ -114,7 +113,8 @@ public:
     {
         OpenSources();
         ChooseRange();
-        ExporterSession session(_plugin.EntryPoint(), _host);
+        _plugin = std::make_unique<PluginLibrary>(_request.plugin);
+        ExporterSession session(_plugin->EntryPoint(), _host);
         Configure(session);
         return Export(session);
     }
@@ -234,7 +234,7 @@ private:
     void Require(host::HostResult result, const char* what) const
     {
         if (result != host::kResultOk) {
-            throw CliError(_plugin.Path().string() + ": " + what + " answered " + std::to_string(result));
+            throw CliError(_plugin->Path().string() + ": " + what + " answered " + std::to_string(result));
         }
     }
 
@@ -265,7 +265,7 @@ private:
                 rebuild |= Change(session, "YMOXAudioNumChannels");
             }
         } catch (const std::out_of_range& error) {
-            throw CliError(_plugin.Path().string() + " does not declare a parameter it needs: " + error.what());
+            throw CliError(_plugin->Path().string() + " does not declare a parameter it needs: " + error.what());
         }
         if (rebuild) {
             Require(session.PostProcessParams(), "post-processing the parameters");
@@ -291,7 +291,7 @@ private:
         }
         std::fflush(stdout);
 
-        _host.Output().SetPath(_output);
+        _host.Output().SetPath(_output.u16string());
         ProgressDisplay display(stdout, isatty(STDOUT_FILENO) != 0, _frameCount);
         _host.Progress().SetAnswerer([this, &display](std::size_t, float) {
             display.Update(static_cast<std::int64_t>(_host.Video().Requests().size()));
@@ -343,7 +343,7 @@ private:
     const ExportRequest& _request;
     std::filesystem::path _output;
     Host _host;
-    PluginLibrary _plugin;
+    std::unique_ptr<PluginLibrary> _plugin;  // loaded once the input and the range are known good
     HostTime _ticksPerSecond;
     HostTime _ticksPerFrame;
     bool _video = true;

@@ -13,6 +13,7 @@
 #include "host/cli/ExportCommand.h"
 #include "host/cli/LanguageCode.h"
 #include "host/cli/SettingsCommand.h"
+#include "host/media/FfmpegLog.h"
 
 namespace cli = vantrel::hosting::cli;
 
@@ -45,8 +46,10 @@ std::string CheckLanguage(const std::string& text)
 
 void AddPluginOption(CLI::App& command, std::filesystem::path& plugin)
 {
-    command.add_option("--plugin", plugin, "The plug-in library to load (default: " + std::string(kPluginFile) +
-                                               " beside this program)");
+    command
+        .add_option("--plugin", plugin,
+                    "The plug-in library to load (default: " + std::string(kPluginFile) + " beside this program)")
+        ->type_name("FILE");
 }
 
 }  // namespace
@@ -63,52 +66,64 @@ int main(int argc, char** argv)
     std::string start;
     std::string duration;
     bool noVideo = false;
-    const std::map<std::string, cli::Container> containers{
-        {"full", cli::Container::Full}, {"scope", cli::Container::Scope}, {"flat", cli::Container::Flat}};
-    const std::map<std::string, cli::Sound> sounds{
-        {"stereo", cli::Sound::Stereo}, {"5.1", cli::Sound::Surround51}, {"none", cli::Sound::None}};
 
     CLI::App* exportCommand = app.add_subcommand("export", "Export a media file (or an image sequence) as a DCP");
+    exportCommand->footer("Pictures are taken at the export's frame times (the frame shown at each time) and "
+                          "sound is resampled to 48 kHz: mono goes to both stereo channels or the 5.1 centre, "
+                          "stereo to left and right of 5.1, 5.1 is mixed down for stereo. Ctrl-C stops the "
+                          "export: the package keeps the frames written, and the status is 130.");
     exportCommand->add_option("INPUT", request.input,
                               "The media file FFmpeg reads: a video file, a still, or an image sequence "
                               "such as frames/%06d.png")
-        ->required();
+        ->required()
+        ->type_name("FILE");
     exportCommand->add_option("-o,--output", request.output,
                               "The package directory: made if it does not exist (its parent must), "
                               "used as it is if it does; its name becomes the package's title")
-        ->required();
-    exportCommand->add_option("-c,--container", request.container,
+        ->required()
+        ->type_name("DIR");
+    std::string container = "flat";
+    exportCommand->add_option("-c,--container", container,
                               "The picture container: full (2048x1080), scope (2048x858) or flat (1998x1080); "
                               "the picture is fitted with its shape kept, black around it")
-        ->transform(CLI::CheckedTransformer(containers))
+        ->check(CLI::IsMember({"full", "scope", "flat"}))
+        ->type_name("NAME")
         ->default_str("flat");
     exportCommand->add_option("-r,--frame-rate", request.frameRate, "Frames per second: 24 or 25")
         ->check(CLI::IsMember({24, 25}))
+        ->type_name("FPS")
         ->default_str("24");
-    std::optional<cli::Sound> sound;
+    std::string sound;
     exportCommand->add_option("-s,--sound", sound,
                               "The sound: stereo, 5.1 or none (default: 5.1 for an input of six channels or "
                               "more, stereo for fewer, none for an input without sound)")
-        ->transform(CLI::CheckedTransformer(sounds));
+        ->check(CLI::IsMember({"stereo", "5.1", "none"}))
+        ->type_name("NAME");
     exportCommand->add_flag("--no-video", noVideo, "Export the sound alone, without pictures");
     exportCommand->add_option("--start", start, "Where the export starts in the input, in seconds or HH:MM:SS[.fff] "
                                                 "(default: 0; rounded down to a whole frame)")
-        ->check(CheckTime);
+        ->check(CheckTime)
+        ->type_name("TIME");
     exportCommand->add_option("--duration", duration, "How much of the input to export, in seconds or "
                                                       "HH:MM:SS[.fff] (default: to its end; rounded down to "
                                                       "whole frames)")
-        ->check(CheckTime);
+        ->check(CheckTime)
+        ->type_name("TIME");
     exportCommand->add_option("--language", request.language,
                               "The host's language code, for the plug-in's texts (default: from the locale, "
                               "e.g. LANG=de_DE.UTF-8 gives de_DE)")
-        ->check(CheckLanguage);
+        ->check(CheckLanguage)
+        ->type_name("CODE");
     AddPluginOption(*exportCommand, request.plugin);
 
     std::filesystem::path demoOutput;
     CLI::App* demoCommand = app.add_subcommand(
         "demo", "Export a generated 10 s test sequence (moving pattern, colour bars, a tone per channel) "
                 "as a Flat 24 fps 5.1 DCP");
-    demoCommand->add_option("-o,--output", demoOutput, "The package directory (as for export)")->required();
+    demoCommand->add_option("-o,--output", demoOutput, "The package directory (as for export)")
+        ->required()
+        ->type_name("DIR");
+    demoCommand->footer("The package's files, frames and duration are listed when it is done.");
     AddPluginOption(*demoCommand, request.plugin);
 
     CLI::App* settingsCommand =
@@ -116,8 +131,10 @@ int main(int argc, char** argv)
     settingsCommand->add_option("--language", request.language,
                                 "The host's language code (default: from the locale, e.g. LANG=ja_JP.UTF-8 "
                                 "gives ja_JP)")
-        ->check(CheckLanguage);
+        ->check(CheckLanguage)
+        ->type_name("CODE");
     AddPluginOption(*settingsCommand, request.plugin);
+    settingsCommand->footer("Texts are printed in UTF-8.");
 
     try {
         app.parse(argc, argv);
@@ -130,6 +147,7 @@ int main(int argc, char** argv)
         return cli::kExitUsage;
     }
 
+    vantrel::hosting::media::SilenceFfmpegLog();
     try {
         if (*settingsCommand) {
             return cli::PrintSettings(request.plugin, request.language);
@@ -139,7 +157,14 @@ int main(int argc, char** argv)
             request.output = demoOutput;
             return cli::RunExport(request);
         }
-        request.sound = sound;
+        const std::map<std::string, cli::Container> containers{
+            {"full", cli::Container::Full}, {"scope", cli::Container::Scope}, {"flat", cli::Container::Flat}};
+        const std::map<std::string, cli::Sound> sounds{
+            {"stereo", cli::Sound::Stereo}, {"5.1", cli::Sound::Surround51}, {"none", cli::Sound::None}};
+        request.container = containers.at(container);
+        if (!sound.empty()) {
+            request.sound = sounds.at(sound);
+        }
         request.video = !noVideo;
         if (!start.empty()) {
             request.start = cli::ClockTime::Parse(start);

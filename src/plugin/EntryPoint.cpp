@@ -25,12 +25,6 @@ Record& RecordOf(void* record) {
     return *static_cast<Record*>(record);
 }
 
-// The records of selectors 3 to 7 start with the exporter identifier and the instance.
-template <typename Record>
-const ExporterInstance& InstanceOfRecord(const Record& record) {
-    return InstanceOf(record.privateData);
-}
-
 host::HostResult Dispatch(std::int32_t selector, host::StandardParams* standardParams, void* record) {
     switch (static_cast<Selector>(selector)) {
         case Selector::Startup:
@@ -39,26 +33,26 @@ host::HostResult Dispatch(std::int32_t selector, host::StandardParams* standardP
             return BeginInstance(standardParams, RecordOf<host::InstanceRecord>(record));
         case Selector::GenerateDefaultParams: {
             const auto& instanceRecord = RecordOf<host::InstanceSelectorRecord>(record);
-            return ExportParameters(InstanceOfRecord(instanceRecord), instanceRecord.exporterId)
+            return ExportParameters(InstanceOf(instanceRecord.privateData), instanceRecord.exporterId)
                 .BuildDefaults();
         }
         case Selector::PostProcessParams: {
             const auto& instanceRecord = RecordOf<host::InstanceSelectorRecord>(record);
-            return ExportParameters(InstanceOfRecord(instanceRecord), instanceRecord.exporterId)
+            return ExportParameters(InstanceOf(instanceRecord.privateData), instanceRecord.exporterId)
                 .PostProcess();
         }
         case Selector::ParamChanged: {
             auto& changed = RecordOf<host::ParamChangedRecord>(record);
-            return ExportParameters(InstanceOfRecord(changed), changed.exporterId).Changed(changed);
+            return ExportParameters(InstanceOf(changed.privateData), changed.exporterId).Changed(changed);
         }
         case Selector::GetParamSummary: {
             auto& summary = RecordOf<host::ParamSummaryRecord>(record);
-            return ParamSummary(InstanceOfRecord(summary), summary.exporterId).Write(summary);
+            return ParamSummary(InstanceOf(summary.privateData), summary.exporterId).Write(summary);
         }
         case Selector::ParamButton: {
             auto& button = RecordOf<host::ParamButtonRecord>(record);
             SystemWebPageOpener opener;
-            return PressWebPageButton(InstanceOfRecord(button), button, opener);
+            return PressWebPageButton(InstanceOf(button.privateData), button, opener);
         }
         case Selector::EndInstance:
             return EndInstance(standardParams, RecordOf<host::InstanceRecord>(record));
@@ -68,7 +62,7 @@ host::HostResult Dispatch(std::int32_t selector, host::StandardParams* standardP
             return QueryFileExtension(RecordOf<host::FileExtensionRecord>(record));
         case Selector::QueryOutputSettings: {
             auto& output = RecordOf<host::OutputSettingsRecord>(record);
-            return OutputSettings(InstanceOfRecord(output), output.exporterId).Write(output);
+            return OutputSettings(InstanceOf(output.privateData), output.exporterId).Write(output);
         }
         case Selector::Accepted14:
             return host::kResultOk;

@@ -137,7 +137,8 @@ TEST_F(SystemOpenerTest, TheAddressIsOneArgumentAndNoShellSeesIt) {
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
     EXPECT_EQ(Opened(), "1\nhttps://example.test/a b;touch injected\n");
-    EXPECT_FALSE(std::filesystem::exists(_directory / "injected"));
+    // A shell would have run the second command where the test runs.
+    EXPECT_FALSE(std::filesystem::exists("injected"));
 }
 
 TEST_F(SystemOpenerTest, AMissingLauncherIsNotReported) {

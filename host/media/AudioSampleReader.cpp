@@ -193,11 +193,13 @@ void AudioSampleReader::Read(float* const* channels, int frames)
         written += available;
     }
     if (written < frames) {
+        if (_padded == 0) {
+            _endPosition = _target + _delivered + written;
+        }
         _padded += frames - written;
         if (_padded > _endTolerance) {
-            throw MediaError("the sound of " + _decoder.Path().string() + " ends at " +
-                             FormatTime(_target + _delivered + written, kSampleTime) + ", before " +
-                             FormatTime(_target + _delivered + frames, kSampleTime));
+            throw MediaError(_decoder.Path().string() + " ends at " + FormatTime(_endPosition, kSampleTime) +
+                             ": no sound up to " + FormatTime(_target + _delivered + frames, kSampleTime));
         }
         for (int c = 0; c < _channelCount; ++c) {
             std::fill(channels[c] + written, channels[c] + frames, 0.0f);

@@ -60,7 +60,8 @@ private:
     std::int64_t _delivered = 0; // samples read since Start
     std::int64_t _leadSilence = 0;
     std::int64_t _skip = 0;
-    std::int64_t _padded = 0;
+    std::int64_t _padded = 0;      // silence given for samples beyond the end
+    std::int64_t _endPosition = 0; // where the sound ended, once it has
 };
 
 }  // namespace vantrel::hosting::media

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "host/media/VideoFrameReader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "host/media/MediaError.h"
@@ -89,7 +90,11 @@ void VideoFrameReader::SeekTo(std::int64_t pts)
 const AVFrame& VideoFrameReader::FrameAt(std::int64_t time, TimeBase base)
 {
     const TimeBase streamBase = _decoder.StreamTimeBase();
-    const std::int64_t pts = Rescale(time, base, streamBase);
+    // Containers round timestamps to their time base (Matroska to the millisecond), so a frame
+    // counts as shown up to half a unit early; never more than a millisecond, for time bases as
+    // coarse as the frame rate.
+    const std::int64_t slack = std::min(RescaleDown(1, streamBase, base) / 2, RescaleDown(1, {1, 1000}, base));
+    const std::int64_t pts = RescaleDown(time + slack, base, streamBase);
     const std::int64_t farAhead = Rescale(kForwardDecodeSeconds, {1, 1}, streamBase);
     const bool behind = pts < _current->pts && _current->pts != _firstPts;
     const bool farBeyond = pts - _current->pts > farAhead && !(_atEnd && !_hasNext);
@@ -102,7 +107,7 @@ const AVFrame& VideoFrameReader::FrameAt(std::int64_t time, TimeBase base)
     }
     if (_atEnd && pts >= _current->pts + FrameDuration(*_current)) {
         throw MediaError(_decoder.Path().string() + " ends at " +
-                         FormatTime(_current->pts + FrameDuration(*_current), streamBase) + ", before " +
+                         FormatTime(_current->pts + FrameDuration(*_current), streamBase) + ": no picture at " +
                          FormatTime(pts, streamBase));
     }
     return *_current;

@@ -14,7 +14,7 @@ namespace vantrel::hosting::media {
 enum class FieldOrder { Progressive, TopFieldFirst, BottomFieldFirst };
 
 /// The pictures of a media file picked by time: the frame shown at time t is the last one whose
-/// timestamp is at or before t (t taken to the stream's time base, to the nearest unit).
+/// timestamp is at or before t (allowing for timestamps rounded to the stream's time base).
 /// Requests in increasing time decode forward; a step back or a long jump ahead seeks.
 class VideoFrameReader {
 public:

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: MIT
+#include "cli/CliTestSupport.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace vantrel::hosting::cli::test {
+
+std::filesystem::path CliProgram() { return VANTREL_CLI_PATH; }
+
+TemporaryDirectory::TemporaryDirectory()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-cli-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary directory");
+    }
+    _path = pattern;
+}
+
+TemporaryDirectory::~TemporaryDirectory()
+{
+    std::error_code error;
+    std::filesystem::remove_all(_path, error);
+}
+
+std::string ReadText(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (_files / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (_files / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        variables.emplace_back(*variable);
+    }
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& variable : variables) {
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    }
+    envp.push_back(nullptr);
+    const int result = posix_spawnp(&_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (result != 0) {
+        throw std::runtime_error("cannot start " + arguments.front());
+    }
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (!_waited) {
+        Wait();
+    }
+}
+
+std::string ChildProcess::OutputSoFar() const { return ReadText(_files / "out"); }
+
+ProcessResult ChildProcess::Wait()
+{
+    int status = 0;
+    while (waitpid(_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    _waited = true;
+    ProcessResult result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ReadText(_files / "out");
+    result.err = ReadText(_files / "err");
+    return result;
+}
+
+ProcessResult Run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+{
+    return ChildProcess(arguments, environment).Wait();
+}
+
+ProcessResult RunCli(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+{
+    std::vector<std::string> all{CliProgram().string()};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return Run(all, environment);
+}
+
+void Ffmpeg(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> all{"ffmpeg", "-nostdin", "-v", "error", "-y"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    const ProcessResult result = Run(all);
+    ASSERT_EQ(result.status, 0) << "ffmpeg failed: " << result.err;
+}
+
+long FfprobeFrames(const std::filesystem::path& file)
+{
+    const ProcessResult result = Run({"ffprobe", "-v", "error", "-count_packets", "-select_streams", "0",
+                                      "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0", file.string()});
+    if (result.status != 0 || result.out.empty()) {
+        return -1;
+    }
+    return std::strtol(result.out.c_str(), nullptr, 10);
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::filesystem::path> FilesLike(const std::filesystem::path& directory, const std::string& prefix,
+                                             const std::string& suffix)
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() >= prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix)) {
+            files.push_back(entry.path());
+        }
+    }
+    return files;
+}
+
+}  // namespace vantrel::hosting::cli::test

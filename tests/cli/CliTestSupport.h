@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace vantrel::hosting::cli::test {
+
+/// The built vantrel-dcp, and the plug-in it loads.
+std::filesystem::path CliProgram();
+
+/// A fresh directory, removed with everything in it when the object goes.
+class TemporaryDirectory {
+public:
+    TemporaryDirectory();
+    ~TemporaryDirectory();
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+    const std::filesystem::path& Path() const { return _path; }
+    std::filesystem::path operator/(const std::string& name) const { return _path / name; }
+
+private:
+    std::filesystem::path _path;
+};
+
+/// How a program ended, with what it wrote.
+struct ProcessResult {
+    int status = -1;     // the exit status; -1 when it was killed
+    std::string out;
+    std::string err;
+};
+
+/// A program started with its output captured in files; waited for when destroyed.
+class ChildProcess {
+public:
+    /// `environment` entries ("NAME=value") are added to this process's environment.
+    ChildProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {});
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t Pid() const { return _pid; }
+    /// What it has written to standard output so far.
+    std::string OutputSoFar() const;
+    ProcessResult Wait();
+
+private:
+    TemporaryDirectory _files;
+    pid_t _pid = -1;
+    bool _waited = false;
+};
+
+/// Runs a program to its end.
+ProcessResult Run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {});
+
+/// Runs vantrel-dcp with `arguments`.
+ProcessResult RunCli(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {});
+
+/// Runs ffmpeg quietly with `arguments`; a failure fails the calling test (check with HasFailure).
+void Ffmpeg(const std::vector<std::string>& arguments);
+
+/// The number of packets (frames) of the first stream that ffprobe reads in a file; -1 on failure.
+long FfprobeFrames(const std::filesystem::path& file);
+
+/// Lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+
+/// The files of a directory whose names start with `prefix` and end with `suffix`.
+std::vector<std::filesystem::path> FilesLike(const std::filesystem::path& directory, const std::string& prefix,
+                                             const std::string& suffix);
+
+std::string ReadText(const std::filesystem::path& file);
+
+}  // namespace vantrel::hosting::cli::test

@@ -1,0 +1,321 @@
+// SPDX-License-Identifier: MIT
+// The media host against files that ffmpeg makes: pictures fitted and picked by time, sound mapped
+// to the export's channels at 48 kHz.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "cli/CliTestSupport.h"
+#include "host/media/MediaAudioSource.h"
+#include "host/media/MediaError.h"
+#include "host/media/MediaFrameSource.h"
+#include "host/media/PictureScaler.h"
+
+namespace vantrel::hosting::cli::test {
+namespace {
+
+using media::AspectRatio;
+using media::FitPicture;
+using media::MediaAudioSource;
+using media::MediaError;
+using media::MediaFrameSource;
+using media::PictureRect;
+using testing::HasSubstr;
+
+constexpr std::int64_t kTicksPerSecond = 254016000000;  // divisible by 24, 25 and 48000
+
+// ---------------------------------------------------------------------------------------------
+// Fitting a picture into a container.
+
+struct FitCase {
+    const char* name;
+    int sourceWidth, sourceHeight;
+    AspectRatio sourceAspect;
+    int frameWidth, frameHeight;
+    PictureRect expected;
+};
+
+class FitPictureTest : public testing::TestWithParam<FitCase> {};
+
+TEST_P(FitPictureTest, KeepsTheShapeCentredAndEven)
+{
+    const FitCase& c = GetParam();
+    EXPECT_EQ(FitPicture(c.sourceWidth, c.sourceHeight, c.sourceAspect, c.frameWidth, c.frameHeight, {1, 1}),
+              c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers, FitPictureTest,
+    testing::Values(
+        // 1525.33 wide, to the nearest even width
+        FitCase{"HdInScope", 1920, 1080, {1, 1}, 2048, 858, {261, 0, 1526, 858}},
+        FitCase{"HdInFlat", 1920, 1080, {1, 1}, 1998, 1080, {39, 0, 1920, 1080}},
+        FitCase{"HdInFull", 1920, 1080, {1, 1}, 2048, 1080, {64, 0, 1920, 1080}},
+        FitCase{"ScopeInScope", 2048, 858, {1, 1}, 2048, 858, {0, 0, 2048, 858}},
+        // 2.39:1 in 1.85:1 leaves bars above and below: 837.07 high, to the nearest even height
+        FitCase{"WideInFlat", 4096, 1716, {1, 1}, 1998, 1080, {0, 121, 1998, 838}},
+        // sample aspect ratios: 4:3 PAL and anamorphic HD
+        FitCase{"PalFourThreeInFlat", 720, 576, {16, 15}, 1998, 1080, {279, 0, 1440, 1080}},
+        FitCase{"AnamorphicHdInScope", 1440, 1080, {4, 3}, 2048, 858, {261, 0, 1526, 858}},
+        FitCase{"UnknownAspectIsSquare", 1920, 1080, {0, 1}, 1998, 1080, {39, 0, 1920, 1080}}),
+    [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Pictures.
+
+// A bottom-up BGRA buffer as the host hands it to its frame source.
+struct HostFrame {
+    int width, height;
+    std::vector<std::uint8_t> bytes;
+
+    HostFrame(int w, int h) : width(w), height(h), bytes(static_cast<std::size_t>(w * h * 4), 0xAB) {}
+    std::uint8_t* TopRow() { return bytes.data() + static_cast<std::size_t>((height - 1) * width * 4); }
+    std::int64_t Step() const { return -std::int64_t{width} * 4; }
+    // x from the left, y from the top of the picture.
+    std::array<int, 4> Pixel(int x, int y) const
+    {
+        const std::uint8_t* p = bytes.data() + static_cast<std::size_t>(((height - 1 - y) * width + x) * 4);
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+void WritePpm(const std::filesystem::path& file, int width, int height,
+              const std::function<std::array<std::uint8_t, 3>(int, int)>& rgb)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto c = rgb(x, y);
+            out.write(reinterpret_cast<const char*>(c.data()), 3);
+        }
+    }
+}
+
+TEST(MediaFrameSourceTest, DrawsTheTopOfThePictureLastInMemoryWithBlackBarsBeside)
+{
+    TemporaryDirectory dir;
+    // 32 × 32: red above, blue below.
+    WritePpm(dir / "picture.ppm", 32, 32, [](int, int y) {
+        return y < 16 ? std::array<std::uint8_t, 3>{255, 0, 0} : std::array<std::uint8_t, 3>{0, 0, 255};
+    });
+    MediaFrameSource source(dir / "picture.ppm");
+    HostFrame frame(64, 32);
+    source.Render(0, kTicksPerSecond, frame.width, frame.height, frame.TopRow(), frame.Step());
+
+    using Bgra = std::array<int, 4>;
+    EXPECT_EQ(frame.Pixel(20, 2), (Bgra{0, 0, 255, 255}));    // red, top of the picture
+    EXPECT_EQ(frame.Pixel(40, 29), (Bgra{255, 0, 0, 255}));   // blue, bottom
+    EXPECT_EQ(frame.Pixel(0, 5), (Bgra{0, 0, 0, 255}));       // bars left and right of the square picture
+    EXPECT_EQ(frame.Pixel(63, 30), (Bgra{0, 0, 0, 255}));
+    // The first row in memory is the bottom of the picture.
+    EXPECT_EQ(frame.bytes[32 * 4 + 0], 255);
+    EXPECT_EQ(source.FramesRendered(), 1);
+}
+
+// Each frame's grey level is 4 × its number, so that the picture shown tells which frame it is.
+struct TimingCase {
+    const char* name;
+    const char* file;            // made by ffmpeg
+    int sourceRate;
+    int exportRate;
+};
+
+class FramesByTimeTest : public testing::TestWithParam<TimingCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        directory = std::make_unique<TemporaryDirectory>();
+        for (const int rate : {24, 25}) {
+            const std::string source =
+                "color=black:s=32x16:r=" + std::to_string(rate) + ":d=2,format=gray,geq=lum='N*4'";
+            Ffmpeg({"-f", "lavfi", "-i", source, "-c:v", "ffv1", (*directory / ("grey" + std::to_string(rate) + ".mkv")).string()});
+        }
+        std::filesystem::create_directory(*directory / "sequence");
+        Ffmpeg({"-f", "lavfi", "-i", "color=black:s=32x16:r=25:d=2,format=gray,geq=lum='N*4'",
+                (*directory / "sequence" / "%03d.png").string()});
+    }
+    static void TearDownTestSuite() { directory.reset(); }
+
+    // The grey level of the picture shown at frame `index` of the export.
+    static int GreyAt(MediaFrameSource& source, std::int64_t index, int exportRate)
+    {
+        HostFrame frame(32, 16);
+        source.Render(index * (kTicksPerSecond / exportRate), kTicksPerSecond, 32, 16, frame.TopRow(), frame.Step());
+        return frame.Pixel(16, 8)[1];
+    }
+
+    static std::unique_ptr<TemporaryDirectory> directory;
+};
+
+std::unique_ptr<TemporaryDirectory> FramesByTimeTest::directory;
+
+TEST_P(FramesByTimeTest, ShowsTheFrameOfEachExportTimeInOrderAndOutOfOrder)
+{
+    const TimingCase& c = GetParam();
+    ASSERT_FALSE(HasFailure());
+    MediaFrameSource source(*directory / c.file);
+    const std::int64_t frames = 2 * c.exportRate;
+    for (std::int64_t k = 0; k < frames; ++k) {
+        const int expected = static_cast<int>(k * c.sourceRate / c.exportRate) * 4;
+        ASSERT_NEAR(GreyAt(source, k, c.exportRate), expected, 1) << "export frame " << k;
+    }
+    for (const std::int64_t k : {std::int64_t{3}, frames - 1, std::int64_t{0}, frames / 2}) {
+        EXPECT_NEAR(GreyAt(source, k, c.exportRate), static_cast<int>(k * c.sourceRate / c.exportRate) * 4, 1)
+            << "export frame " << k << " asked for again";
+    }
+}
+
+TEST_P(FramesByTimeTest, ReportsAnInputThatEndsBeforeTheTimeAskedFor)
+{
+    const TimingCase& c = GetParam();
+    ASSERT_FALSE(HasFailure());
+    MediaFrameSource source(*directory / c.file);
+    try {
+        GreyAt(source, 2 * c.exportRate, c.exportRate);
+        FAIL() << "a frame after the end was drawn";
+    } catch (const MediaError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(": no picture at 00:00:02.000"));
+    }
+    EXPECT_THAT(*source.Failure(), HasSubstr("ends at"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, FramesByTimeTest,
+    testing::Values(TimingCase{"SameRateMillisecondTimestamps", "grey24.mkv", 24, 24},
+                    TimingCase{"TwentyFiveAtTwentyFour", "grey25.mkv", 25, 24},
+                    TimingCase{"TwentyFourAtTwentyFive", "grey24.mkv", 24, 25},
+                    TimingCase{"ImageSequence", "sequence/%03d.png", 25, 24}),
+    [](const testing::TestParamInfo<TimingCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Sound.
+
+struct MixCase {
+    const char* name;
+    const char* source;          // an ffmpeg aevalsrc: a constant level per channel
+    int channels;                // of the export
+    std::vector<float> expected;
+};
+
+class SoundMappingTest : public testing::TestWithParam<MixCase> {};
+
+TEST_P(SoundMappingTest, GivesEachExportChannelItsShare)
+{
+    const MixCase& c = GetParam();
+    TemporaryDirectory dir;
+    Ffmpeg({"-f", "lavfi", "-i", c.source, "-c:a", "pcm_f32le", (dir / "sound.wav").string()});
+    ASSERT_FALSE(HasFailure());
+    MediaAudioSource source(dir / "sound.wav", c.channels, 0);
+    constexpr int kFrames = 24000;
+    std::vector<std::vector<float>> buffers(static_cast<std::size_t>(c.channels), std::vector<float>(kFrames));
+    std::vector<float*> channels;
+    for (auto& buffer : buffers) {
+        channels.push_back(buffer.data());
+    }
+    source.Read(0, kFrames, channels.data(), c.channels);
+    for (int channel = 0; channel < c.channels; ++channel) {
+        EXPECT_NEAR(buffers[static_cast<std::size_t>(channel)][kFrames / 2], c.expected[static_cast<std::size_t>(channel)], 2e-3)
+            << "channel " << channel;
+    }
+}
+
+constexpr float kMinus3dB = 0.70710678f;
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, SoundMappingTest,
+    testing::Values(
+        MixCase{"MonoToBothStereoChannels", "aevalsrc=0.25:c=mono:s=48000:d=1", 2, {0.25f, 0.25f}},
+        MixCase{"MonoToTheCentre", "aevalsrc=0.25:c=mono:s=48000:d=1", 6, {0, 0, 0.25f, 0, 0, 0}},
+        MixCase{"StereoToLeftAndRightWithoutSurround", "aevalsrc=0.3|-0.2:c=stereo:s=48000:d=1", 6,
+                {0.3f, -0.2f, 0, 0, 0, 0}},
+        MixCase{"SurroundInItsOrder", "aevalsrc=0.1|0.2|0.3|0.4|0.5|0.6:c=5.1:s=48000:d=1", 6,
+                {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}},
+        MixCase{"SurroundMixedDown", "aevalsrc=0.1|0.2|0.3|0.4|0.5|0.6:c=5.1:s=48000:d=1", 2,
+                {0.1f + kMinus3dB * (0.3f + 0.5f), 0.2f + kMinus3dB * (0.3f + 0.6f)}},
+        MixCase{"ResampledFrom44100", "aevalsrc=0.25:c=mono:s=44100:d=1", 2, {0.25f, 0.25f}}),
+    [](const testing::TestParamInfo<MixCase>& info) { return std::string(info.param.name); });
+
+class SoundTimingTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        directory = std::make_unique<TemporaryDirectory>();
+        // Each sample is its own time in seconds.
+        Ffmpeg({"-f", "lavfi", "-i", "aevalsrc=t:c=mono:s=48000:d=2", "-c:a", "pcm_f32le",
+                (*directory / "ramp.wav").string()});
+    }
+    static void TearDownTestSuite() { directory.reset(); }
+
+    static std::vector<float> Left(MediaAudioSource& source, std::int64_t first, int frames)
+    {
+        std::vector<float> left(static_cast<std::size_t>(frames)), right(static_cast<std::size_t>(frames));
+        float* channels[] = {left.data(), right.data()};
+        source.Read(first, frames, channels, 2);
+        return left;
+    }
+
+    static std::unique_ptr<TemporaryDirectory> directory;
+};
+
+std::unique_ptr<TemporaryDirectory> SoundTimingTest::directory;
+
+TEST_F(SoundTimingTest, ReadsContinueInOrderAndSeekElsewhere)
+{
+    ASSERT_FALSE(HasFailure());
+    MediaAudioSource source(*directory / "ramp.wav", 2, 0);
+    const auto first = Left(source, 24000, 1000);
+    EXPECT_NEAR(first.front(), 0.5f, 1e-4);
+    const auto next = Left(source, 25000, 1000);
+    EXPECT_NEAR(next.front(), 25000.0f / 48000, 1e-4);
+    const auto back = Left(source, 480, 10);  // behind: seeks
+    EXPECT_NEAR(back.front(), 0.01f, 1e-4);
+    const auto ahead = Left(source, 90000, 10);  // far ahead: seeks
+    EXPECT_NEAR(ahead.front(), 90000.0f / 48000, 1e-4);
+    EXPECT_EQ(source.SamplesRead(), 2020);
+}
+
+TEST_F(SoundTimingTest, PadsAShortEndWithinItsToleranceAndReportsALongerOne)
+{
+    ASSERT_FALSE(HasFailure());
+    MediaAudioSource source(*directory / "ramp.wav", 2, 2000);
+    const auto last = Left(source, 96000 - 1000, 2000);  // 1000 samples beyond the end
+    EXPECT_NEAR(last[999], 95999.0f / 48000, 1e-4);
+    EXPECT_EQ(last[1000], 0.0f);
+    EXPECT_EQ(last[1999], 0.0f);
+    try {
+        Left(source, 97000, 2000);
+        FAIL() << "sound beyond the end was read";
+    } catch (const MediaError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("ramp.wav ends at 00:00:02.000: no sound up to 00:00:02.062"));
+    }
+}
+
+TEST(MediaSourceErrorsTest, SayWhatIsWrongWithTheFile)
+{
+    EXPECT_THROW(MediaFrameSource(std::filesystem::path(VANTREL_TEST_DATA_DIR) / "cli" / "not_media.mp4"), MediaError);
+    try {
+        MediaFrameSource source(std::filesystem::path(VANTREL_TEST_DATA_DIR) / "cli" / "undecodable_mjpeg.avi");
+        FAIL() << "undecodable pictures were accepted";
+    } catch (const MediaError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("cannot decode the video of"));
+    }
+    TemporaryDirectory dir;
+    Ffmpeg({"-f", "lavfi", "-i", "aevalsrc=0:s=48000:d=0.1", (dir / "sound.wav").string()});
+    try {
+        MediaFrameSource source(dir / "sound.wav");
+        FAIL() << "a file without pictures was accepted";
+    } catch (const MediaError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("has no video stream"));
+    }
+}
+
+}  // namespace
+}  // namespace vantrel::hosting::cli::test

@@ -1,0 +1,55 @@
+#include "export/XyzConversion.h"
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+#include "export/ColourTables.h"
+#include "mxf_exporter/exporter/Exception.h"
+#include "mxf_exporter/exporter/Guard.h"
+
+namespace vantrel::exportjob {
+
+namespace {
+
+// One row: table reads and integer sums only.
+void ConvertRow(const std::uint8_t* __restrict source, std::int32_t width, const std::uint16_t* __restrict dec,
+                const std::uint16_t* __restrict enc, std::uint16_t* __restrict destination) {
+    for (std::int32_t x = 0; x < width; ++x) {
+        const std::uint32_t b = dec[source[0]];
+        const std::uint32_t g = dec[source[1]];
+        const std::uint32_t r = dec[source[2]];
+        destination[0] = enc[(13516u * r + 11717u * g + 5913u * b + 16384u) >> 15];
+        destination[1] = enc[(6969u * r + 23434u * g + 2365u * b + 16384u) >> 15];
+        destination[2] = enc[(634u * r + 3906u * g + 31140u * b + 16384u) >> 15];
+        destination[3] = 65535;
+        source += 4;
+        destination += 4;
+    }
+}
+
+}  // namespace
+
+void ConvertBgraToXyz(const std::uint8_t* firstRow, std::int64_t rowBytes, std::int32_t width, std::int32_t height,
+                      std::uint16_t* xyz) {
+    exporter::Guard::IsNotNull(firstRow, "firstRow");
+    exporter::Guard::IsNotNull(xyz, "xyz");
+    if (width < 1 || height < 1) {
+        BOOST_THROW_EXCEPTION(std::invalid_argument("Frame size " + std::to_string(width) + " x " +
+                                                    std::to_string(height) + " has no pixels"));
+    }
+    if (rowBytes < std::int64_t{width} * 4) {
+        BOOST_THROW_EXCEPTION(std::invalid_argument("Row pitch of " + std::to_string(rowBytes) +
+                                                    " bytes is below the " + std::to_string(std::int64_t{width} * 4) +
+                                                    " bytes of a row"));
+    }
+    const std::uint16_t* dec = DecodingTable().data();
+    const std::uint16_t* enc = EncodingTable().data();
+    const std::size_t rowSamples = static_cast<std::size_t>(width) * 4;
+    for (std::int32_t y = 0; y < height; ++y) {
+        ConvertRow(firstRow + static_cast<std::ptrdiff_t>(y) * rowBytes, width, dec, enc,
+                   xyz + static_cast<std::size_t>(height - 1 - y) * rowSamples);
+    }
+}
+
+}  // namespace vantrel::exportjob

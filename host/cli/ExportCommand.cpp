@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "host/cli/ExportCommand.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -107,6 +108,7 @@ public:
         : _request(request), _output(CheckOutput(request.output)), _ticksPerSecond(_host.Clock().TicksPerSecond()), _ticksPerFrame(_ticksPerSecond / request.frameRate)
     {
         _host.SetLanguage(request.language);
+        _host.Log().SetEnabled(false);  // a long export need not keep every suite call
     }
 
     int Run()
@@ -294,7 +296,7 @@ private:
         _host.Output().SetPath(_output.u16string());
         ProgressDisplay display(stdout, isatty(STDOUT_FILENO) != 0, _frameCount);
         _host.Progress().SetAnswerer([this, &display](std::size_t, float) {
-            display.Update(static_cast<std::int64_t>(_host.Video().Requests().size()));
+            display.Update(FramesRendered());
             return Interrupted() ? host::kResultCancelled : host::kResultOk;
         });
         CatchInterrupt();
@@ -302,7 +304,7 @@ private:
         display.Finish();
         const host::HostResult ended = session.EndInstance();
 
-        const auto framesWritten = static_cast<std::int64_t>(_host.Video().Requests().size());
+        const std::int64_t framesWritten = FramesRendered();
         if (result == host::kResultCancelled) {
             std::fprintf(stderr, "vantrel-dcp: cancelled: %s holds the %lld frames written of %lld\n",
                          _output.string().c_str(), static_cast<long long>(framesWritten),
@@ -324,15 +326,25 @@ private:
         return kExitOk;
     }
 
-    // The cause of a failed export: what our sources ran into, else the plug-in's result (the
-    // plug-in has said why on standard error).
-    std::string FailureReason(host::HostResult result) const
+    std::int64_t FramesRendered()
+    {
+        const auto& requests = _host.Video().Requests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [](const RenderRequest& request) { return request.result == host::kResultOk; });
+    }
+
+    // The cause of a failed export: what our sources ran into, else what the host ran into, else
+    // the plug-in's result (the plug-in has said why on standard error).
+    std::string FailureReason(host::HostResult result)
     {
         if (_frames && _frames->Failure()) {
             return *_frames->Failure();
         }
         if (_samples && _samples->Failure()) {
             return *_samples->Failure();
+        }
+        if (const auto failures = _host.Log().Failures(); !failures.empty()) {
+            return failures.back();
         }
         char text[96];
         std::snprintf(text, sizeof text, "the export failed (the plug-in answered 0x%08X)",

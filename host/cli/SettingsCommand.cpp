@@ -41,10 +41,10 @@ std::string RawValue(host::ParamType type, const host::ValueCell& cell)
         std::snprintf(text, sizeof text, "%g", cell.floatValue);
         break;
     case host::ParamType::FrameDuration:
-        std::snprintf(text, sizeof text, "%lld ticks per frame", static_cast<long long>(cell.timeValue));
+        std::snprintf(text, sizeof text, "%lld ticks", static_cast<long long>(cell.timeValue));
         break;
     case host::ParamType::Pair:
-        std::snprintf(text, sizeof text, "%d, %d", cell.pair.first, cell.pair.second);
+        std::snprintf(text, sizeof text, "(%d, %d)", cell.pair.first, cell.pair.second);
         break;
     case host::ParamType::Button:
         break;

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -50,11 +52,18 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std:
                                      0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (_files / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    std::vector<std::string> variables;
+    // This process's environment, with the given variables replacing those of the same name.
+    std::vector<std::string> variables(environment);
     for (char** variable = environ; *variable != nullptr; ++variable) {
-        variables.emplace_back(*variable);
+        const std::string_view entry(*variable);
+        const std::string_view name = entry.substr(0, entry.find('='));
+        const bool replaced = std::any_of(environment.begin(), environment.end(), [name](const std::string& given) {
+            return std::string_view(given).substr(0, given.find('=')) == name;
+        });
+        if (!replaced) {
+            variables.emplace_back(entry);
+        }
     }
-    variables.insert(variables.end(), environment.begin(), environment.end());
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: MIT
+// vantrel-dcp run as a user runs it: help, the settings dialog, and every kind of bad request
+// refused with one line and a non-zero status before anything is written.
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "cli/CliTestSupport.h"
+
+namespace vantrel::hosting::cli::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+struct HelpCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::vector<std::string> mentions;
+};
+
+class HelpTest : public testing::TestWithParam<HelpCase> {};
+
+TEST_P(HelpTest, ListsEveryOptionAndSucceeds)
+{
+    const HelpCase& c = GetParam();
+    const ProcessResult result = RunCli(c.arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    for (const std::string& mention : c.mentions) {
+        EXPECT_THAT(result.out, HasSubstr(mention));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, HelpTest,
+    testing::Values(
+        HelpCase{"Program", {"--help"}, {"Usage: vantrel-dcp", "export", "demo", "settings"}},
+        HelpCase{"Export",
+                 {"export", "--help"},
+                 {"INPUT", "-o,--output", "-c,--container", "{full,scope,flat}=flat", "-r,--frame-rate",
+                  "{24,25}=24", "-s,--sound", "{stereo,5.1,none}", "--no-video", "--start", "--duration",
+                  "HH:MM:SS[.fff]", "--language", "--plugin", "status is 130"}},
+        HelpCase{"Demo", {"demo", "--help"}, {"-o,--output", "--plugin", "10 s"}},
+        HelpCase{"Settings", {"settings", "--help"}, {"--language", "--plugin"}}),
+    [](const testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
+
+TEST(SettingsTest, ShowsTheDialogInTheLanguageAsked)
+{
+    const ProcessResult result = RunCli({"settings", "--language", "ja_JP"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const char* label : {"ビデオのサイズ [Container]", "2048x858 (Scope)", "フレームレート [YMOXVideoFPS]",
+                              "25 (PAL)", "チャンネル [YMOXAudioNumChannels]", "ステレオ", "基本ビデオ設定",
+                              "非圧縮", "ターゲット 250 Mbps", "プログレッシブ"}) {
+        EXPECT_THAT(result.out, HasSubstr(label));
+    }
+}
+
+TEST(SettingsTest, TakesTheLanguageFromTheLocale)
+{
+    const ProcessResult german = RunCli({"settings"}, {"LC_ALL=", "LC_MESSAGES=", "LANG=de_DE.UTF-8"});
+    ASSERT_EQ(german.status, 0) << german.err;
+    EXPECT_THAT(german.out, HasSubstr("Videoabmessungen [Container]: 2048x1080 (Voll)"));
+    const ProcessResult plain = RunCli({"settings"}, {"LC_ALL=C", "LANG=de_DE.UTF-8"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_THAT(plain.out, HasSubstr("Video Dimensions [Container]: 2048x1080 (Full)"));
+}
+
+// Inputs for the bad requests; the placeholders in a case's arguments name them.
+class BadRequestTest : public testing::TestWithParam<struct BadRequest> {
+protected:
+    static void SetUpTestSuite()
+    {
+        media = std::make_unique<TemporaryDirectory>();
+        Ffmpeg({"-f", "lavfi", "-i", "testsrc=s=64x36:r=25:d=1", "-f", "lavfi", "-i", "sine=f=440:d=1", "-c:v",
+                "mpeg4", "-c:a", "aac", "-shortest", (*media / "clip.mp4").string()});
+        Ffmpeg({"-f", "lavfi", "-i", "testsrc=s=64x36:r=25:d=1", "-c:v", "mpeg4", (*media / "pictures.mp4").string()});
+        Ffmpeg({"-f", "lavfi", "-i", "sine=f=440:d=1", (*media / "sound.wav").string()});
+    }
+    static void TearDownTestSuite() { media.reset(); }
+
+    static std::unique_ptr<TemporaryDirectory> media;
+};
+
+std::unique_ptr<TemporaryDirectory> BadRequestTest::media;
+
+struct BadRequest {
+    const char* name;
+    std::vector<std::string> arguments;  // {clip} {pictures} {sound} {data} {dir} {readonly}
+    int status;
+    const char* message;
+};
+
+std::string Expand(std::string text, const std::filesystem::path& media, const std::filesystem::path& dir,
+                   const std::filesystem::path& readonly)
+{
+    const std::pair<const char*, std::string> names[] = {
+        {"{clip}", (media / "clip.mp4").string()},         {"{pictures}", (media / "pictures.mp4").string()},
+        {"{sound}", (media / "sound.wav").string()},       {"{data}", std::string(VANTREL_TEST_DATA_DIR) + "/cli"},
+        {"{readonly}", readonly.string()},                 {"{dir}", dir.string()}};
+    for (const auto& [name, value] : names) {
+        for (std::size_t at; (at = text.find(name)) != std::string::npos;) {
+            text.replace(at, std::string_view(name).size(), value);
+        }
+    }
+    return text;
+}
+
+TEST_P(BadRequestTest, IsRefusedWithOneLineAndWritesNothing)
+{
+    ASSERT_FALSE(HasFailure());
+    const BadRequest& c = GetParam();
+    TemporaryDirectory dir;
+    // Root may write anywhere a file system lets it; /proc lets nobody make files.
+    std::filesystem::path readonly = dir / "readonly";
+    if (geteuid() == 0) {
+        readonly = "/proc";
+    } else {
+        std::filesystem::create_directory(readonly);
+        std::filesystem::permissions(readonly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    }
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.arguments) {
+        arguments.push_back(Expand(argument, media->Path(), dir.Path(), readonly));
+    }
+    const ProcessResult result = RunCli(arguments);
+
+    EXPECT_EQ(result.status, c.status) << result.err;
+    const std::vector<std::string> lines = Lines(result.err);
+    ASSERT_EQ(lines.size(), 1u) << result.err;
+    EXPECT_THAT(lines[0], StartsWith("vantrel-dcp: error: "));
+    EXPECT_THAT(lines[0], HasSubstr(Expand(c.message, media->Path(), dir.Path(), readonly)));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out")) << "a package directory was made";
+    EXPECT_THAT(result.out, testing::Not(HasSubstr("Package:")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadRequestTest,
+    testing::Values(
+        BadRequest{"MissingInput", {"export", "{dir}/missing.mp4", "-o", "{dir}/out"}, 1, "{dir}/missing.mp4 does not exist"},
+        BadRequest{"UnreadableInput", {"export", "{data}/not_media.mp4", "-o", "{dir}/out"}, 1,
+                   "cannot read {data}/not_media.mp4: Invalid data found"},
+        BadRequest{"InputIsADirectory", {"export", "{dir}", "-o", "{dir}/out"}, 1, "is a directory"},
+        BadRequest{"NoVideoStream", {"export", "{sound}", "-o", "{dir}/out"}, 1,
+                   "{sound} has no video stream (--no-video exports its sound alone)"},
+        BadRequest{"UndecodableVideo", {"export", "{data}/undecodable_mjpeg.avi", "-o", "{dir}/out"}, 1,
+                   "cannot decode the video of {data}/undecodable_mjpeg.avi"},
+        BadRequest{"SoundAskedOfASilentInput", {"export", "{pictures}", "-o", "{dir}/out", "--sound", "stereo"}, 1,
+                   "{pictures} has no sound stream"},
+        BadRequest{"NothingToExport", {"export", "{clip}", "-o", "{dir}/out", "--no-video", "--sound", "none"}, 1,
+                   "nothing to export"},
+        BadRequest{"OutputParentMissing", {"export", "{clip}", "-o", "{dir}/missing/out"}, 1,
+                   "the parent directory of {dir}/missing/out does not exist"},
+        BadRequest{"OutputIsAFile", {"export", "{clip}", "-o", "{clip}"}, 1, "{clip} exists and is not a directory"},
+        BadRequest{"UnwritableDirectory", {"export", "{clip}", "-o", "{readonly}/out"}, 1, "cannot write in {readonly}"},
+        BadRequest{"UnknownContainer", {"export", "{clip}", "-o", "{dir}/out", "--container", "wide"}, 2,
+                   "--container: wide not in {full,scope,flat}"},
+        BadRequest{"UnknownSound", {"export", "{clip}", "-o", "{dir}/out", "--sound", "7.1"}, 2, "--sound: 7.1 not in"},
+        BadRequest{"UnknownFrameRate", {"export", "{clip}", "-o", "{dir}/out", "--frame-rate", "30"}, 2,
+                   "--frame-rate: 30 not in {24,25}"},
+        BadRequest{"UnknownLanguage", {"settings", "--language", "german"}, 2, "\"german\" is not a language code"},
+        BadRequest{"BadTime", {"export", "{clip}", "-o", "{dir}/out", "--start", "1:30"}, 2,
+                   "\"1:30\" is not a time in seconds or HH:MM:SS[.fff]"},
+        BadRequest{"StartAfterTheEnd", {"export", "{clip}", "-o", "{dir}/out", "--start", "5"}, 1,
+                   "--start 00:00:05.000 is not before the end of {clip} at 00:00:01.000"},
+        BadRequest{"RangeBeyondTheEnd", {"export", "{clip}", "-o", "{dir}/out", "--start", "00:00:00.500", "--duration", "1"},
+                   1, "the range ends at 00:00:01.500, after the end of {clip} at 00:00:01.000"},
+        BadRequest{"RangeOfNoWholeFrame", {"export", "{clip}", "-o", "{dir}/out", "--duration", "0.02"}, 1,
+                   "the range holds no whole frame at 24 fps"},
+        BadRequest{"MissingPlugin", {"export", "{clip}", "-o", "{dir}/out", "--plugin", "{dir}/none.so"}, 1,
+                   "cannot load plug-in {dir}/none.so"},
+        BadRequest{"MissingOption", {"export", "{clip}"}, 2, "--output is required"}),
+    [](const testing::TestParamInfo<BadRequest>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vantrel::hosting::cli::test

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "packaging/InteropDocument.h"
+
+namespace vantrel::packaging {
+
+/// The asset map: where on the volume each asset lies, each as one chunk of one file. The assets
+/// add their own entries (PackageAsset::AddToAssetMap). Its own identifier is drawn from the
+/// sources before the issue date is read.
+class AssetMapDocument : public InteropDocument {
+public:
+    AssetMapDocument(const std::wstring& directory, const PackagingSources& sources);
+
+    /// Appends one Asset: Id, PackingList "true" when it is the packing list, and a ChunkList of one
+    /// Chunk (Path, VolumeIndex 1, Offset 0, Length of the file). Opening the file measures it; one
+    /// that cannot be opened raises the read stream's std::runtime_error.
+    void AppendAsset(const exporter::Uuid& id, const std::wstring& fileName, bool packingList);
+
+private:
+    XmlElement AppendHeader();
+
+    std::wstring _directory;
+    XmlElement _assetList;
+};
+
+}  // namespace vantrel::packaging

@@ -1,0 +1,20 @@
+#pragma once
+#include "mxf_exporter/exporter/PackageInfo.h"
+#include "mxf_exporter/exporter/TrackInfo.h"
+#include "packaging/InteropDocument.h"
+
+namespace vantrel::packaging {
+
+/// The composition playlist: one reel playing every picture track file, then every sound track
+/// file of the package, in map order. Each asset's IntrinsicDuration is its own track
+/// description's duration; its Duration is the shorter of the picture and sound durations when
+/// the package has both kinds of track (so they play the same length), otherwise its own.
+/// The reel's identifier is drawn from the sources after the issue date has been read.
+class CplDocument : public InteropDocument {
+public:
+    CplDocument(const exporter::Uuid& cplId, const exporter::PackageInfo& package,
+                const exporter::PictureTrackInfo& picture, const exporter::SoundTrackInfo& sound,
+                const PackagingSources& sources);
+};
+
+}  // namespace vantrel::packaging

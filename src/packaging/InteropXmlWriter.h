@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+
+#include "mxf_exporter/exporter/HashAlgorithm.h"
+#include "mxf_exporter/exporter/MxfXmlWriter.h"
+#include "mxf_exporter/exporter/TrackInfo.h"
+#include "packaging/PackagingSources.h"
+#include "packaging/XercesSession.h"
+
+namespace vantrel::packaging {
+
+/// Writes the Interop packaging documents of one package into its directory, in this order: the
+/// composition playlist (CPL_<id>.xml), the packing list (PKL_<id>.xml, which digests every track
+/// file and the playlist), the asset map (ASSETMAP) and the volume index (VOLINDEX).
+///
+/// Use once per export, after the passes. Any failure ends Write where it happens and propagates as
+/// an exception: the documents written before stay, the later ones are not written. A document that
+/// cannot be created raises exporter::IOException "Could not open file <path> for writing."; a
+/// track file that cannot be opened raises the read stream's std::runtime_error; a file that ends
+/// early while it is digested raises exporter::IOException naming it.
+///
+/// The writer holds a Xerces-C initialisation of its own for its whole life.
+class InteropXmlWriter : public exporter::MxfXmlWriter {
+public:
+    /// Copies both descriptions. A null hash makes the writer use (and own) its own SHA1Algorithm;
+    /// otherwise the writer uses the given engine, which must outlive it, and never deletes it.
+    InteropXmlWriter(const exporter::PictureTrackInfo& picture, const exporter::SoundTrackInfo& sound,
+                     exporter::HashAlgorithm* hash);
+    /// The same with the given sources of identifiers and issue dates.
+    InteropXmlWriter(const exporter::PictureTrackInfo& picture, const exporter::SoundTrackInfo& sound,
+                     exporter::HashAlgorithm* hash, PackagingSources sources);
+    ~InteropXmlWriter() override;
+
+    /// Takes the packing list's identifier, then the playlist's, from the identifier source, then
+    /// writes the four documents.
+    void Write(const exporter::PackageInfo& package) override;
+
+private:
+    XercesSession _xerces;
+    exporter::PictureTrackInfo _picture;
+    exporter::SoundTrackInfo _sound;
+    std::unique_ptr<exporter::HashAlgorithm> _ownedHash;  // set when the writer made _hash itself
+    exporter::HashAlgorithm* _hash;
+    PackagingSources _sources;
+};
+
+}  // namespace vantrel::packaging

@@ -1,0 +1,46 @@
+#include "packaging/PackageAsset.h"
+
+#include <stdexcept>
+
+#include "mxf_exporter/exporter/Exception.h"
+#include "packaging/AssetMapDocument.h"
+#include "packaging/PklDocument.h"
+
+namespace vantrel::packaging {
+
+PackageAsset::PackageAsset(Kind kind, const exporter::Uuid& id, std::wstring fileName)
+    : _kind(kind), _id(id), _fileName(std::move(fileName)) {}
+
+void PackageAsset::AddToPkl(PklDocument& pkl) const {
+    switch (_kind) {
+        case Kind::PictureTrack:
+            pkl.AppendAsset(_id, _fileName, "application/x-smpte-mxf;asdcpKind=Picture", true);
+            return;
+        case Kind::SoundTrack:
+            pkl.AppendAsset(_id, _fileName, "application/x-smpte-mxf;asdcpKind=Sound", true);
+            return;
+        case Kind::CompositionPlaylist:
+            pkl.AppendAsset(_id, _fileName, "text/xml;asdcpKind=CPL", false);
+            return;
+        case Kind::PackingList:
+            break;
+    }
+    BOOST_THROW_EXCEPTION(std::logic_error("The packing list does not list itself"));
+}
+
+void PackageAsset::AddToAssetMap(AssetMapDocument& assetMap) const {
+    assetMap.AppendAsset(_id, _fileName, _kind == Kind::PackingList);
+}
+
+std::vector<PackageAsset> TrackAssets(const exporter::PackageInfo& package) {
+    std::vector<PackageAsset> assets;
+    for (const auto& [id, fileName] : package.pictureTracks) {
+        assets.emplace_back(PackageAsset::Kind::PictureTrack, id, fileName);
+    }
+    for (const auto& [id, fileName] : package.soundTracks) {
+        assets.emplace_back(PackageAsset::Kind::SoundTrack, id, fileName);
+    }
+    return assets;
+}
+
+}  // namespace vantrel::packaging

@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "mxf_exporter/exporter/PackageInfo.h"
+#include "mxf_exporter/exporter/Uuid.h"
+
+namespace vantrel::packaging {
+
+class AssetMapDocument;
+class PklDocument;
+
+/// One file of a package as the packing list and the asset map see it. Each asset writes its own
+/// entries.
+class PackageAsset {
+public:
+    enum class Kind { PackingList, CompositionPlaylist, PictureTrack, SoundTrack };
+
+    PackageAsset(Kind kind, const exporter::Uuid& id, std::wstring fileName);
+
+    Kind AssetKind() const { return _kind; }
+    const exporter::Uuid& Id() const { return _id; }
+    const std::wstring& FileName() const { return _fileName; }
+
+    /// The track files' entries carry an AnnotationText, the playlist's does not. The packing list
+    /// does not list itself: calling this for it is a logic error.
+    void AddToPkl(PklDocument& pkl) const;
+    /// Only the packing list's entry carries PackingList "true".
+    void AddToAssetMap(AssetMapDocument& assetMap) const;
+
+private:
+    Kind _kind;
+    exporter::Uuid _id;
+    std::wstring _fileName;
+};
+
+/// The package's track files: its picture tracks, then its sound tracks, each group in map order.
+std::vector<PackageAsset> TrackAssets(const exporter::PackageInfo& package);
+
+}  // namespace vantrel::packaging

@@ -1,0 +1,66 @@
+#include "packaging/PackageNaming.h"
+
+#include "packaging/Identifiers.h"
+
+namespace vantrel::packaging {
+namespace {
+
+// Characters XML 1.0 allows: TAB, LF, CR, U+0020-U+D7FF, U+E000-U+FFFD, U+10000-U+10FFFF.
+// TAB, LF and CR are allowed, but a title carries none of them.
+bool TitleCarries(char32_t c) {
+    return (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+std::wstring LastComponent(const std::wstring& path) {
+    const std::size_t separator = path.find_last_of(L"/\\");
+    if (separator == std::wstring::npos) {
+        return path;
+    }
+    if (separator + 1 == path.size()) {
+        return L".";
+    }
+    return path.substr(separator + 1);
+}
+
+}  // namespace
+
+std::wstring PackageTitle(const std::wstring& directoryPath) {
+    const std::wstring component = LastComponent(directoryPath);
+    std::wstring title;
+    title.reserve(component.size());
+    for (std::size_t i = 0; i < component.size(); ++i) {
+        const wchar_t c = component[i];
+        if constexpr (sizeof(wchar_t) == 2) {
+            // UTF-16: a proper surrogate pair is one character above U+FFFF, which XML allows.
+            if (IsHighSurrogate(c) && i + 1 < component.size() && IsLowSurrogate(component[i + 1])) {
+                title.push_back(c);
+                title.push_back(component[++i]);
+                continue;
+            }
+        }
+        const auto point = static_cast<char32_t>(c);
+        title.push_back(c == L'.' || c == L' ' || !TitleCarries(point) ? L'_' : c);
+    }
+    return title;
+}
+
+std::wstring PictureTrackFileName(const std::wstring& title, const exporter::Uuid& assetId) {
+    return title + L"_" + UuidWideText(assetId) + L"_video.mxf";
+}
+
+std::wstring SoundTrackFileName(const std::wstring& title, const exporter::Uuid& assetId) {
+    return title + L"_" + UuidWideText(assetId) + L"_audio.mxf";
+}
+
+std::wstring CplFileName(const exporter::Uuid& cplId) { return L"CPL_" + UuidWideText(cplId) + L".xml"; }
+
+std::wstring PklFileName(const exporter::Uuid& pklId) { return L"PKL_" + UuidWideText(pklId) + L".xml"; }
+
+std::wstring PackageFilePath(const std::wstring& directory, const std::wstring& name) {
+    return directory + L"/" + name;
+}
+
+}  // namespace vantrel::packaging

@@ -1,0 +1,26 @@
+#include "packaging/XercesSession.h"
+
+#include <stdexcept>
+#include <string>
+
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLException.hpp>
+
+#include "mxf_exporter/exporter/Exception.h"
+#include "mxf_exporter/exporter/WideText.h"
+
+namespace vantrel::packaging {
+
+XercesSession::XercesSession() {
+    try {
+        xercesc::XMLPlatformUtils::Initialize();
+    } catch (const xercesc::XMLException& error) {
+        const std::u16string message(error.getMessage());
+        BOOST_THROW_EXCEPTION(std::runtime_error("Could not initialise Xerces-C: " +
+                                                 exporter::Utf8FromWide(exporter::WideFromUtf16(message))));
+    }
+}
+
+XercesSession::~XercesSession() { xercesc::XMLPlatformUtils::Terminate(); }
+
+}  // namespace vantrel::packaging

@@ -1,0 +1,57 @@
+#include <regex>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "PackageTestSupport.h"
+#include "packaging/Identifiers.h"
+
+namespace vantrel::packaging::test {
+namespace {
+
+TEST(NewUuid, IsVersion4WithTheRfc4122Variant) {
+    const std::regex form("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    for (int i = 0; i < 1000; ++i) {
+        const exporter::Uuid id = NewUuid();
+        EXPECT_EQ(id[6] >> 4, 4);
+        EXPECT_EQ(id[8] >> 6, 2);
+        const std::string text = UuidText(id);
+        ASSERT_TRUE(std::regex_match(text, form)) << text;
+    }
+}
+
+TEST(NewUuid, DoesNotRepeatOverManyDraws) {
+    std::set<exporter::Uuid> seen;
+    for (int i = 0; i < 20000; ++i) {
+        ASSERT_TRUE(seen.insert(NewUuid()).second) << "repeat after " << i << " draws";
+    }
+}
+
+TEST(NewUuid, TwoInARowDifferInMostBytes) {
+    const exporter::Uuid a = NewUuid();
+    const exporter::Uuid b = NewUuid();
+    int same = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        same += a[i] == b[i] ? 1 : 0;
+    }
+    EXPECT_LT(same, 8) << UuidText(a) << " " << UuidText(b);
+}
+
+TEST(UuidText, WritesTheBytesInOrderAsLowerCaseHexWithHyphens) {
+    const exporter::Uuid id = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF,
+                               0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10};
+    EXPECT_EQ(UuidText(id), "01234567-89ab-cdef-fedc-ba9876543210");
+    EXPECT_EQ(UuidWideText(id), L"01234567-89ab-cdef-fedc-ba9876543210");
+    EXPECT_EQ(UrnText(id), "urn:uuid:01234567-89ab-cdef-fedc-ba9876543210");
+    EXPECT_EQ(UrnText(id).size(), 45u);
+    EXPECT_EQ(UuidText(exporter::Uuid{}), "00000000-0000-0000-0000-000000000000");
+}
+
+TEST(UuidText, ReadsBackThroughTheTestParser) {
+    const exporter::Uuid id = NewUuid();
+    EXPECT_EQ(UuidFromText(UuidText(id)), id);
+}
+
+}  // namespace
+}  // namespace vantrel::packaging::test

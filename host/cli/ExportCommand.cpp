@@ -281,6 +281,7 @@ private:
     int Export(ExporterSession& session)
     {
         const bool audio = _sound != Sound::None;
+        CatchInterrupt();
         std::printf("Exporting %s, %s to %s (%lld frames) into %s\n", InputName().c_str(), Time(_start).c_str(),
                     Time(_end).c_str(), static_cast<long long>(_frameCount), _output.string().c_str());
         for (const std::string& line : _summary) {
@@ -299,7 +300,6 @@ private:
             display.Update(FramesRendered());
             return Interrupted() ? host::kResultCancelled : host::kResultOk;
         });
-        CatchInterrupt();
         const host::HostResult result = session.Export(_video, audio, _start, _end);
         display.Finish();
         const host::HostResult ended = session.EndInstance();

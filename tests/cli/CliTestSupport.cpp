@@ -103,7 +103,7 @@ ProcessResult ChildProcess::Wait()
     return result;
 }
 
-ProcessResult Run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+ProcessResult RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
 {
     return ChildProcess(arguments, environment).Wait();
 }
@@ -112,20 +112,20 @@ ProcessResult RunCli(const std::vector<std::string>& arguments, const std::vecto
 {
     std::vector<std::string> all{CliProgram().string()};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    return Run(all, environment);
+    return RunProgram(all, environment);
 }
 
 void Ffmpeg(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> all{"ffmpeg", "-nostdin", "-v", "error", "-y"};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    const ProcessResult result = Run(all);
+    const ProcessResult result = RunProgram(all);
     ASSERT_EQ(result.status, 0) << "ffmpeg failed: " << result.err;
 }
 
 long FfprobeFrames(const std::filesystem::path& file)
 {
-    const ProcessResult result = Run({"ffprobe", "-v", "error", "-count_packets", "-select_streams", "0",
+    const ProcessResult result = RunProgram({"ffprobe", "-v", "error", "-count_packets", "-select_streams", "0",
                                       "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0", file.string()});
     if (result.status != 0 || result.out.empty()) {
         return -1;

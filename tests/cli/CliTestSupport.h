@@ -54,7 +54,7 @@ private:
 };
 
 /// Runs a program to its end.
-ProcessResult Run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {});
+ProcessResult RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {});
 
 /// Runs vantrel-dcp with `arguments`.
 ProcessResult RunCli(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {});

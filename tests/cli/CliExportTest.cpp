@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: MIT
+// vantrel-dcp exporting real media, its packages checked with readers nobody here wrote: ffprobe,
+// ffmpeg's JPEG 2000 decoder and the shared package checker.
+#include <signal.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "cli/CliTestSupport.h"
+
+namespace vantrel::hosting::cli::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+const std::filesystem::path kSharedDirectory = VANTREL_SHARED_DIR;
+
+// The source: dark grey, and one patch of a known colour.
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr std::array<int, 3> kBackground{32, 32, 32};
+constexpr std::array<int, 3> kPatch{200, 60, 40};
+constexpr int kPatchLeft = 800, kPatchTop = 400, kPatchWidth = 320, kPatchHeight = 280;
+
+// X'Y'Z' in 12 bits of an 8-bit sRGB colour, as the plug-in's colour tables make it: gamma 2.2 to
+// linear light, the RGB-to-XYZ matrix, then v^(1/2.6) scaled by 0.965 (white gives Y' 63241/65535).
+std::array<double, 3> XyzOf(const std::array<int, 3>& rgb)
+{
+    const double r = std::pow(rgb[0] / 255.0, 2.2), g = std::pow(rgb[1] / 255.0, 2.2), b = std::pow(rgb[2] / 255.0, 2.2);
+    const double xyz[3] = {0.4124 * r + 0.3576 * g + 0.1805 * b, 0.2126 * r + 0.7152 * g + 0.0722 * b,
+                           0.0193 * r + 0.1192 * g + 0.9505 * b};
+    std::array<double, 3> encoded{};
+    for (int c = 0; c < 3; ++c) {
+        encoded[static_cast<std::size_t>(c)] = std::pow(xyz[c], 1.0 / 2.6) * 0.965 * 4095.0;
+    }
+    return encoded;
+}
+
+// One decoded picture frame of a track file, as 12-bit X', Y', Z'.
+class XyzFrame {
+public:
+    XyzFrame(const std::filesystem::path& trackFile, int frame, int width, int height, const TemporaryDirectory& dir)
+        : _width(width)
+    {
+        const std::filesystem::path raw = dir / "frame.xyz";
+        Ffmpeg({"-i", trackFile.string(), "-vf", "select=eq(n\\," + std::to_string(frame) + ")", "-frames:v", "1",
+                "-f", "rawvideo", "-pix_fmt", "xyz12le", raw.string()});
+        const std::string bytes = ReadText(raw);
+        _samples.resize(bytes.size() / 2);
+        for (std::size_t i = 0; i < _samples.size(); ++i) {
+            _samples[i] = static_cast<std::uint16_t>((static_cast<std::uint8_t>(bytes[2 * i]) |
+                                                      static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8) >> 4);
+        }
+        _complete = _samples.size() == static_cast<std::size_t>(width) * height * 3;
+    }
+    bool Complete() const { return _complete; }
+    std::array<int, 3> At(int x, int y) const
+    {
+        const std::size_t at = (static_cast<std::size_t>(y) * _width + x) * 3;
+        return {_samples[at], _samples[at + 1], _samples[at + 2]};
+    }
+
+private:
+    int _width;
+    std::vector<std::uint16_t> _samples;
+    bool _complete = false;
+};
+
+void ExpectXyzNear(const std::array<int, 3>& actual, const std::array<double, 3>& expected, double tolerance,
+                   const char* where)
+{
+    for (std::size_t c = 0; c < 3; ++c) {
+        EXPECT_NEAR(actual[c], expected[c], tolerance) << where << ", component " << c;
+    }
+}
+
+// The durations a composition playlist states: every <IntrinsicDuration> and <Duration>.
+std::vector<long> PlaylistDurations(const std::filesystem::path& playlist)
+{
+    const std::string text = ReadText(playlist);
+    static const std::regex duration("<(?:Intrinsic)?Duration>([0-9]+)</");
+    std::vector<long> durations;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), duration); it != std::sregex_iterator(); ++it) {
+        durations.push_back(std::stol((*it)[1]));
+    }
+    return durations;
+}
+
+void ExpectPackageChecks(const std::filesystem::path& package)
+{
+    const std::filesystem::path checker = kSharedDirectory / "tools" / "check-package";
+    if (!std::filesystem::exists(checker)) {
+        GTEST_SKIP() << "no package checker at " << checker << " (the shared folder is absent)";
+    }
+    const ProcessResult result = RunProgram({checker.string(), package.string()});
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_THAT(result.out, HasSubstr("package OK"));
+}
+
+class CliExportTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        media = std::make_unique<TemporaryDirectory>();
+        {
+            std::ofstream out(*media / "patch.ppm", std::ios::binary);
+            out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
+            std::vector<char> row(static_cast<std::size_t>(kWidth) * 3);
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const bool inPatch = x >= kPatchLeft && x < kPatchLeft + kPatchWidth && y >= kPatchTop &&
+                                         y < kPatchTop + kPatchHeight;
+                    for (int c = 0; c < 3; ++c) {
+                        row[static_cast<std::size_t>(x * 3 + c)] =
+                            static_cast<char>((inPatch ? kPatch : kBackground)[static_cast<std::size_t>(c)]);
+                    }
+                }
+                out.write(row.data(), static_cast<std::streamsize>(row.size()));
+            }
+        }
+        // 2 s of HD at 25 fps, lossless H.264 in BT.709, with a tone on each side.
+        Ffmpeg({"-loop", "1", "-framerate", "25", "-t", "2", "-i", (*media / "patch.ppm").string(), "-f", "lavfi",
+                "-i", "aevalsrc=0.5*sin(2*PI*440*t)|0.5*sin(2*PI*660*t):s=48000:d=2", "-vf",
+                "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p", "-colorspace", "bt709",
+                "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv", "-c:v", "libx264", "-qp",
+                "0", "-c:a", "aac", "-shortest", (*media / "patch.mp4").string()});
+        // 10 s, small, for a long export to interrupt.
+        Ffmpeg({"-f", "lavfi", "-i", "testsrc=s=320x180:r=25:d=10", "-f", "lavfi", "-i", "sine=f=440:d=10", "-c:v",
+                "mpeg4", "-c:a", "aac", "-shortest", (*media / "long.mp4").string()});
+        // A file whose header promises 2 s and whose data ends after 1 s.
+        Ffmpeg({"-f", "lavfi", "-i", "testsrc=s=64x36:r=25:d=2", "-c:v", "mpeg4", "-g", "5",
+                (*media / "whole.mkv").string()});
+        const std::string whole = ReadText(*media / "whole.mkv");
+        std::ofstream(*media / "cut.mkv", std::ios::binary).write(whole.data(), static_cast<std::streamsize>(whole.size() * 55 / 100));
+    }
+    static void TearDownTestSuite() { media.reset(); }
+
+    static std::unique_ptr<TemporaryDirectory> media;
+};
+
+std::unique_ptr<TemporaryDirectory> CliExportTest::media;
+
+TEST_F(CliExportTest, ScopeExportHoldsTheFittedPictureAndTheSound)
+{
+    ASSERT_FALSE(HasFailure());
+    TemporaryDirectory dir;
+    const std::filesystem::path package = dir / "Patch Test";
+    const ProcessResult result = RunCli({"export", (*media / "patch.mp4").string(), "-o", package.string(),
+                                         "--container", "scope"});
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_THAT(result.out, HasSubstr("Package: " + package.string()));
+    EXPECT_THAT(result.out, HasSubstr("48 frames at 24 fps, 00:00:02.000; pictures 2048x858, sound stereo"));
+
+    const auto pictures = FilesLike(package, "Patch_Test_", "_video.mxf");
+    const auto sounds = FilesLike(package, "Patch_Test_", "_audio.mxf");
+    ASSERT_EQ(pictures.size(), 1u);
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(FfprobeFrames(pictures[0]), 48);
+    EXPECT_EQ(FfprobeFrames(sounds[0]), 48);
+
+    // 1920 × 1080 fits 2048 × 858 as 1526 × 858 from x = 261: the patch's centre (960, 540) lands at
+    // (1024, 429), and bars fill the sides.
+    const XyzFrame frame(pictures[0], 24, 2048, 858, dir);
+    ASSERT_TRUE(frame.Complete());
+    ExpectXyzNear(frame.At(1024, 429), XyzOf(kPatch), 20, "patch centre");
+    ExpectXyzNear(frame.At(1024 - 90, 429 - 80), XyzOf(kPatch), 20, "patch, upper left");
+    ExpectXyzNear(frame.At(600, 200), XyzOf(kBackground), 20, "background");
+    ExpectXyzNear(frame.At(266, 429), XyzOf(kBackground), 20, "background at the picture's left edge");
+    ExpectXyzNear(frame.At(100, 429), {0, 0, 0}, 8, "left bar");
+    ExpectXyzNear(frame.At(255, 100), {0, 0, 0}, 8, "left bar by the picture");
+    ExpectXyzNear(frame.At(1950, 700), {0, 0, 0}, 8, "right bar");
+
+    ExpectPackageChecks(package);
+}
+
+TEST_F(CliExportTest, SoundAloneMakesAPackageWithoutPictures)
+{
+    ASSERT_FALSE(HasFailure());
+    TemporaryDirectory dir;
+    const ProcessResult result = RunCli({"export", (*media / "patch.mp4").string(), "-o", (dir / "sound").string(),
+                                         "--no-video", "--sound", "5.1", "--frame-rate", "25"});
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_THAT(result.out, HasSubstr("50 frames at 25 fps, 00:00:02.000; no pictures, sound 5.1"));
+    EXPECT_TRUE(FilesLike(dir / "sound", "", "_video.mxf").empty());
+    const auto sounds = FilesLike(dir / "sound", "sound_", "_audio.mxf");
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(FfprobeFrames(sounds[0]), 50);
+    const ProcessResult probe = RunProgram({"ffprobe", "-v", "error", "-show_entries", "stream=channels,sample_rate", "-of",
+                                     "csv=p=0", sounds[0].string()});
+    EXPECT_THAT(probe.out, HasSubstr("48000,6"));
+    ExpectPackageChecks(dir / "sound");
+}
+
+TEST_F(CliExportTest, InterruptLeavesAConsistentPackageAndStatus130)
+{
+    ASSERT_FALSE(HasFailure());
+    TemporaryDirectory dir;
+    const std::filesystem::path package = dir / "stopped";
+    ChildProcess child({CliProgram().string(), "export", (*media / "long.mp4").string(), "-o", package.string()});
+    // The first line is printed once Ctrl-C is caught; the export proper follows it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (child.OutputSoFar().find("Exporting") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_EQ(kill(child.Pid(), SIGINT), 0);
+    const ProcessResult result = child.Wait();
+
+    EXPECT_EQ(result.status, 130) << result.out << result.err;
+    EXPECT_THAT(result.err, HasSubstr("vantrel-dcp: cancelled: " + package.string() + " holds the "));
+    EXPECT_THAT(result.out, Not(HasSubstr("Package:")));
+    const auto pictures = FilesLike(package, "stopped_", "_video.mxf");
+    ASSERT_EQ(pictures.size(), 1u);
+    const long frames = FfprobeFrames(pictures[0]);
+    EXPECT_GE(frames, 1);
+    EXPECT_LT(frames, 240);
+    EXPECT_THAT(result.err, HasSubstr("holds the " + std::to_string(frames) + " frames written of 240"));
+    const auto playlists = FilesLike(package, "CPL_", ".xml");
+    ASSERT_EQ(playlists.size(), 1u);
+    const std::vector<long> durations = PlaylistDurations(playlists[0]);
+    EXPECT_THAT(durations, Not(testing::IsEmpty()));
+    EXPECT_THAT(durations, testing::Each(frames));
+    ExpectPackageChecks(package);
+}
+
+TEST_F(CliExportTest, InputEndingBeforeItsStatedLengthFailsTheExport)
+{
+    ASSERT_FALSE(HasFailure());
+    TemporaryDirectory dir;
+    const ProcessResult result = RunCli({"export", (*media / "cut.mkv").string(), "-o", (dir / "cut").string(),
+                                         "--start", "0.75", "--duration", "0.5"});
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    const std::vector<std::string> lines = Lines(result.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_THAT(lines.back(), HasSubstr("vantrel-dcp: error: " + (*media / "cut.mkv").string() + " ends at 00:00:01"));
+    EXPECT_THAT(result.out, Not(HasSubstr("Package:")));
+}
+
+}  // namespace
+}  // namespace vantrel::hosting::cli::test

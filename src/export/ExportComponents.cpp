@@ -1,30 +1,34 @@
 #include <algorithm>
-#include <stdexcept>
 #include <thread>
 
 #include "export/ExportJob.h"
 #include "mxf_exporter/exporter/J2kFrameEncoder.h"
+#include "mxf_exporter/exporter/J2kMxfFileWriter.h"
+#include "mxf_exporter/exporter/PcmMxfFileWriter.h"
+#include "packaging/InteropXmlWriter.h"
 
 namespace vantrel::exportjob {
+
+// Each encoding slot holds a frame of samples and OpenJPEG's working memory (some 100 MB at 2K),
+// so the number of frames in flight is bounded as well as matched to the cores.
+constexpr std::size_t kMaxFramesInFlight = 16;
 
 ExportComponents ExportComponents::Real() {
     ExportComponents components;
     components.makeEncoder = [](const exporter::EncoderSettings& settings) {
         return std::make_unique<exporter::J2kFrameEncoder>(settings);
     };
-    components.makePictureWriter = [](const std::wstring&,
-                                      const exporter::PictureTrackInfo&) -> std::unique_ptr<exporter::MxfFileWriter> {
-        throw std::logic_error("picture track files are not written yet");
+    components.makePictureWriter = [](const std::wstring& path, const exporter::PictureTrackInfo& picture) {
+        return std::make_unique<exporter::J2kMxfFileWriter>(path, picture);
     };
-    components.makeSoundWriter = [](const std::wstring&,
-                                    const exporter::SoundTrackInfo&) -> std::unique_ptr<exporter::MxfFileWriter> {
-        throw std::logic_error("sound track files are not written yet");
+    components.makeSoundWriter = [](const std::wstring& path, const exporter::SoundTrackInfo& sound) {
+        return std::make_unique<exporter::PcmMxfFileWriter>(path, sound);
     };
-    components.makeXmlWriter = [](const exporter::PictureTrackInfo&,
-                                  const exporter::SoundTrackInfo&) -> std::unique_ptr<exporter::MxfXmlWriter> {
-        throw std::logic_error("packaging is not written yet");
+    components.makeXmlWriter = [](const exporter::PictureTrackInfo& picture, const exporter::SoundTrackInfo& sound) {
+        return std::make_unique<packaging::InteropXmlWriter>(picture, sound, nullptr);
     };
-    components.concurrency = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 16);
+    components.concurrency =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxFramesInFlight);
     return components;
 }
 

@@ -20,7 +20,7 @@ void VolumeIndexDocument::Save(const std::wstring& path) {
     const std::string text = Text();
     exporter::WriteFileStream file(path);
     file.Write(reinterpret_cast<const std::uint8_t*>(text.data()), 0, text.size());
-    file.Flush();
+    file.Close();
 }
 
 }  // namespace vantrel::packaging

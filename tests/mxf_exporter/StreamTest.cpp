@@ -262,14 +262,17 @@ TEST_F(FileStreams, WriteFileStreamReportsWhatTheFileSystemRefuses) {
     if (!std::filesystem::exists("/dev/full")) {
         GTEST_SKIP() << "/dev/full is not available here";
     }
-    WriteFileStream full(L"/dev/full");
-    const auto block = Bytes(1 << 16);
-    EXPECT_THROW(
-        {
-            full.Write(block.data(), 0, block.size());
-            full.Flush();
-        },
-        IOException);
+    for (const bool closing : {false, true}) {
+        WriteFileStream full(L"/dev/full");
+        const auto block = Bytes(100);
+        EXPECT_THROW(
+            {
+                full.Write(block.data(), 0, block.size());
+                closing ? full.Close() : full.Flush();
+            },
+            IOException)
+            << (closing ? "close" : "flush");
+    }
 }
 
 TEST_F(FileStreams, PathsKeepCharactersOutsideAscii) {

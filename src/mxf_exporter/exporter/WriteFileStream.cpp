@@ -60,6 +60,12 @@ void WriteFileStream::Flush() {
     CheckWritten("flush");
 }
 
+void WriteFileStream::Close() {
+    Flush();
+    _file.close();
+    CheckWritten("close");
+}
+
 std::uint64_t WriteFileStream::Read(std::uint8_t*, std::uint64_t, std::uint64_t) {
     BOOST_THROW_EXCEPTION(IOException("Attempt to read from writeonly stream"));
 }

@@ -7,8 +7,8 @@
 
 namespace vantrel::exporter {
 
-// A write-only stream over a file, which opening empties. A write or flush the file system refuses
-// raises IOException naming the file.
+// A write-only stream over a file, which opening empties. A write, flush or close the file system
+// refuses raises IOException naming the file.
 class WriteFileStream : public Stream {
 public:
     explicit WriteFileStream(const std::wstring& path);
@@ -22,6 +22,8 @@ public:
     std::uint64_t Read(std::uint8_t* buffer, std::uint64_t offset, std::uint64_t count) override;
     std::uint64_t Seek(std::int64_t offset, SeekOrigin origin) override;
     void Write(const std::uint8_t* buffer, std::uint64_t offset, std::uint64_t count) override;
+    // Flushes and closes the file, raising when either fails; the destructor closes silently.
+    void Close();
 
 private:
     void EnsureFileOpened();

@@ -55,8 +55,12 @@ bool FullRange(const AVFrame& picture)
     case AV_PIX_FMT_YUVJ444P:
         return true;
     default:
-        return picture.color_range == AVCOL_RANGE_JPEG;
+        break;
     }
+    // RGB and grey pictures are full range unless they say otherwise; YUV is limited unless it does.
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture.format));
+    const bool rgbOrGrey = descriptor && ((descriptor->flags & AV_PIX_FMT_FLAG_RGB) || descriptor->nb_components <= 2);
+    return rgbOrGrey ? picture.color_range != AVCOL_RANGE_MPEG : picture.color_range == AVCOL_RANGE_JPEG;
 }
 
 void PaintBlack(std::uint8_t* row, const std::vector<std::uint8_t>& blackRow, int pixels)
@@ -94,8 +98,11 @@ void PictureScaler::Configure(const AVFrame& picture, int width, int height)
         colourRange == _colourRange) {
         return;
     }
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture.format));
+    _alpha = descriptor != nullptr && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA) != 0;
     _context.reset(sws_getContext(picture.width, picture.height, static_cast<AVPixelFormat>(picture.format), width,
-                                  height, AV_PIX_FMT_BGRA, kScaleFlags, nullptr, nullptr, nullptr));
+                                  height, _alpha ? AV_PIX_FMT_GBRAP : AV_PIX_FMT_GBRP, kScaleFlags, nullptr, nullptr,
+                                  nullptr));
     if (!_context) {
         const char* name = av_get_pix_fmt_name(static_cast<AVPixelFormat>(picture.format));
         throw MediaError(std::string("cannot scale pictures of the format ") + (name ? name : "unknown") + " from " +
@@ -111,6 +118,7 @@ void PictureScaler::Configure(const AVFrame& picture, int width, int height)
     _colourRange = colourRange;
     _width = width;
     _height = height;
+    _planes.resize(static_cast<std::size_t>(width) * height * (_alpha ? 4 : 3));
 }
 
 void PictureScaler::Draw(const AVFrame& picture, AspectRatio sourceAspect, const BgraImage& frame,
@@ -136,9 +144,26 @@ void PictureScaler::Draw(const AVFrame& picture, AspectRatio sourceAspect, const
         }
     }
 
-    std::uint8_t* const target[4] = {frame.topRow + rect.y * frame.stride + rect.x * 4, nullptr, nullptr, nullptr};
-    const int targetStride[4] = {static_cast<int>(frame.stride), 0, 0, 0};
-    sws_scale(_context.get(), picture.data, picture.linesize, 0, picture.height, target, targetStride);
+    const std::size_t planeSize = static_cast<std::size_t>(rect.width) * rect.height;
+    std::uint8_t* const planes[4] = {_planes.data(), _planes.data() + planeSize, _planes.data() + 2 * planeSize,
+                                     _alpha ? _planes.data() + 3 * planeSize : nullptr};
+    const int strides[4] = {rect.width, rect.width, rect.width, _alpha ? rect.width : 0};
+    sws_scale(_context.get(), picture.data, picture.linesize, 0, picture.height, planes, strides);
+
+    for (int y = 0; y < rect.height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * rect.width;
+        const std::uint8_t* green = planes[0] + row;
+        const std::uint8_t* blue = planes[1] + row;
+        const std::uint8_t* red = planes[2] + row;
+        const std::uint8_t* alpha = _alpha ? planes[3] + row : nullptr;
+        std::uint8_t* pixel = frame.topRow + (rect.y + y) * frame.stride + rect.x * 4;
+        for (int x = 0; x < rect.width; ++x, pixel += 4) {
+            pixel[0] = blue[x];
+            pixel[1] = green[x];
+            pixel[2] = red[x];
+            pixel[3] = alpha ? alpha[x] : 255;
+        }
+    }
 }
 
 }  // namespace vantrel::hosting::media

@@ -35,8 +35,12 @@ PictureRect FitPicture(int sourceWidth, int sourceHeight, AspectRatio sourceAspe
 
 /// Draws decoded pictures into BGRA frames: scaled to fit with their shape kept (a Lanczos filter),
 /// converted with the colour matrix and range the picture states, opaque black around them.
-/// A picture's own alpha is kept, for the host to composite. Reuses its scaler while sizes and
-/// formats stay the same.
+/// A picture's own alpha is kept, for the host to composite. Reuses its scaler and buffers while
+/// sizes and formats stay the same.
+///
+/// The scaler writes planar RGB, which the draw then interleaves: FFmpeg's path to packed BGRA
+/// interpolates chroma coarsely (dark greys lose two levels of green), and its accurate mode for
+/// packed output costs three times as much as this.
 class PictureScaler {
 public:
     /// Draws `picture`, whose pixels have the aspect `sourceAspect`, into the whole of `frame`,
@@ -47,6 +51,8 @@ private:
     void Configure(const AVFrame& picture, int width, int height);
 
     SwsContextPtr _context;
+    std::vector<std::uint8_t> _planes;    // the scaled picture: G, B, R and, with alpha, A planes
+    bool _alpha = false;
     std::vector<std::uint8_t> _blackRow;
     int _sourceWidth = 0;
     int _sourceHeight = 0;

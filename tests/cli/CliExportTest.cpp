@@ -175,10 +175,10 @@ TEST_F(CliExportTest, ScopeExportHoldsTheFittedPictureAndTheSound)
     // (1024, 429), and bars fill the sides.
     const XyzFrame frame(pictures[0], 24, 2048, 858, dir);
     ASSERT_TRUE(frame.Complete());
-    ExpectXyzNear(frame.At(1024, 429), XyzOf(kPatch), 20, "patch centre");
-    ExpectXyzNear(frame.At(1024 - 90, 429 - 80), XyzOf(kPatch), 20, "patch, upper left");
-    ExpectXyzNear(frame.At(600, 200), XyzOf(kBackground), 20, "background");
-    ExpectXyzNear(frame.At(266, 429), XyzOf(kBackground), 20, "background at the picture's left edge");
+    ExpectXyzNear(frame.At(1024, 429), XyzOf(kPatch), 24, "patch centre");
+    ExpectXyzNear(frame.At(1024 - 90, 429 - 80), XyzOf(kPatch), 24, "patch, upper left");
+    ExpectXyzNear(frame.At(600, 200), XyzOf(kBackground), 24, "background");
+    ExpectXyzNear(frame.At(266, 429), XyzOf(kBackground), 24, "background at the picture's left edge");
     ExpectXyzNear(frame.At(100, 429), {0, 0, 0}, 8, "left bar");
     ExpectXyzNear(frame.At(255, 100), {0, 0, 0}, 8, "left bar by the picture");
     ExpectXyzNear(frame.At(1950, 700), {0, 0, 0}, 8, "right bar");

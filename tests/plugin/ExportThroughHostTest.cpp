@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host/ExporterSession.h"
+#include "host/Host.h"
+#include "host/PluginLibrary.h"
+
+namespace vantrel::plugin::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ExportCase {
+    const char* name;
+    std::int32_t framesPerSecond;
+    std::int32_t channelType;
+};
+
+// Runs a command and gives back its exit status and everything it printed.
+std::pair<int, std::string> RunCommand(const std::string& command) {
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return {-1, "cannot run " + command};
+    }
+    std::string output;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        output += buffer.data();
+    }
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// Loads the built plug-in as a host does and exports 2 s of a Flat sequence through its entry point.
+class ExportThroughHostTest : public ::testing::TestWithParam<ExportCase> {
+protected:
+    void SetUp() override {
+        _checker = fs::path(VANTREL_SHARED_DIR) / "tools" / "check-package";
+        if (!fs::exists(_checker)) {
+            GTEST_SKIP() << "no package checker at " << _checker << " (the shared folder is absent)";
+        }
+        _directory = fs::temp_directory_path() / ("vantrel-plugin-export-" + std::string(GetParam().name));
+        fs::remove_all(_directory);
+        fs::create_directories(_directory);
+    }
+
+    void TearDown() override {
+        if (!_directory.empty()) {
+            fs::remove_all(_directory);
+        }
+    }
+
+    fs::path _checker;
+    fs::path _directory;
+};
+
+TEST_P(ExportThroughHostTest, PackageValidates) {
+    const fs::path package = _directory / "Trailer 2.dcp";
+    hosting::PluginLibrary library(VANTREL_PLUGIN_PATH);
+    hosting::Host host;
+    host.Output().SetPath(package.u16string());
+    const host::HostTime ticksPerSecond = host.Clock().TicksPerSecond();
+    {
+        hosting::ExporterSession session(library.EntryPoint(), host);
+        ASSERT_EQ(session.Startup().result, 0);
+        ASSERT_EQ(session.BeginInstance(), 0);
+        ASSERT_EQ(session.GenerateDefaultParams(), 0);
+        ASSERT_EQ(session.PostProcessParams(), 0);
+        host.Params().SetPair("Container", 1998, 1080);
+        ASSERT_TRUE(session.ParamChanged("Container").rebuildAll);
+        ASSERT_EQ(session.PostProcessParams(), 0);
+        host.Params().SetTicks("YMOXVideoFPS", ticksPerSecond / GetParam().framesPerSecond);
+        host.Params().SetInt("YMOXAudioNumChannels", GetParam().channelType);
+
+        EXPECT_EQ(session.Export(true, true, 0, 2 * ticksPerSecond), 0);
+        EXPECT_EQ(session.EndInstance(), 0);
+    }
+    EXPECT_TRUE(host.Suites().AllReleased());
+    EXPECT_EQ(host.Memory().OutstandingBlocks(), 0u);
+
+    const auto [status, report] = RunCommand("'" + _checker.string() + "' '" + package.string() + "'");
+    EXPECT_EQ(status, 0) << report;
+
+    // The playlist states both track files at two seconds' worth of frames.
+    std::string playlist;
+    for (const fs::directory_entry& entry : fs::directory_iterator(package)) {
+        if (entry.path().filename().string().rfind("CPL_", 0) == 0) {
+            std::ostringstream text;
+            text << std::ifstream(entry.path()).rdbuf();
+            playlist = text.str();
+        }
+    }
+    const std::string duration =
+        "<IntrinsicDuration>" + std::to_string(2 * GetParam().framesPerSecond) + "</IntrinsicDuration>";
+    const std::size_t first = playlist.find(duration);
+    ASSERT_NE(first, std::string::npos) << playlist;
+    EXPECT_NE(playlist.find(duration, first + 1), std::string::npos) << playlist;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, ExportThroughHostTest,
+                         ::testing::Values(ExportCase{"Flat24Stereo", 24, host::kChannelTypeStereo},
+                                           ExportCase{"Flat25FiveOne", 25, host::kChannelType51}),
+                         [](const ::testing::TestParamInfo<ExportCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace vantrel::plugin::testing

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -47,7 +48,9 @@ protected:
         if (!fs::exists(_checker)) {
             GTEST_SKIP() << "no package checker at " << _checker << " (the shared folder is absent)";
         }
-        _directory = fs::temp_directory_path() / ("vantrel-plugin-export-" + std::string(GetParam().name));
+        // Unique per process: other builds may run the same test at the same time.
+        _directory = fs::temp_directory_path() / ("vantrel-plugin-export-" + std::to_string(::getpid()) + "-" +
+                                                  GetParam().name);
         fs::remove_all(_directory);
         fs::create_directories(_directory);
     }

@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -23,7 +25,8 @@ public:
         _host.reset();
         _host = std::make_unique<hosting::Host>();
         _dir = std::filesystem::temp_directory_path() /
-               ("vantrel-export-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("vantrel-export-" + std::to_string(::getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
         DefineParams();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <boost/exception/exception.hpp>
 #include <cstdint>
@@ -30,7 +31,7 @@ class TempDir : public ::testing::Test {
 protected:
     void SetUp() override {
         _dir = std::filesystem::temp_directory_path() /
-               ("vantrel-stream-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ("vantrel-stream-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(_dir);
     }

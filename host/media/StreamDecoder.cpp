@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "host/media/StreamDecoder.h"
 
+#include <algorithm>
+
 #include "host/media/MediaError.h"
 
 extern "C" {
@@ -116,7 +118,35 @@ StreamDecoder::StreamDecoder(const std::filesystem::path& path, StreamKind kind)
     } else if (format->duration != AV_NOPTS_VALUE) {
         const std::int64_t formatStart = format->start_time != AV_NOPTS_VALUE ? format->start_time : 0;
         _end = Rescale(formatStart + format->duration, kMicroseconds, _timeBase) - _origin;
+        if (const auto scanned = ScanEnd(*_end)) {
+            _end = scanned;
+        }
     }
+}
+
+std::optional<std::int64_t> StreamDecoder::ScanEnd(std::int64_t statedEnd)
+{
+    // The file's own length is an estimate where the stream states none (Matroska, NUT, raw
+    // streams): the last packets tell where the stream really ends.
+    constexpr std::int64_t kScanSeconds = 3;
+    const std::int64_t from = std::max<std::int64_t>(0, statedEnd - Rescale(kScanSeconds, {1, 1}, _timeBase));
+    if (av_seek_frame(_format.get(), _streamIndex, _origin + from, AVSEEK_FLAG_BACKWARD) < 0) {
+        return std::nullopt;
+    }
+    const TimeBase rate = FrameRate();
+    const std::int64_t frame = rate.num > 0 ? Rescale(1, {rate.den, rate.num}, _timeBase) : 0;
+    std::optional<std::int64_t> end;
+    while (av_read_frame(_format.get(), _packet.get()) >= 0) {
+        if (_packet->stream_index == _streamIndex && _packet->pts != AV_NOPTS_VALUE) {
+            const std::int64_t packetEnd = _packet->pts - _origin + (_packet->duration > 0 ? _packet->duration : frame);
+            end = std::max(end.value_or(packetEnd), packetEnd);
+        }
+        av_packet_unref(_packet.get());
+    }
+    if (av_seek_frame(_format.get(), _streamIndex, _origin, AVSEEK_FLAG_BACKWARD) < 0) {
+        throw MediaError("cannot seek back to the start of " + _path.string());
+    }
+    return end;
 }
 
 const AVStream& StreamDecoder::Stream() const { return *_format->streams[_streamIndex]; }

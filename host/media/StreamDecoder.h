@@ -61,6 +61,8 @@ public:
     AVCodecContext& Codec() const { return *_codec; }
 
 private:
+    std::optional<std::int64_t> ScanEnd(std::int64_t statedEnd);
+
     std::filesystem::path _path;
     FormatContextPtr _format;
     CodecContextPtr _codec;

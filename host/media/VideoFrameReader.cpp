@@ -108,7 +108,7 @@ const AVFrame& VideoFrameReader::FrameAt(std::int64_t time, TimeBase base)
     if (_atEnd && pts >= _current->pts + FrameDuration(*_current)) {
         throw MediaError(_decoder.Path().string() + " ends at " +
                          FormatTime(_current->pts + FrameDuration(*_current), streamBase) + ": no picture at " +
-                         FormatTime(pts, streamBase));
+                         FormatTime(time, base));
     }
     return *_current;
 }

@@ -139,11 +139,6 @@ protected:
         // 10 s, small, for a long export to interrupt.
         Ffmpeg({"-f", "lavfi", "-i", "testsrc=s=320x180:r=25:d=10", "-f", "lavfi", "-i", "sine=f=440:d=10", "-c:v",
                 "mpeg4", "-c:a", "aac", "-shortest", (*media / "long.mp4").string()});
-        // A file whose header promises 2 s and whose data ends after 1 s.
-        Ffmpeg({"-f", "lavfi", "-i", "testsrc=s=64x36:r=25:d=2", "-c:v", "mpeg4", "-g", "5",
-                (*media / "whole.mkv").string()});
-        const std::string whole = ReadText(*media / "whole.mkv");
-        std::ofstream(*media / "cut.mkv", std::ios::binary).write(whole.data(), static_cast<std::streamsize>(whole.size() * 55 / 100));
     }
     static void TearDownTestSuite() { media.reset(); }
 
@@ -236,16 +231,17 @@ TEST_F(CliExportTest, InterruptLeavesAConsistentPackageAndStatus130)
     ExpectPackageChecks(package);
 }
 
-TEST_F(CliExportTest, InputEndingBeforeItsStatedLengthFailsTheExport)
+TEST_F(CliExportTest, PicturesThatStopDecodingFailTheExport)
 {
-    ASSERT_FALSE(HasFailure());
+    // The file states 1 s; from its eleventh frame on nothing decodes, which only the export finds.
+    const std::filesystem::path input =
+        std::filesystem::path(VANTREL_TEST_DATA_DIR) / "cli" / "mjpeg_undecodable_from_frame_10.avi";
     TemporaryDirectory dir;
-    const ProcessResult result = RunCli({"export", (*media / "cut.mkv").string(), "-o", (dir / "cut").string(),
-                                         "--start", "0.75", "--duration", "0.5"});
+    const ProcessResult result = RunCli({"export", input.string(), "-o", (dir / "cut").string(), "--sound", "none"});
     EXPECT_EQ(result.status, 1) << result.out << result.err;
     const std::vector<std::string> lines = Lines(result.err);
     ASSERT_FALSE(lines.empty());
-    EXPECT_THAT(lines.back(), HasSubstr("vantrel-dcp: error: " + (*media / "cut.mkv").string() + " ends at 00:00:01"));
+    EXPECT_EQ(lines.back(), "vantrel-dcp: error: " + input.string() + " ends at 00:00:00.400: no picture at 00:00:00.416");
     EXPECT_THAT(result.out, Not(HasSubstr("Package:")));
 }
 

@@ -1,0 +1,86 @@
+#pragma once
+// The header metadata of one AS-DCP (Interop) OP-Atom track file (SMPTE 377M, 378M, 429-3): every set
+// in the order asdcplib writes them, with their strong references wired once at construction.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "mxf/Descriptors.h"
+#include "mxf/Environment.h"
+#include "mxf/Klv.h"
+#include "mxf/Packages.h"
+#include "mxf/Preface.h"
+#include "mxf/Primer.h"
+#include "mxf/Tracks.h"
+
+namespace vantrel::mxf {
+
+enum class EssenceKind {
+    Jpeg2000Picture,  ///< SMPTE 429-4 frame wrapping of JPEG 2000 codestreams
+    WavePcm,          ///< SMPTE 382M frame wrapping of wave audio
+};
+
+/// The labels and names that follow from the essence kind.
+struct EssenceLabels {
+    const Ul& essenceKey;       // element key of every frame
+    std::uint32_t trackNumber;  // the key's last 4 bytes
+    const Ul& dataDefinition;
+    const Ul& essenceContainer;  // frame wrapping label
+    const char16_t* packageName;
+    const char16_t* trackName;
+};
+const EssenceLabels& LabelsFor(EssenceKind kind);
+
+class HeaderMetadata {
+public:
+    /// Every set, with a fresh InstanceUID each from `newUuid`, `now` as every date, `assetId` as the
+    /// source package's UMID material number and durations of 0. A picture file has the RGBA
+    /// descriptor and the JPEG 2000 sub-descriptor, a sound file the wave audio descriptor; the
+    /// caller fills their essence fields.
+    HeaderMetadata(EssenceKind kind, Rational editRate, const Uuid& assetId, const UuidSource& newUuid, Timestamp now);
+
+    EssenceKind Kind() const noexcept { return _kind; }
+    Rational EditRate() const noexcept { return _editRate; }
+
+    /// Sets every duration: sequences, components, clips and the descriptor's ContainerDuration.
+    void SetDuration(std::int64_t duration);
+
+    RgbaEssenceDescriptorSet& Rgba() { return *_rgba; }
+    Jpeg2000PictureSubDescriptorSet& Jpeg2000() { return *_jpeg2000; }
+    WaveAudioDescriptorSet& Wave() { return *_wave; }
+
+    /// The partition packs' and Preface's EssenceContainers: the frame wrapping and the generic
+    /// container's multiple-mappings label.
+    std::vector<Ul> EssenceContainers() const;
+
+    /// Appends every set.
+    void WriteTo(ByteWriter& out, Primer& primer) const;
+
+private:
+    struct TrackSets {
+        TrackSet track;
+        SequenceSet sequence;
+    };
+
+    EssenceKind _kind;
+    Rational _editRate;
+    PrefaceSet _preface;
+    IdentificationSet _identification;
+    ContentStorageSet _contentStorage;
+    EssenceContainerDataSet _essenceContainerData;
+    MaterialPackageSet _materialPackage;
+    TrackSets _materialTimecode;
+    TimecodeComponentSet _materialTimecodeComponent;
+    TrackSets _materialEssence;
+    SourceClipSet _materialClip;
+    SourcePackageSet _sourcePackage;
+    TrackSets _sourceTimecode;
+    TimecodeComponentSet _sourceTimecodeComponent;
+    TrackSets _sourceEssence;
+    SourceClipSet _sourceClip;
+    std::optional<RgbaEssenceDescriptorSet> _rgba;
+    std::optional<Jpeg2000PictureSubDescriptorSet> _jpeg2000;
+    std::optional<WaveAudioDescriptorSet> _wave;
+};
+
+}  // namespace vantrel::mxf

@@ -1,0 +1,54 @@
+#pragma once
+// Writer of Interop AS-DCP picture track files: SMPTE 429-4 frame wrapping of JPEG 2000 codestreams
+// in OP-Atom (SMPTE 378M) with the MXF Interop labels.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "mxf/Environment.h"
+#include "mxf/Types.h"
+
+namespace vantrel::mxf {
+
+class TrackFileWriter;
+
+struct PictureTrackParameters {
+    std::int64_t editRateNumerator = 24;  ///< one of AllowedEditRates(), reduced or not
+    std::int64_t editRateDenominator = 1;
+    std::int64_t storedWidth = 0;       ///< 1 to 4096; the codestream's SIZ must describe the same size
+    std::int64_t storedHeight = 0;      ///< 1 to 2160
+    std::int64_t expectedDuration = 0;  ///< frames, for the header reserved at creation only
+    Uuid assetId{};                     ///< the source package's UMID material number, the file's asset UUID
+};
+
+/// One picture track file. Construction creates the file (state Ready); WriteFrame appends one
+/// codestream per call, in call order (Running); Finish completes it (Finished). The descriptors'
+/// codestream fields (SIZ, COD, QCD) are taken from the first frame's main header. Rsize and the
+/// coding label say 2K when the picture is at most 2048 x 1080, else 4K.
+/// Memory: the writer keeps no frame, only 8 bytes of index per frame.
+class J2kTrackFileWriter {
+public:
+    /// `path` is UTF-8. Raises MxfArgumentError (operation "open") for an edit rate or a size the
+    /// format does not allow, MxfIoError when the file cannot be created or written.
+    J2kTrackFileWriter(std::string path, const PictureTrackParameters& parameters, WriterEnvironment environment = {});
+    /// Closes the file; one that was not finished stays incomplete.
+    ~J2kTrackFileWriter();
+    J2kTrackFileWriter(const J2kTrackFileWriter&) = delete;
+    J2kTrackFileWriter& operator=(const J2kTrackFileWriter&) = delete;
+
+    /// Appends one complete codestream (SOC to EOC) of `size` bytes. Raises MxfArgumentError for an
+    /// empty frame or a first frame whose main header cannot be read or has another size (nothing
+    /// is written then), MxfIoError when the write fails, MxfStateError after Finish or a failure.
+    void WriteFrame(const std::uint8_t* codestream, std::size_t size);
+    /// Writes the index, footer and final durations and closes the file; raises on failure.
+    void Finish();
+
+    std::uint64_t FramesWritten() const noexcept;
+    bool IsFinished() const noexcept;
+    const std::string& Path() const noexcept;
+
+private:
+    std::unique_ptr<TrackFileWriter> _writer;
+};
+
+}  // namespace vantrel::mxf

@@ -1,0 +1,136 @@
+#include "mxf/OutputFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "mxf/Error.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace vantrel::mxf {
+
+namespace {
+
+// The platform's calls, here only: open by a UTF-8 path, seek to a 64-bit position.
+std::FILE* OpenForWriting(const std::string& path) {
+#ifdef _WIN32
+    const int length = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+    if (length <= 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), length);
+    return _wfopen(wide.c_str(), L"wb");
+#else
+    return std::fopen(path.c_str(), "wb");
+#endif
+}
+
+int SeekTo(std::FILE* file, std::uint64_t position) {
+    if (position > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        errno = EOVERFLOW;
+        return -1;
+    }
+#ifdef _WIN32
+    return _fseeki64(file, static_cast<__int64>(position), SEEK_SET);
+#else
+    return fseeko(file, static_cast<off_t>(position), SEEK_SET);
+#endif
+}
+
+std::string At(std::uint64_t position, std::size_t size) {
+    return std::to_string(size) + " bytes at byte " + std::to_string(position);
+}
+
+}  // namespace
+
+OutputFile::OutputFile(std::string path) : _path(std::move(path)) {
+    errno = 0;
+    _file = OpenForWriting(_path);
+    if (_file == nullptr) {
+        BOOST_THROW_EXCEPTION(MxfIoError(_path, "create", "cannot create the file", errno));
+    }
+    // Our own buffer decides when bytes go out; the C library's would only copy them again.
+    std::setvbuf(_file, nullptr, _IONBF, 0);
+    _buffer.resize(kBufferSize);
+}
+
+OutputFile::~OutputFile() {
+    if (_file != nullptr) {
+        std::fclose(_file);
+    }
+}
+
+void OutputFile::EnsureWritable(const char* operation) const {
+    if (_file == nullptr) {
+        BOOST_THROW_EXCEPTION(MxfIoError(_path, operation, "the file is closed", 0));
+    }
+    if (_failed) {
+        BOOST_THROW_EXCEPTION(MxfIoError(_path, operation, "an earlier write to the file failed", 0));
+    }
+}
+
+void OutputFile::WriteOut(const std::uint8_t* data, std::size_t size, std::uint64_t at) {
+    errno = 0;
+    if (size > 0 && std::fwrite(data, 1, size, _file) != size) {
+        _failed = true;
+        BOOST_THROW_EXCEPTION(MxfIoError(_path, "write", "writing " + At(at, size), errno));
+    }
+}
+
+void OutputFile::Write(const std::uint8_t* data, std::size_t size) {
+    EnsureWritable("write");
+    if (size <= kBufferSize - _buffered) {
+        std::memcpy(_buffer.data() + _buffered, data, size);
+        _buffered += size;
+    } else {
+        Flush();
+        if (size < kBufferSize) {
+            std::memcpy(_buffer.data(), data, size);
+            _buffered = size;
+        } else {
+            WriteOut(data, size, _position);
+        }
+    }
+    _position += size;
+}
+
+void OutputFile::Flush() {
+    EnsureWritable("write");
+    const std::size_t pending = _buffered;
+    _buffered = 0;
+    WriteOut(_buffer.data(), pending, _position - pending);
+}
+
+void OutputFile::Seek(std::uint64_t position) {
+    Flush();
+    errno = 0;
+    if (SeekTo(_file, position) != 0) {
+        _failed = true;
+        BOOST_THROW_EXCEPTION(MxfIoError(_path, "seek", "moving to byte " + std::to_string(position), errno));
+    }
+    _position = position;
+}
+
+void OutputFile::Close() {
+    EnsureWritable("close");
+    std::FILE* file = _file;
+    try {
+        Flush();
+    } catch (...) {
+        _file = nullptr;
+        std::fclose(file);
+        throw;
+    }
+    _file = nullptr;
+    errno = 0;
+    if (std::fclose(file) != 0) {
+        BOOST_THROW_EXCEPTION(MxfIoError(_path, "close", "closing the file", errno));
+    }
+}
+
+}  // namespace vantrel::mxf

@@ -1,0 +1,114 @@
+// Interop AS-DCP sound track files: SMPTE 382M (wave audio mapping, WaveAudioDescriptor), with the
+// AS-DCP conventions asdcplib's readers rely on (descriptor SampleRate = edit rate).
+#include "mxf/PcmTrackFileWriter.h"
+
+#include "mxf/Error.h"
+#include "mxf/Klv.h"
+#include "mxf/Rates.h"
+#include "mxf/TrackFileWriter.h"
+
+namespace vantrel::mxf {
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& path, const std::string& reason) {
+    BOOST_THROW_EXCEPTION(MxfArgumentError(path, "open", reason));
+}
+
+struct CheckedSound {
+    Rational editRate;
+    Rational samplingRate;
+};
+
+CheckedSound Check(const std::string& path, const SoundTrackParameters& p) {
+    const auto editRate = ReducedRational(p.editRateNumerator, p.editRateDenominator);
+    if (!editRate || !IsAllowedEditRate(*editRate)) {
+        Refuse(path, "edit rate " + RationalText(p.editRateNumerator, p.editRateDenominator) +
+                         " is not one an AS-DCP sound track file may have (" + AllowedEditRatesText() + " per second)");
+    }
+    const auto samplingRate = ReducedRational(p.samplingRateNumerator, p.samplingRateDenominator);
+    if (!samplingRate || !IsAllowedSamplingRate(*samplingRate)) {
+        Refuse(path, "audio sampling rate " + RationalText(p.samplingRateNumerator, p.samplingRateDenominator) +
+                         " is not 48000/1 or 96000/1");
+    }
+    if (p.bitsPerSample != 24) {
+        Refuse(path, std::to_string(p.bitsPerSample) + "-bit samples: AS-DCP sound is 24-bit PCM");
+    }
+    constexpr std::int32_t maxChannels = 0xffff / 3;  // BlockAlign is 16 bits
+    if (p.channelCount < 1 || p.channelCount > maxChannels) {
+        Refuse(path,
+               "channel count " + std::to_string(p.channelCount) + " is outside 1 to " + std::to_string(maxChannels));
+    }
+    if (p.blockAlign != p.channelCount * 3) {
+        Refuse(path, "block align " + std::to_string(p.blockAlign) + " is not 3 bytes x " +
+                         std::to_string(p.channelCount) + " channels");
+    }
+    return {*editRate, *samplingRate};
+}
+
+}  // namespace
+
+PcmTrackFileWriter::PcmTrackFileWriter(std::string path, const SoundTrackParameters& parameters,
+                                       WriterEnvironment environment) {
+    const CheckedSound sound = Check(path, parameters);
+    _blockAlign = static_cast<std::size_t>(parameters.blockAlign);
+    _samplesPerFrame = SamplesPerEditUnit(sound.samplingRate, sound.editRate);
+    _frameCapacity = static_cast<std::size_t>(_samplesPerFrame) * _blockAlign;
+
+    HeaderMetadata header(EssenceKind::WavePcm, sound.editRate, parameters.assetId, environment.newUuid,
+                          environment.now());
+    WaveAudioDescriptorSet& wave = header.Wave();
+    wave.audioSamplingRate = sound.samplingRate;
+    wave.locked = 0;
+    wave.channelCount = static_cast<std::uint32_t>(parameters.channelCount);
+    wave.quantizationBits = static_cast<std::uint32_t>(parameters.bitsPerSample);
+    wave.blockAlign = static_cast<std::uint16_t>(parameters.blockAlign);
+    wave.avgBps = static_cast<std::uint32_t>(sound.samplingRate.numerator / sound.samplingRate.denominator *
+                                             parameters.blockAlign);
+    header.SetDuration(parameters.expectedDuration > 0 ? parameters.expectedDuration : 0);
+
+    const auto editUnitByteCount = static_cast<std::uint32_t>(KlvHeaderSize(_frameCapacity) + _frameCapacity);
+    _writer = std::make_unique<TrackFileWriter>(std::move(path), std::move(header),
+                                                IndexTable::ConstantSize(sound.editRate, editUnitByteCount),
+                                                environment.newUuid);
+}
+
+PcmTrackFileWriter::~PcmTrackFileWriter() = default;
+
+void PcmTrackFileWriter::WriteFrame(const std::uint8_t* samples, std::size_t size) {
+    _writer->EnsureWritable("write frame");
+    const std::string frame = "frame " + std::to_string(_writer->FramesWritten());
+    if (samples == nullptr || size == 0) {
+        BOOST_THROW_EXCEPTION(MxfArgumentError(_writer->Path(), "write frame", frame + " is empty"));
+    }
+    if (size > _frameCapacity) {
+        BOOST_THROW_EXCEPTION(MxfArgumentError(_writer->Path(), "write frame",
+                                               frame + " holds " + std::to_string(size) +
+                                                   " bytes, more than one edit unit's " +
+                                                   std::to_string(_frameCapacity)));
+    }
+    if (size % _blockAlign != 0) {
+        BOOST_THROW_EXCEPTION(MxfArgumentError(_writer->Path(), "write frame",
+                                               frame + " holds " + std::to_string(size) +
+                                                   " bytes, not a whole number of " + std::to_string(_blockAlign) +
+                                                   "-byte sample frames"));
+    }
+    if (_shortFrameWritten) {
+        BOOST_THROW_EXCEPTION(MxfStateError(_writer->Path(), "write frame",
+                                            frame + " follows a shorter frame; only the last frame may be shorter"));
+    }
+    _writer->WriteElement(samples, size);
+    _shortFrameWritten = size < _frameCapacity;
+}
+
+void PcmTrackFileWriter::Finish() { _writer->Finish(); }
+
+std::uint64_t PcmTrackFileWriter::FramesWritten() const noexcept { return _writer->FramesWritten(); }
+
+bool PcmTrackFileWriter::IsFinished() const noexcept {
+    return _writer->CurrentState() == TrackFileWriter::State::Finished;
+}
+
+const std::string& PcmTrackFileWriter::Path() const noexcept { return _writer->Path(); }
+
+}  // namespace vantrel::mxf

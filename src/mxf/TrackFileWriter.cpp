@@ -1,0 +1,134 @@
+// Interop AS-DCP OP-Atom track file layout: SMPTE 377M (partitions, header metadata, index tables,
+// random index pack), SMPTE 378M (OP-Atom), with the 16384-byte header of asdcplib's writers.
+#include "mxf/TrackFileWriter.h"
+
+#include "mxf/Dictionary.h"
+#include "mxf/Error.h"
+#include "mxf/Klv.h"
+#include "mxf/Partition.h"
+#include "mxf/Primer.h"
+#include "mxf/Rip.h"
+
+namespace vantrel::mxf {
+
+namespace {
+
+constexpr std::uint32_t kBodySid = 1;
+constexpr std::uint32_t kIndexSid = 129;
+
+PartitionPack MakePack(const UlEntry& key, const HeaderMetadata& header) {
+    PartitionPack pack;
+    pack.key = &key;
+    pack.operationalPattern = dict::InteropOpAtom.ul;
+    pack.essenceContainers = header.EssenceContainers();
+    return pack;
+}
+
+}  // namespace
+
+TrackFileWriter::TrackFileWriter(std::string path, HeaderMetadata header, IndexTable index, UuidSource newUuid)
+    : _path(std::move(path)), _header(std::move(header)), _index(std::move(index)), _newUuid(std::move(newUuid)) {
+    // The reserved header: an open, incomplete header partition whose footer is not written yet.
+    // Its Primer already holds the index table's tags, as the final one does.
+    Primer primer;
+    ByteWriter scratch;
+    _index.WriteTo(scratch, primer, [] { return Uuid{}; });
+    const std::vector<std::uint8_t> bytes = HeaderBytes(dict::OpenHeader, 0, primer);
+    _file = std::make_unique<OutputFile>(_path);
+    _file->Write(bytes.data(), bytes.size());
+}
+
+TrackFileWriter::~TrackFileWriter() = default;
+
+std::vector<std::uint8_t> TrackFileWriter::HeaderBytes(const UlEntry& packKey, std::uint64_t footerPosition,
+                                                       Primer& primer) const {
+    ByteWriter sets;
+    _header.WriteTo(sets, primer);
+
+    PartitionPack pack = MakePack(packKey, _header);
+    pack.footerPartition = footerPosition;
+    pack.headerByteCount = kHeaderSize - pack.Size();
+    pack.bodySid = kBodySid;
+
+    ByteWriter out;
+    pack.WriteTo(out);
+    primer.WriteTo(out);
+    out.Bytes(sets.Data());
+    if (out.Size() + KlvHeaderSize(0) > kHeaderSize) {
+        BOOST_THROW_EXCEPTION(MxfError(_path, "write header",
+                                       "the header metadata takes " + std::to_string(out.Size()) +
+                                           " bytes, more than the " + std::to_string(kHeaderSize) +
+                                           " bytes the header reserves"));
+    }
+    AppendFill(out, kHeaderSize - out.Size());
+    return std::move(out.Data());
+}
+
+void TrackFileWriter::EnsureWritable(const char* operation) const {
+    switch (_state) {
+        case State::Ready:
+        case State::Running:
+            return;
+        case State::Finished:
+            BOOST_THROW_EXCEPTION(MxfStateError(_path, operation, "the file is already finished"));
+        case State::Failed:
+            BOOST_THROW_EXCEPTION(MxfStateError(_path, operation, "an earlier write to the file failed"));
+    }
+}
+
+template <class Action>
+void TrackFileWriter::Guarded(Action&& action) {
+    try {
+        action();
+    } catch (...) {
+        _state = State::Failed;
+        throw;
+    }
+}
+
+void TrackFileWriter::WriteElement(const std::uint8_t* data, std::size_t size) {
+    EnsureWritable("write frame");
+    Guarded([&] {
+        const std::uint64_t streamOffset = _file->Position() - kHeaderSize;
+        ByteWriter klv;
+        klv.KlvHeader(LabelsFor(_header.Kind()).essenceKey, size);
+        _file->Write(klv.Data().data(), klv.Size());
+        _file->Write(data, size);
+        _index.Add(streamOffset);
+    });
+    ++_framesWritten;
+    _state = State::Running;
+}
+
+void TrackFileWriter::Finish() {
+    EnsureWritable("finish");
+    Guarded([&] {
+        const std::uint64_t footerPosition = _file->Position();
+        _header.SetDuration(static_cast<std::int64_t>(_framesWritten));
+
+        Primer primer;
+        ByteWriter index;
+        _index.WriteTo(index, primer, _newUuid);
+        const std::vector<std::uint8_t> header = HeaderBytes(dict::ClosedCompleteHeader, footerPosition, primer);
+
+        PartitionPack footer = MakePack(dict::CompleteFooter, _header);
+        footer.thisPartition = footerPosition;
+        footer.footerPartition = footerPosition;
+        footer.indexByteCount = index.Size();
+        footer.indexSid = kIndexSid;
+        RandomIndexPack rip;
+        rip.partitions = {{kBodySid, 0}, {0, footerPosition}};
+
+        ByteWriter tail;
+        footer.WriteTo(tail);
+        tail.Bytes(index.Data());
+        rip.WriteTo(tail);
+        _file->Write(tail.Data().data(), tail.Size());
+        _file->Seek(0);
+        _file->Write(header.data(), header.size());
+        _file->Close();
+    });
+    _state = State::Finished;
+}
+
+}  // namespace vantrel::mxf

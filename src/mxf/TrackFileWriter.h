@@ -1,0 +1,72 @@
+#pragma once
+// The layout of an Interop AS-DCP OP-Atom track file (SMPTE 377M, 378M; asdcplib's Interop form):
+//   byte 0      header partition pack, Primer, header metadata, KLV fill, 16384 bytes in all
+//   byte 16384  the essence elements, one KLV per frame, back to back
+//   footer      footer partition pack, index table segment(s)
+//   end         random index pack
+// The header is reserved (written with what is known) when the file is created and rewritten by
+// Finish with the final durations and the footer's position.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "mxf/Environment.h"
+#include "mxf/HeaderMetadata.h"
+#include "mxf/Index.h"
+#include "mxf/OutputFile.h"
+
+namespace vantrel::mxf {
+
+class TrackFileWriter {
+public:
+    /// Bytes the header takes: the first essence element starts here.
+    static constexpr std::uint64_t kHeaderSize = 16384;
+
+    enum class State {
+        Ready,     ///< file created, header reserved, no frame yet
+        Running,   ///< at least one frame written
+        Finished,  ///< footer written, header rewritten, file closed
+        Failed,    ///< a write, seek or close failed: the file is abandoned
+    };
+
+    /// Creates the file and reserves the header. `header` is complete but for durations; its
+    /// descriptors may still change until Finish, which writes the header anew. `index` is empty.
+    /// Raises MxfIoError when the file cannot be created or written, MxfError when the header
+    /// metadata does not fit the 16384 bytes.
+    TrackFileWriter(std::string path, HeaderMetadata header, IndexTable index, UuidSource newUuid);
+    /// Closes the file without finishing it.
+    ~TrackFileWriter();
+    TrackFileWriter(const TrackFileWriter&) = delete;
+    TrackFileWriter& operator=(const TrackFileWriter&) = delete;
+
+    HeaderMetadata& Header() noexcept { return _header; }
+
+    /// Raises MxfStateError unless a frame may be written now (Ready or Running).
+    void EnsureWritable(const char* operation) const;
+
+    /// Appends one essence element holding exactly `size` bytes and indexes it.
+    void WriteElement(const std::uint8_t* data, std::size_t size);
+
+    /// Writes the footer, the index and the RIP, rewrites the header with every duration set to the
+    /// frames written, and closes the file. Raises on any failure, after which the state is Failed.
+    void Finish();
+
+    std::uint64_t FramesWritten() const noexcept { return _framesWritten; }
+    State CurrentState() const noexcept { return _state; }
+    const std::string& Path() const noexcept { return _path; }
+
+private:
+    std::vector<std::uint8_t> HeaderBytes(const UlEntry& packKey, std::uint64_t footerPosition, Primer& primer) const;
+    template <class Action>
+    void Guarded(Action&& action);
+
+    std::string _path;
+    HeaderMetadata _header;
+    IndexTable _index;
+    UuidSource _newUuid;
+    std::unique_ptr<OutputFile> _file;
+    std::uint64_t _framesWritten = 0;
+    State _state = State::Ready;
+};
+
+}  // namespace vantrel::mxf

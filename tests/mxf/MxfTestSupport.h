@@ -1,0 +1,85 @@
+#pragma once
+// Test support for the MXF writer's tests: a small KLV and local-set reader, fixture paths, WAV
+// reading, synthetic codestreams, temporary directories and external commands.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mxf/Types.h"
+
+namespace vantrel::mxf::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadFile(const std::filesystem::path& path);
+
+/// One KLV packet of a file.
+struct Packet {
+    std::uint64_t offset;  // of the key
+    Ul key;
+    std::uint64_t length;       // of the value
+    std::uint64_t valueOffset;  // of the value
+    std::size_t berSize;        // bytes of the BER length
+};
+
+/// Every KLV packet of `file`, in order; fails the current test on malformed KLV.
+std::vector<Packet> ReadPackets(const Bytes& file);
+
+/// One local set item.
+struct Item {
+    std::uint16_t tag;
+    Bytes value;
+};
+
+/// The items of a local set's value.
+std::vector<Item> ReadItems(const Bytes& file, const Packet& packet);
+const Item* FindItem(const std::vector<Item>& items, std::uint16_t tag);
+
+std::uint16_t U16(const std::uint8_t* p);
+std::uint32_t U32(const std::uint8_t* p);
+std::uint64_t U64(const std::uint8_t* p);
+Bytes Slice(const Bytes& file, std::uint64_t offset, std::uint64_t size);
+Uuid ParseUuid(const std::string& text);  // "11111111-2222-..."
+
+/// The shared directory (VANTREL_SHARED_DIR in the environment, else the build's) and the
+/// interop-reference fixtures in it; nothing when the fixtures are absent.
+std::optional<std::filesystem::path> ReferenceDirectory();
+
+/// The interleaved samples of a PCM WAV file (its data chunk).
+Bytes WavSamples(const std::filesystem::path& path);
+
+/// A minimal JPEG 2000 codestream for width x height, three 12-bit components: SOC, SIZ, COD, QCD,
+/// one tile-part (SOT, SOD) of `padding` zero bytes, EOC. Not decodable, but enough for the writer,
+/// which reads only the main header.
+Bytes FakeCodestream(std::uint32_t width, std::uint32_t height, std::size_t padding = 0);
+
+/// A fresh directory under the system's temporary directory, removed when destroyed.
+class TempDirectory {
+public:
+    TempDirectory();
+    ~TempDirectory();
+    const std::filesystem::path& Path() const { return _path; }
+    std::filesystem::path operator/(const std::string& name) const { return _path / name; }
+
+private:
+    std::filesystem::path _path;
+};
+
+/// True when `program` is on PATH.
+bool HaveProgram(const std::string& program);
+
+struct CommandResult {
+    int exitCode;
+    std::string output;  // standard output
+    std::string errors;  // standard error
+};
+
+/// Runs `command` through the shell (arguments already quoted).
+CommandResult RunCommand(const std::string& command);
+
+/// `text` in single quotes for the shell.
+std::string Quote(const std::string& text);
+
+}  // namespace vantrel::mxf::test

@@ -118,7 +118,18 @@ void J2kTrackFileWriter::WriteFrame(const std::uint8_t* codestream, std::size_t 
                                                        std::to_string(rgba.storedWidth) + " x " +
                                                        std::to_string(rgba.storedHeight)));
         }
+        const RgbaEssenceDescriptorSet rgbaBefore = _writer->Header().Rgba();
+        const Jpeg2000PictureSubDescriptorSet j2kBefore = _writer->Header().Jpeg2000();
         FillFromCodestream(_writer->Header(), *mainHeader);
+        if (!_writer->HeaderFits()) {
+            const std::size_t size = _writer->HeaderMetadataSize();
+            _writer->Header().Rgba() = rgbaBefore;
+            _writer->Header().Jpeg2000() = j2kBefore;
+            BOOST_THROW_EXCEPTION(MxfArgumentError(
+                _writer->Path(), "write frame",
+                frame + "'s coding style and quantisation would make the header metadata " + std::to_string(size) +
+                    " bytes, more than the " + std::to_string(TrackFileWriter::kHeaderSize) + " the header reserves"));
+        }
     }
     _writer->WriteElement(codestream, size);
 }

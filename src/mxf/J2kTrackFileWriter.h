@@ -37,8 +37,9 @@ public:
     J2kTrackFileWriter& operator=(const J2kTrackFileWriter&) = delete;
 
     /// Appends one complete codestream (SOC to EOC) of `size` bytes. Raises MxfArgumentError for an
-    /// empty frame or a first frame whose main header cannot be read or has another size (nothing
-    /// is written then), MxfIoError when the write fails, MxfStateError after Finish or a failure.
+    /// empty frame or a first frame whose main header cannot be read, has another size or would not
+    /// fit the 16384-byte header (nothing is written then), MxfIoError when the write fails, MxfStateError after Finish
+    /// or a failure.
     void WriteFrame(const std::uint8_t* codestream, std::size_t size);
     /// Writes the index, footer and final durations and closes the file; raises on failure.
     void Finish();

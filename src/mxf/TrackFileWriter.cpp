@@ -40,8 +40,8 @@ TrackFileWriter::TrackFileWriter(std::string path, HeaderMetadata header, IndexT
 
 TrackFileWriter::~TrackFileWriter() = default;
 
-std::vector<std::uint8_t> TrackFileWriter::HeaderBytes(const UlEntry& packKey, std::uint64_t footerPosition,
-                                                       Primer& primer) const {
+ByteWriter TrackFileWriter::HeaderWithoutFill(const UlEntry& packKey, std::uint64_t footerPosition,
+                                              Primer& primer) const {
     ByteWriter sets;
     _header.WriteTo(sets, primer);
 
@@ -54,6 +54,19 @@ std::vector<std::uint8_t> TrackFileWriter::HeaderBytes(const UlEntry& packKey, s
     pack.WriteTo(out);
     primer.WriteTo(out);
     out.Bytes(sets.Data());
+    return out;
+}
+
+std::size_t TrackFileWriter::HeaderMetadataSize() const {
+    Primer primer;
+    ByteWriter scratch;
+    _index.WriteTo(scratch, primer, [] { return Uuid{}; });
+    return HeaderWithoutFill(dict::ClosedCompleteHeader, 0, primer).Size();
+}
+
+std::vector<std::uint8_t> TrackFileWriter::HeaderBytes(const UlEntry& packKey, std::uint64_t footerPosition,
+                                                       Primer& primer) const {
+    ByteWriter out = HeaderWithoutFill(packKey, footerPosition, primer);
     if (out.Size() + KlvHeaderSize(0) > kHeaderSize) {
         BOOST_THROW_EXCEPTION(MxfError(_path, "write header",
                                        "the header metadata takes " + std::to_string(out.Size()) +

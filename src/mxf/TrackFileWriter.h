@@ -41,6 +41,11 @@ public:
 
     HeaderMetadata& Header() noexcept { return _header; }
 
+    /// Bytes of the header partition pack, Primer and header sets as Header() now stands; they
+    /// must leave room for a fill (20 bytes) within kHeaderSize.
+    std::size_t HeaderMetadataSize() const;
+    bool HeaderFits() const { return HeaderMetadataSize() + 20 <= kHeaderSize; }
+
     /// Raises MxfStateError unless a frame may be written now (Ready or Running).
     void EnsureWritable(const char* operation) const;
 
@@ -56,6 +61,7 @@ public:
     const std::string& Path() const noexcept { return _path; }
 
 private:
+    ByteWriter HeaderWithoutFill(const UlEntry& packKey, std::uint64_t footerPosition, Primer& primer) const;
     std::vector<std::uint8_t> HeaderBytes(const UlEntry& packKey, std::uint64_t footerPosition, Primer& primer) const;
     template <class Action>
     void Guarded(Action&& action);

@@ -192,6 +192,25 @@ std::vector<FailureCase> Cases() {
              writer.WriteFrame(flat.data(), flat.size());
              return PicturePath(dir);
          }},
+        {"main header too large for the 16384-byte header", Kind::Argument, "write frame",
+         "more than the 16384 the header reserves",
+         [](const TempDirectory& dir) {
+             J2kTrackFileWriter writer(PicturePath(dir), Picture());
+             Bytes frame = FakeCodestream(2048, 1080);
+             // A COD marker segment of 20000 bytes instead of 18.
+             frame[53] = static_cast<std::uint8_t>(20000 >> 8);
+             frame[54] = static_cast<std::uint8_t>(20000 & 0xff);
+             frame.insert(frame.begin() + 71, 20000 - 18, 0);
+             try {
+                 writer.WriteFrame(frame.data(), frame.size());
+             } catch (...) {
+                 const Bytes good = FakeCodestream(2048, 1080);
+                 writer.WriteFrame(good.data(), good.size());
+                 writer.Finish();  // the refused frame left nothing behind
+                 throw;
+             }
+             return PicturePath(dir);
+         }},
         {"sound frame over one edit unit", Kind::Argument, "write frame",
          "12006 bytes, more than one edit unit's 12000",
          [](const TempDirectory& dir) {

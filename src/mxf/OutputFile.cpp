@@ -84,6 +84,9 @@ void OutputFile::WriteOut(const std::uint8_t* data, std::size_t size, std::uint6
 
 void OutputFile::Write(const std::uint8_t* data, std::size_t size) {
     EnsureWritable("write");
+    if (size == 0) {
+        return;
+    }
     if (size <= kBufferSize - _buffered) {
         std::memcpy(_buffer.data() + _buffered, data, size);
         _buffered += size;

@@ -105,7 +105,10 @@ std::filesystem::path CheckOutput(const std::filesystem::path& requested)
 class ExportCommand {
 public:
     explicit ExportCommand(const ExportRequest& request)
-        : _request(request), _output(CheckOutput(request.output)), _ticksPerSecond(_host.Clock().TicksPerSecond()), _ticksPerFrame(_ticksPerSecond / request.frameRate)
+        : _request(request),
+          _output(CheckOutput(request.output)),
+          _ticksPerSecond(_host.Clock().TicksPerSecond()),
+          _ticksPerFrame(_ticksPerSecond / request.frameRate)
     {
         _host.SetLanguage(request.language);
         _host.Log().SetEnabled(false);  // a long export need not keep every suite call
@@ -170,9 +173,10 @@ private:
             _host.Source().height = reader.Height();
             _host.Source().pixelAspectNumerator = reader.FirstSampleAspect().num;
             _host.Source().pixelAspectDenominator = reader.FirstSampleAspect().den;
-            _host.Source().fieldType = reader.Fields() == media::FieldOrder::TopFieldFirst      ? kFieldTypeUpperFirst
-                                       : reader.Fields() == media::FieldOrder::BottomFieldFirst ? kFieldTypeLowerFirst
-                                                                                                : host::kFieldTypeProgressive;
+            _host.Source().fieldType = reader.Fields() == media::FieldOrder::TopFieldFirst ? kFieldTypeUpperFirst
+                                       : reader.Fields() == media::FieldOrder::BottomFieldFirst
+                                           ? kFieldTypeLowerFirst
+                                           : host::kFieldTypeProgressive;
             if (const auto end = reader.Decoder().End()) {
                 _sequenceEnd = media::Rescale(*end, reader.Decoder().StreamTimeBase(), {1, _ticksPerSecond});
             }
@@ -228,8 +232,8 @@ private:
                            Time(*_sequenceEnd));
         }
         if (_soundEnd && _sound != Sound::None && _end > *_soundEnd + frame) {
-            throw CliError("the sound of " + InputName() + " ends at " + Time(*_soundEnd) + ", before the range does at " +
-                           Time(_end) + " (--sound none exports the pictures alone)");
+            throw CliError("the sound of " + InputName() + " ends at " + Time(*_soundEnd) +
+                           ", before the range does at " + Time(_end) + " (--sound none exports the pictures alone)");
         }
     }
 
@@ -315,9 +319,12 @@ private:
             throw CliError(FailureReason(result));
         }
         Require(ended, "end instance");
-        PackageContents contents{_output, _video ? framesWritten : _frameCount, _request.frameRate,
+        PackageContents contents{_output,
+                                 _video ? framesWritten : _frameCount,
+                                 _request.frameRate,
                                  _video ? SizeOf(_request.container).width : 0,
-                                 _video ? SizeOf(_request.container).height : 0, NameOf(_sound)};
+                                 _video ? SizeOf(_request.container).height : 0,
+                                 NameOf(_sound)};
         PrintPackageReport(stdout, contents);
         if (Interrupted()) {
             std::fprintf(stderr, "vantrel-dcp: interrupted after the last picture frame; the package is complete\n");

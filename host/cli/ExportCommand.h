@@ -20,17 +20,17 @@ inline constexpr int kExitCancelled = 130;  // as for a program ended by SIGINT
 
 /// One export as the command line asks for it.
 struct ExportRequest {
-    std::filesystem::path input;       // empty: the generated demonstration sequence
+    std::filesystem::path input;  // empty: the generated demonstration sequence
     std::filesystem::path output;
     Container container = Container::Flat;
     int frameRate = 24;
-    std::optional<Sound> sound;        // no value: chosen from the input's channels
+    std::optional<Sound> sound;  // no value: chosen from the input's channels
     bool video = true;
     std::optional<ClockTime> start;
-    std::optional<ClockTime> duration; // no value: to the end of the input
+    std::optional<ClockTime> duration;  // no value: to the end of the input
     std::string language;
     std::filesystem::path plugin;
-    std::int64_t demoSeconds = 10;     // the length of the demonstration sequence
+    std::int64_t demoSeconds = 10;  // the length of the demonstration sequence
 };
 
 /// Checks the request, loads the plug-in, sets the export dialog's parameters as a user would,

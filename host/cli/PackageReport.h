@@ -12,9 +12,9 @@ struct PackageContents {
     std::filesystem::path directory;
     std::int64_t frames;
     int frameRate;
-    int width;             // 0 without pictures
+    int width;  // 0 without pictures
     int height;
-    std::string sound;     // "stereo", "5.1" or "no sound"
+    std::string sound;  // "stereo", "5.1" or "no sound"
 };
 
 /// Where the package is, its files with their sizes, and its frames and duration.

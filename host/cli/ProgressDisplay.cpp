@@ -21,8 +21,11 @@ std::string Duration(double seconds)
 }  // namespace
 
 ProgressDisplay::ProgressDisplay(std::FILE* out, bool terminal, std::int64_t totalFrames)
-    : _out(out), _terminal(terminal), _totalFrames(std::max<std::int64_t>(totalFrames, 1)),
-      _started(std::chrono::steady_clock::now()), _lastLine(_started)
+    : _out(out),
+      _terminal(terminal),
+      _totalFrames(std::max<std::int64_t>(totalFrames, 1)),
+      _started(std::chrono::steady_clock::now()),
+      _lastLine(_started)
 {
 }
 

@@ -68,24 +68,28 @@ int main(int argc, char** argv)
     bool noVideo = false;
 
     CLI::App* exportCommand = app.add_subcommand("export", "Export a media file (or an image sequence) as a DCP");
-    exportCommand->footer("Pictures are taken at the export's frame times (the frame shown at each time) and "
-                          "sound is resampled to 48 kHz: mono goes to both stereo channels or the 5.1 centre, "
-                          "stereo to left and right of 5.1, 5.1 is mixed down for stereo. Ctrl-C stops the "
-                          "export: the package keeps the frames written, and the status is 130.");
-    exportCommand->add_option("INPUT", request.input,
-                              "The media file FFmpeg reads: a video file, a still, or an image sequence "
-                              "such as frames/%06d.png")
+    exportCommand->footer(
+        "Pictures are taken at the export's frame times (the frame shown at each time) and "
+        "sound is resampled to 48 kHz: mono goes to both stereo channels or the 5.1 centre, "
+        "stereo to left and right of 5.1, 5.1 is mixed down for stereo. Ctrl-C stops the "
+        "export: the package keeps the frames written, and the status is 130.");
+    exportCommand
+        ->add_option("INPUT", request.input,
+                     "The media file FFmpeg reads: a video file, a still, or an image sequence "
+                     "such as frames/%06d.png")
         ->required()
         ->type_name("FILE");
-    exportCommand->add_option("-o,--output", request.output,
-                              "The package directory: made if it does not exist (its parent must), "
-                              "used as it is if it does; its name becomes the package's title")
+    exportCommand
+        ->add_option("-o,--output", request.output,
+                     "The package directory: made if it does not exist (its parent must), "
+                     "used as it is if it does; its name becomes the package's title")
         ->required()
         ->type_name("DIR");
     std::string container = "flat";
-    exportCommand->add_option("-c,--container", container,
-                              "The picture container: full (2048x1080), scope (2048x858) or flat (1998x1080); "
-                              "the picture is fitted with its shape kept, black around it")
+    exportCommand
+        ->add_option("-c,--container", container,
+                     "The picture container: full (2048x1080), scope (2048x858) or flat (1998x1080); "
+                     "the picture is fitted with its shape kept, black around it")
         ->check(CLI::IsMember({"full", "scope", "flat"}))
         ->type_name("NAME")
         ->default_str("flat");
@@ -94,32 +98,39 @@ int main(int argc, char** argv)
         ->type_name("FPS")
         ->default_str("24");
     std::string sound;
-    exportCommand->add_option("-s,--sound", sound,
-                              "The sound: stereo, 5.1 or none (default: 5.1 for an input of six channels or "
-                              "more, stereo for fewer, none for an input without sound)")
+    exportCommand
+        ->add_option("-s,--sound", sound,
+                     "The sound: stereo, 5.1 or none (default: 5.1 for an input of six channels or "
+                     "more, stereo for fewer, none for an input without sound)")
         ->check(CLI::IsMember({"stereo", "5.1", "none"}))
         ->type_name("NAME");
     exportCommand->add_flag("--no-video", noVideo, "Export the sound alone, without pictures");
-    exportCommand->add_option("--start", start, "Where the export starts in the input, in seconds or HH:MM:SS[.fff] "
-                                                "(default: 0; rounded down to a whole frame)")
+    exportCommand
+        ->add_option("--start", start,
+                     "Where the export starts in the input, in seconds or HH:MM:SS[.fff] "
+                     "(default: 0; rounded down to a whole frame)")
         ->check(CheckTime)
         ->type_name("TIME");
-    exportCommand->add_option("--duration", duration, "How much of the input to export, in seconds or "
-                                                      "HH:MM:SS[.fff] (default: to its end; rounded down to "
-                                                      "whole frames)")
+    exportCommand
+        ->add_option("--duration", duration,
+                     "How much of the input to export, in seconds or "
+                     "HH:MM:SS[.fff] (default: to its end; rounded down to "
+                     "whole frames)")
         ->check(CheckTime)
         ->type_name("TIME");
-    exportCommand->add_option("--language", request.language,
-                              "The host's language code, for the plug-in's texts (default: from the locale, "
-                              "e.g. LANG=de_DE.UTF-8 gives de_DE)")
+    exportCommand
+        ->add_option("--language", request.language,
+                     "The host's language code, for the plug-in's texts (default: from the locale, "
+                     "e.g. LANG=de_DE.UTF-8 gives de_DE)")
         ->check(CheckLanguage)
         ->type_name("CODE");
     AddPluginOption(*exportCommand, request.plugin);
 
     std::filesystem::path demoOutput;
-    CLI::App* demoCommand = app.add_subcommand(
-        "demo", "Export a generated 10 s test sequence (moving pattern, colour bars, a tone per channel) "
-                "as a Flat 24 fps 5.1 DCP");
+    CLI::App* demoCommand =
+        app.add_subcommand("demo",
+                           "Export a generated 10 s test sequence (moving pattern, colour bars, a tone per channel) "
+                           "as a Flat 24 fps 5.1 DCP");
     demoCommand->add_option("-o,--output", demoOutput, "The package directory (as for export)")
         ->required()
         ->type_name("DIR");
@@ -128,9 +139,10 @@ int main(int argc, char** argv)
 
     CLI::App* settingsCommand =
         app.add_subcommand("settings", "Print the export settings the plug-in declares, and their summary");
-    settingsCommand->add_option("--language", request.language,
-                                "The host's language code (default: from the locale, e.g. LANG=ja_JP.UTF-8 "
-                                "gives ja_JP)")
+    settingsCommand
+        ->add_option("--language", request.language,
+                     "The host's language code (default: from the locale, e.g. LANG=ja_JP.UTF-8 "
+                     "gives ja_JP)")
         ->check(CheckLanguage)
         ->type_name("CODE");
     AddPluginOption(*settingsCommand, request.plugin);

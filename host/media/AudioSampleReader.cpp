@@ -43,9 +43,13 @@ AVChannelLayout OutputLayout(int channelCount)
 }  // namespace
 
 AudioSampleReader::AudioSampleReader(const std::filesystem::path& path, int channelCount, std::int64_t endTolerance)
-    : _decoder(path, StreamKind::Audio), _channelCount(channelCount), _endTolerance(endTolerance),
-      _frame(NewFrame()), _scratch(static_cast<std::size_t>(channelCount)),
-      _scratchPlanes(static_cast<std::size_t>(channelCount)), _readPlanes(static_cast<std::size_t>(channelCount))
+    : _decoder(path, StreamKind::Audio),
+      _channelCount(channelCount),
+      _endTolerance(endTolerance),
+      _frame(NewFrame()),
+      _scratch(static_cast<std::size_t>(channelCount)),
+      _scratchPlanes(static_cast<std::size_t>(channelCount)),
+      _readPlanes(static_cast<std::size_t>(channelCount))
 {
     if (channelCount != 1 && channelCount != 2 && channelCount != 6) {
         throw std::invalid_argument("sound is read as 1, 2 or 6 channels, not " + std::to_string(channelCount));
@@ -134,8 +138,7 @@ void AudioSampleReader::Resample(const AVFrame* frame)
                                      frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
                                      frame ? frame->nb_samples : 0);
     if (produced < 0) {
-        throw MediaError("cannot resample the sound of " + _decoder.Path().string() + ": " +
-                         FfmpegErrorText(produced));
+        throw MediaError("cannot resample the sound of " + _decoder.Path().string() + ": " + FfmpegErrorText(produced));
     }
     const int dropped = static_cast<int>(std::min<std::int64_t>(_skip, produced));
     _skip -= dropped;

@@ -53,15 +53,15 @@ private:
     int _inputRate = 0;
     int _inputChannels = 0;
     std::uint64_t _inputMask = 0;
-    bool _pending = true;        // _frame holds a decoded block not yet resampled
-    bool _aligned = false;       // the first block after Start has been placed on the time line
+    bool _pending = true;   // _frame holds a decoded block not yet resampled
+    bool _aligned = false;  // the first block after Start has been placed on the time line
     bool _ended = false;
-    std::int64_t _target = 0;    // the sample Start asked for
-    std::int64_t _delivered = 0; // samples read since Start
+    std::int64_t _target = 0;     // the sample Start asked for
+    std::int64_t _delivered = 0;  // samples read since Start
     std::int64_t _leadSilence = 0;
     std::int64_t _skip = 0;
-    std::int64_t _padded = 0;      // silence given for samples beyond the end
-    std::int64_t _endPosition = 0; // where the sound ended, once it has
+    std::int64_t _padded = 0;       // silence given for samples beyond the end
+    std::int64_t _endPosition = 0;  // where the sound ended, once it has
 };
 
 }  // namespace vantrel::hosting::media

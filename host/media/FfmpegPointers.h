@@ -14,13 +14,27 @@ struct AVAudioFifo;
 
 namespace vantrel::hosting::media {
 
-struct FormatContextDeleter { void operator()(AVFormatContext* context) const; };
-struct CodecContextDeleter { void operator()(AVCodecContext* context) const; };
-struct FrameDeleter { void operator()(AVFrame* frame) const; };
-struct PacketDeleter { void operator()(AVPacket* packet) const; };
-struct SwsContextDeleter { void operator()(SwsContext* context) const; };
-struct SwrContextDeleter { void operator()(SwrContext* context) const; };
-struct AudioFifoDeleter { void operator()(AVAudioFifo* fifo) const; };
+struct FormatContextDeleter {
+    void operator()(AVFormatContext* context) const;
+};
+struct CodecContextDeleter {
+    void operator()(AVCodecContext* context) const;
+};
+struct FrameDeleter {
+    void operator()(AVFrame* frame) const;
+};
+struct PacketDeleter {
+    void operator()(AVPacket* packet) const;
+};
+struct SwsContextDeleter {
+    void operator()(SwsContext* context) const;
+};
+struct SwrContextDeleter {
+    void operator()(SwrContext* context) const;
+};
+struct AudioFifoDeleter {
+    void operator()(AVAudioFifo* fifo) const;
+};
 
 using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextDeleter>;
 using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;

@@ -51,7 +51,7 @@ private:
     void Configure(const AVFrame& picture, int width, int height);
 
     SwsContextPtr _context;
-    std::vector<std::uint8_t> _planes;    // the scaled picture: G, B, R and, with alpha, A planes
+    std::vector<std::uint8_t> _planes;  // the scaled picture: G, B, R and, with alpha, A planes
     bool _alpha = false;
     std::vector<std::uint8_t> _blackRow;
     int _sourceWidth = 0;

@@ -73,8 +73,7 @@ std::int64_t OriginMicroseconds(AVFormatContext& format)
 
 }  // namespace
 
-StreamDecoder::StreamDecoder(const std::filesystem::path& path, StreamKind kind)
-    : _path(path), _packet(NewPacket())
+StreamDecoder::StreamDecoder(const std::filesystem::path& path, StreamKind kind) : _path(path), _packet(NewPacket())
 {
     _format = OpenInput(path);
     AVFormatContext* format = _format.get();

@@ -46,8 +46,8 @@ private:
     std::int64_t FrameDuration(const AVFrame& frame) const;
 
     StreamDecoder _decoder;
-    FramePtr _current;   // the picture shown now
-    FramePtr _next;      // the one after it, once decoded
+    FramePtr _current;  // the picture shown now
+    FramePtr _next;     // the one after it, once decoded
     std::int64_t _firstPts = 0;
     int _width = 0;
     int _height = 0;

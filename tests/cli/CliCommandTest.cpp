@@ -40,15 +40,14 @@ TEST_P(HelpTest, ListsEveryOptionAndSucceeds)
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, HelpTest,
-    testing::Values(
-        HelpCase{"Program", {"--help"}, {"Usage: vantrel-dcp", "export", "demo", "settings"}},
-        HelpCase{"Export",
-                 {"export", "--help"},
-                 {"INPUT", "-o,--output", "-c,--container", "{full,scope,flat}=flat", "-r,--frame-rate",
-                  "{24,25}=24", "-s,--sound", "{stereo,5.1,none}", "--no-video", "--start", "--duration",
-                  "HH:MM:SS[.fff]", "--language", "--plugin", "status is 130"}},
-        HelpCase{"Demo", {"demo", "--help"}, {"-o,--output", "--plugin", "10 s"}},
-        HelpCase{"Settings", {"settings", "--help"}, {"--language", "--plugin"}}),
+    testing::Values(HelpCase{"Program", {"--help"}, {"Usage: vantrel-dcp", "export", "demo", "settings"}},
+                    HelpCase{"Export",
+                             {"export", "--help"},
+                             {"INPUT", "-o,--output", "-c,--container", "{full,scope,flat}=flat", "-r,--frame-rate",
+                              "{24,25}=24", "-s,--sound", "{stereo,5.1,none}", "--no-video", "--start", "--duration",
+                              "HH:MM:SS[.fff]", "--language", "--plugin", "status is 130"}},
+                    HelpCase{"Demo", {"demo", "--help"}, {"-o,--output", "--plugin", "10 s"}},
+                    HelpCase{"Settings", {"settings", "--help"}, {"--language", "--plugin"}}),
     [](const testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
 
 TEST(SettingsTest, ShowsTheDialogInTheLanguageAsked)
@@ -56,8 +55,8 @@ TEST(SettingsTest, ShowsTheDialogInTheLanguageAsked)
     const ProcessResult result = RunCli({"settings", "--language", "ja_JP"});
     ASSERT_EQ(result.status, 0) << result.err;
     for (const char* label : {"ビデオのサイズ [Container]", "2048x858 (Scope)", "フレームレート [YMOXVideoFPS]",
-                              "25 (PAL)", "チャンネル [YMOXAudioNumChannels]", "ステレオ", "基本ビデオ設定",
-                              "非圧縮", "ターゲット 250 Mbps", "プログレッシブ"}) {
+                              "25 (PAL)", "チャンネル [YMOXAudioNumChannels]", "ステレオ", "基本ビデオ設定", "非圧縮",
+                              "ターゲット 250 Mbps", "プログレッシブ"}) {
         EXPECT_THAT(result.out, HasSubstr(label));
     }
 }
@@ -78,8 +77,8 @@ protected:
     static void SetUpTestSuite()
     {
         media = std::make_unique<TemporaryDirectory>();
-        Ffmpeg({"-f", "lavfi", "-i", "testsrc=s=64x36:r=25:d=1", "-f", "lavfi", "-i", "sine=f=440:d=1", "-c:v",
-                "mpeg4", "-c:a", "aac", "-shortest", (*media / "clip.mp4").string()});
+        Ffmpeg({"-f", "lavfi", "-i", "testsrc=s=64x36:r=25:d=1", "-f", "lavfi", "-i", "sine=f=440:d=1", "-c:v", "mpeg4",
+                "-c:a", "aac", "-shortest", (*media / "clip.mp4").string()});
         Ffmpeg({"-f", "lavfi", "-i", "testsrc=s=64x36:r=25:d=1", "-c:v", "mpeg4", (*media / "pictures.mp4").string()});
         Ffmpeg({"-f", "lavfi", "-i", "sine=f=440:d=1", (*media / "sound.wav").string()});
     }
@@ -101,9 +100,9 @@ std::string Expand(std::string text, const std::filesystem::path& media, const s
                    const std::filesystem::path& readonly)
 {
     const std::pair<const char*, std::string> names[] = {
-        {"{clip}", (media / "clip.mp4").string()},         {"{pictures}", (media / "pictures.mp4").string()},
-        {"{sound}", (media / "sound.wav").string()},       {"{data}", std::string(VANTREL_TEST_DATA_DIR) + "/cli"},
-        {"{readonly}", readonly.string()},                 {"{dir}", dir.string()}};
+        {"{clip}", (media / "clip.mp4").string()},   {"{pictures}", (media / "pictures.mp4").string()},
+        {"{sound}", (media / "sound.wav").string()}, {"{data}", std::string(VANTREL_TEST_DATA_DIR) + "/cli"},
+        {"{readonly}", readonly.string()},           {"{dir}", dir.string()}};
     for (const auto& [name, value] : names) {
         for (std::size_t at; (at = text.find(name)) != std::string::npos;) {
             text.replace(at, std::string_view(name).size(), value);
@@ -143,37 +142,65 @@ TEST_P(BadRequestTest, IsRefusedWithOneLineAndWritesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadRequestTest,
     testing::Values(
-        BadRequest{"MissingInput", {"export", "{dir}/missing.mp4", "-o", "{dir}/out"}, 1, "{dir}/missing.mp4 does not exist"},
-        BadRequest{"UnreadableInput", {"export", "{data}/not_media.mp4", "-o", "{dir}/out"}, 1,
+        BadRequest{
+            "MissingInput", {"export", "{dir}/missing.mp4", "-o", "{dir}/out"}, 1, "{dir}/missing.mp4 does not exist"},
+        BadRequest{"UnreadableInput",
+                   {"export", "{data}/not_media.mp4", "-o", "{dir}/out"},
+                   1,
                    "cannot read {data}/not_media.mp4: Invalid data found"},
         BadRequest{"InputIsADirectory", {"export", "{dir}", "-o", "{dir}/out"}, 1, "is a directory"},
-        BadRequest{"NoVideoStream", {"export", "{sound}", "-o", "{dir}/out"}, 1,
+        BadRequest{"NoVideoStream",
+                   {"export", "{sound}", "-o", "{dir}/out"},
+                   1,
                    "{sound} has no video stream (--no-video exports its sound alone)"},
-        BadRequest{"UndecodableVideo", {"export", "{data}/undecodable_mjpeg.avi", "-o", "{dir}/out"}, 1,
+        BadRequest{"UndecodableVideo",
+                   {"export", "{data}/undecodable_mjpeg.avi", "-o", "{dir}/out"},
+                   1,
                    "cannot decode the video of {data}/undecodable_mjpeg.avi"},
-        BadRequest{"SoundAskedOfASilentInput", {"export", "{pictures}", "-o", "{dir}/out", "--sound", "stereo"}, 1,
+        BadRequest{"SoundAskedOfASilentInput",
+                   {"export", "{pictures}", "-o", "{dir}/out", "--sound", "stereo"},
+                   1,
                    "{pictures} has no sound stream"},
-        BadRequest{"NothingToExport", {"export", "{clip}", "-o", "{dir}/out", "--no-video", "--sound", "none"}, 1,
+        BadRequest{"NothingToExport",
+                   {"export", "{clip}", "-o", "{dir}/out", "--no-video", "--sound", "none"},
+                   1,
                    "nothing to export"},
-        BadRequest{"OutputParentMissing", {"export", "{clip}", "-o", "{dir}/missing/out"}, 1,
+        BadRequest{"OutputParentMissing",
+                   {"export", "{clip}", "-o", "{dir}/missing/out"},
+                   1,
                    "the parent directory of {dir}/missing/out does not exist"},
         BadRequest{"OutputIsAFile", {"export", "{clip}", "-o", "{clip}"}, 1, "{clip} exists and is not a directory"},
-        BadRequest{"UnwritableDirectory", {"export", "{clip}", "-o", "{readonly}/out"}, 1, "cannot write in {readonly}"},
-        BadRequest{"UnknownContainer", {"export", "{clip}", "-o", "{dir}/out", "--container", "wide"}, 2,
+        BadRequest{
+            "UnwritableDirectory", {"export", "{clip}", "-o", "{readonly}/out"}, 1, "cannot write in {readonly}"},
+        BadRequest{"UnknownContainer",
+                   {"export", "{clip}", "-o", "{dir}/out", "--container", "wide"},
+                   2,
                    "--container: wide not in {full,scope,flat}"},
         BadRequest{"UnknownSound", {"export", "{clip}", "-o", "{dir}/out", "--sound", "7.1"}, 2, "--sound: 7.1 not in"},
-        BadRequest{"UnknownFrameRate", {"export", "{clip}", "-o", "{dir}/out", "--frame-rate", "30"}, 2,
+        BadRequest{"UnknownFrameRate",
+                   {"export", "{clip}", "-o", "{dir}/out", "--frame-rate", "30"},
+                   2,
                    "--frame-rate: 30 not in {24,25}"},
         BadRequest{"UnknownLanguage", {"settings", "--language", "german"}, 2, "\"german\" is not a language code"},
-        BadRequest{"BadTime", {"export", "{clip}", "-o", "{dir}/out", "--start", "1:30"}, 2,
+        BadRequest{"BadTime",
+                   {"export", "{clip}", "-o", "{dir}/out", "--start", "1:30"},
+                   2,
                    "\"1:30\" is not a time in seconds or HH:MM:SS[.fff]"},
-        BadRequest{"StartAfterTheEnd", {"export", "{clip}", "-o", "{dir}/out", "--start", "5"}, 1,
+        BadRequest{"StartAfterTheEnd",
+                   {"export", "{clip}", "-o", "{dir}/out", "--start", "5"},
+                   1,
                    "--start 00:00:05.000 is not before the end of {clip} at 00:00:01.000"},
-        BadRequest{"RangeBeyondTheEnd", {"export", "{clip}", "-o", "{dir}/out", "--start", "00:00:00.500", "--duration", "1"},
-                   1, "the range ends at 00:00:01.500, after the end of {clip} at 00:00:01.000"},
-        BadRequest{"RangeOfNoWholeFrame", {"export", "{clip}", "-o", "{dir}/out", "--duration", "0.02"}, 1,
+        BadRequest{"RangeBeyondTheEnd",
+                   {"export", "{clip}", "-o", "{dir}/out", "--start", "00:00:00.500", "--duration", "1"},
+                   1,
+                   "the range ends at 00:00:01.500, after the end of {clip} at 00:00:01.000"},
+        BadRequest{"RangeOfNoWholeFrame",
+                   {"export", "{clip}", "-o", "{dir}/out", "--duration", "0.02"},
+                   1,
                    "the range holds no whole frame at 24 fps"},
-        BadRequest{"MissingPlugin", {"export", "{clip}", "-o", "{dir}/out", "--plugin", "{dir}/none.so"}, 1,
+        BadRequest{"MissingPlugin",
+                   {"export", "{clip}", "-o", "{dir}/out", "--plugin", "{dir}/none.so"},
+                   1,
                    "cannot load plug-in {dir}/none.so"},
         BadRequest{"MissingOption", {"export", "{clip}"}, 2, "--output is required"}),
     [](const testing::TestParamInfo<BadRequest>& info) { return std::string(info.param.name); });

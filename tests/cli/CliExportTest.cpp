@@ -38,7 +38,8 @@ constexpr int kPatchLeft = 800, kPatchTop = 400, kPatchWidth = 320, kPatchHeight
 // linear light, the RGB-to-XYZ matrix, then v^(1/2.6) scaled by 0.965 (white gives Y' 63241/65535).
 std::array<double, 3> XyzOf(const std::array<int, 3>& rgb)
 {
-    const double r = std::pow(rgb[0] / 255.0, 2.2), g = std::pow(rgb[1] / 255.0, 2.2), b = std::pow(rgb[2] / 255.0, 2.2);
+    const double r = std::pow(rgb[0] / 255.0, 2.2), g = std::pow(rgb[1] / 255.0, 2.2),
+                 b = std::pow(rgb[2] / 255.0, 2.2);
     const double xyz[3] = {0.4124 * r + 0.3576 * g + 0.1805 * b, 0.2126 * r + 0.7152 * g + 0.0722 * b,
                            0.0193 * r + 0.1192 * g + 0.9505 * b};
     std::array<double, 3> encoded{};
@@ -55,13 +56,13 @@ public:
         : _width(width)
     {
         const std::filesystem::path raw = dir / "frame.xyz";
-        Ffmpeg({"-i", trackFile.string(), "-vf", "select=eq(n\\," + std::to_string(frame) + ")", "-frames:v", "1",
-                "-f", "rawvideo", "-pix_fmt", "xyz12le", raw.string()});
+        Ffmpeg({"-i", trackFile.string(), "-vf", "select=eq(n\\," + std::to_string(frame) + ")", "-frames:v", "1", "-f",
+                "rawvideo", "-pix_fmt", "xyz12le", raw.string()});
         const std::string bytes = ReadText(raw);
         _samples.resize(bytes.size() / 2);
         for (std::size_t i = 0; i < _samples.size(); ++i) {
-            _samples[i] = static_cast<std::uint16_t>((static_cast<std::uint8_t>(bytes[2 * i]) |
-                                                      static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8) >> 4);
+            _samples[i] = static_cast<std::uint16_t>(
+                (static_cast<std::uint8_t>(bytes[2 * i]) | static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8) >> 4);
         }
         _complete = _samples.size() == static_cast<std::size_t>(width) * height * 3;
     }
@@ -131,11 +132,36 @@ protected:
             }
         }
         // 2 s of HD at 25 fps, lossless H.264 in BT.709, with a tone on each side.
-        Ffmpeg({"-loop", "1", "-framerate", "25", "-t", "2", "-i", (*media / "patch.ppm").string(), "-f", "lavfi",
-                "-i", "aevalsrc=0.5*sin(2*PI*440*t)|0.5*sin(2*PI*660*t):s=48000:d=2", "-vf",
-                "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p", "-colorspace", "bt709",
-                "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv", "-c:v", "libx264", "-qp",
-                "0", "-c:a", "aac", "-shortest", (*media / "patch.mp4").string()});
+        Ffmpeg({"-loop",
+                "1",
+                "-framerate",
+                "25",
+                "-t",
+                "2",
+                "-i",
+                (*media / "patch.ppm").string(),
+                "-f",
+                "lavfi",
+                "-i",
+                "aevalsrc=0.5*sin(2*PI*440*t)|0.5*sin(2*PI*660*t):s=48000:d=2",
+                "-vf",
+                "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p",
+                "-colorspace",
+                "bt709",
+                "-color_primaries",
+                "bt709",
+                "-color_trc",
+                "bt709",
+                "-color_range",
+                "tv",
+                "-c:v",
+                "libx264",
+                "-qp",
+                "0",
+                "-c:a",
+                "aac",
+                "-shortest",
+                (*media / "patch.mp4").string()});
         // 10 s, small, for a long export to interrupt.
         Ffmpeg({"-f", "lavfi", "-i", "testsrc=s=320x180:r=25:d=10", "-f", "lavfi", "-i", "sine=f=440:d=10", "-c:v",
                 "mpeg4", "-c:a", "aac", "-shortest", (*media / "long.mp4").string()});
@@ -152,8 +178,8 @@ TEST_F(CliExportTest, ScopeExportHoldsTheFittedPictureAndTheSound)
     ASSERT_FALSE(HasFailure());
     TemporaryDirectory dir;
     const std::filesystem::path package = dir / "Patch Test";
-    const ProcessResult result = RunCli({"export", (*media / "patch.mp4").string(), "-o", package.string(),
-                                         "--container", "scope"});
+    const ProcessResult result =
+        RunCli({"export", (*media / "patch.mp4").string(), "-o", package.string(), "--container", "scope"});
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_THAT(result.out, HasSubstr("Package: " + package.string()));
@@ -193,8 +219,8 @@ TEST_F(CliExportTest, SoundAloneMakesAPackageWithoutPictures)
     const auto sounds = FilesLike(dir / "sound", "sound_", "_audio.mxf");
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(FfprobeFrames(sounds[0]), 50);
-    const ProcessResult probe = RunProgram({"ffprobe", "-v", "error", "-show_entries", "stream=channels,sample_rate", "-of",
-                                     "csv=p=0", sounds[0].string()});
+    const ProcessResult probe = RunProgram({"ffprobe", "-v", "error", "-show_entries", "stream=channels,sample_rate",
+                                            "-of", "csv=p=0", sounds[0].string()});
     EXPECT_THAT(probe.out, HasSubstr("48000,6"));
     ExpectPackageChecks(dir / "sound");
 }
@@ -241,7 +267,8 @@ TEST_F(CliExportTest, PicturesThatStopDecodingFailTheExport)
     EXPECT_EQ(result.status, 1) << result.out << result.err;
     const std::vector<std::string> lines = Lines(result.err);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "vantrel-dcp: error: " + input.string() + " ends at 00:00:00.400: no picture at 00:00:00.416");
+    EXPECT_EQ(lines.back(),
+              "vantrel-dcp: error: " + input.string() + " ends at 00:00:00.400: no picture at 00:00:00.416");
     EXPECT_THAT(result.out, Not(HasSubstr("Package:")));
 }
 

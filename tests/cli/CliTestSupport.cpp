@@ -125,8 +125,9 @@ void Ffmpeg(const std::vector<std::string>& arguments)
 
 long FfprobeFrames(const std::filesystem::path& file)
 {
-    const ProcessResult result = RunProgram({"ffprobe", "-v", "error", "-count_packets", "-select_streams", "0",
-                                      "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0", file.string()});
+    const ProcessResult result =
+        RunProgram({"ffprobe", "-v", "error", "-count_packets", "-select_streams", "0", "-show_entries",
+                    "stream=nb_read_packets", "-of", "csv=p=0", file.string()});
     if (result.status != 0 || result.out.empty()) {
         return -1;
     }

@@ -28,7 +28,7 @@ private:
 
 /// How a program ended, with what it wrote.
 struct ProcessResult {
-    int status = -1;     // the exit status; -1 when it was killed
+    int status = -1;  // the exit status; -1 when it was killed
     std::string out;
     std::string err;
 };

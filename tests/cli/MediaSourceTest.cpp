@@ -51,21 +51,20 @@ TEST_P(FitPictureTest, KeepsTheShapeCentredAndEven)
               c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Containers, FitPictureTest,
-    testing::Values(
-        // 1525.33 wide, to the nearest even width
-        FitCase{"HdInScope", 1920, 1080, {1, 1}, 2048, 858, {261, 0, 1526, 858}},
-        FitCase{"HdInFlat", 1920, 1080, {1, 1}, 1998, 1080, {39, 0, 1920, 1080}},
-        FitCase{"HdInFull", 1920, 1080, {1, 1}, 2048, 1080, {64, 0, 1920, 1080}},
-        FitCase{"ScopeInScope", 2048, 858, {1, 1}, 2048, 858, {0, 0, 2048, 858}},
-        // 2.39:1 in 1.85:1 leaves bars above and below: 837.07 high, to the nearest even height
-        FitCase{"WideInFlat", 4096, 1716, {1, 1}, 1998, 1080, {0, 121, 1998, 838}},
-        // sample aspect ratios: 4:3 PAL and anamorphic HD
-        FitCase{"PalFourThreeInFlat", 720, 576, {16, 15}, 1998, 1080, {279, 0, 1440, 1080}},
-        FitCase{"AnamorphicHdInScope", 1440, 1080, {4, 3}, 2048, 858, {261, 0, 1526, 858}},
-        FitCase{"UnknownAspectIsSquare", 1920, 1080, {0, 1}, 1998, 1080, {39, 0, 1920, 1080}}),
-    [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Containers, FitPictureTest,
+                         testing::Values(
+                             // 1525.33 wide, to the nearest even width
+                             FitCase{"HdInScope", 1920, 1080, {1, 1}, 2048, 858, {261, 0, 1526, 858}},
+                             FitCase{"HdInFlat", 1920, 1080, {1, 1}, 1998, 1080, {39, 0, 1920, 1080}},
+                             FitCase{"HdInFull", 1920, 1080, {1, 1}, 2048, 1080, {64, 0, 1920, 1080}},
+                             FitCase{"ScopeInScope", 2048, 858, {1, 1}, 2048, 858, {0, 0, 2048, 858}},
+                             // 2.39:1 in 1.85:1 leaves bars above and below: 837.07 high, to the nearest even height
+                             FitCase{"WideInFlat", 4096, 1716, {1, 1}, 1998, 1080, {0, 121, 1998, 838}},
+                             // sample aspect ratios: 4:3 PAL and anamorphic HD
+                             FitCase{"PalFourThreeInFlat", 720, 576, {16, 15}, 1998, 1080, {279, 0, 1440, 1080}},
+                             FitCase{"AnamorphicHdInScope", 1440, 1080, {4, 3}, 2048, 858, {261, 0, 1526, 858}},
+                             FitCase{"UnknownAspectIsSquare", 1920, 1080, {0, 1}, 1998, 1080, {39, 0, 1920, 1080}}),
+                         [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Pictures.
@@ -111,9 +110,9 @@ TEST(MediaFrameSourceTest, DrawsTheTopOfThePictureLastInMemoryWithBlackBarsBesid
     source.Render(0, kTicksPerSecond, frame.width, frame.height, frame.TopRow(), frame.Step());
 
     using Bgra = std::array<int, 4>;
-    EXPECT_EQ(frame.Pixel(20, 2), (Bgra{0, 0, 255, 255}));    // red, top of the picture
-    EXPECT_EQ(frame.Pixel(40, 29), (Bgra{255, 0, 0, 255}));   // blue, bottom
-    EXPECT_EQ(frame.Pixel(0, 5), (Bgra{0, 0, 0, 255}));       // bars left and right of the square picture
+    EXPECT_EQ(frame.Pixel(20, 2), (Bgra{0, 0, 255, 255}));   // red, top of the picture
+    EXPECT_EQ(frame.Pixel(40, 29), (Bgra{255, 0, 0, 255}));  // blue, bottom
+    EXPECT_EQ(frame.Pixel(0, 5), (Bgra{0, 0, 0, 255}));      // bars left and right of the square picture
     EXPECT_EQ(frame.Pixel(63, 30), (Bgra{0, 0, 0, 255}));
     // The first row in memory is the bottom of the picture.
     EXPECT_EQ(frame.bytes[32 * 4 + 0], 255);
@@ -123,7 +122,7 @@ TEST(MediaFrameSourceTest, DrawsTheTopOfThePictureLastInMemoryWithBlackBarsBesid
 // Each frame's grey level is 4 × its number, so that the picture shown tells which frame it is.
 struct TimingCase {
     const char* name;
-    const char* file;            // made by ffmpeg
+    const char* file;  // made by ffmpeg
     int sourceRate;
     int exportRate;
 };
@@ -136,7 +135,8 @@ protected:
         for (const int rate : {24, 25}) {
             const std::string source =
                 "color=black:s=32x16:r=" + std::to_string(rate) + ":d=2,format=gray,geq=lum='N*4'";
-            Ffmpeg({"-f", "lavfi", "-i", source, "-c:v", "ffv1", (*directory / ("grey" + std::to_string(rate) + ".mkv")).string()});
+            Ffmpeg({"-f", "lavfi", "-i", source, "-c:v", "ffv1",
+                    (*directory / ("grey" + std::to_string(rate) + ".mkv")).string()});
         }
         std::filesystem::create_directory(*directory / "sequence");
         Ffmpeg({"-f", "lavfi", "-i", "color=black:s=32x16:r=25:d=2,format=gray,geq=lum='N*4'",
@@ -187,21 +187,20 @@ TEST_P(FramesByTimeTest, ReportsAnInputThatEndsBeforeTheTimeAskedFor)
     EXPECT_THAT(*source.Failure(), HasSubstr("ends at"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rates, FramesByTimeTest,
-    testing::Values(TimingCase{"SameRateMillisecondTimestamps", "grey24.mkv", 24, 24},
-                    TimingCase{"TwentyFiveAtTwentyFour", "grey25.mkv", 25, 24},
-                    TimingCase{"TwentyFourAtTwentyFive", "grey24.mkv", 24, 25},
-                    TimingCase{"ImageSequence", "sequence/%03d.png", 25, 24}),
-    [](const testing::TestParamInfo<TimingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rates, FramesByTimeTest,
+                         testing::Values(TimingCase{"SameRateMillisecondTimestamps", "grey24.mkv", 24, 24},
+                                         TimingCase{"TwentyFiveAtTwentyFour", "grey25.mkv", 25, 24},
+                                         TimingCase{"TwentyFourAtTwentyFive", "grey24.mkv", 24, 25},
+                                         TimingCase{"ImageSequence", "sequence/%03d.png", 25, 24}),
+                         [](const testing::TestParamInfo<TimingCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Sound.
 
 struct MixCase {
     const char* name;
-    const char* source;          // an ffmpeg aevalsrc: a constant level per channel
-    int channels;                // of the export
+    const char* source;  // an ffmpeg aevalsrc: a constant level per channel
+    int channels;        // of the export
     std::vector<float> expected;
 };
 
@@ -222,7 +221,8 @@ TEST_P(SoundMappingTest, GivesEachExportChannelItsShare)
     }
     source.Read(0, kFrames, channels.data(), c.channels);
     for (int channel = 0; channel < c.channels; ++channel) {
-        EXPECT_NEAR(buffers[static_cast<std::size_t>(channel)][kFrames / 2], c.expected[static_cast<std::size_t>(channel)], 2e-3)
+        EXPECT_NEAR(buffers[static_cast<std::size_t>(channel)][kFrames / 2],
+                    c.expected[static_cast<std::size_t>(channel)], 2e-3)
             << "channel " << channel;
     }
 }
@@ -231,16 +231,21 @@ constexpr float kMinus3dB = 0.70710678f;
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SoundMappingTest,
-    testing::Values(
-        MixCase{"MonoToBothStereoChannels", "aevalsrc=0.25:c=mono:s=48000:d=1", 2, {0.25f, 0.25f}},
-        MixCase{"MonoToTheCentre", "aevalsrc=0.25:c=mono:s=48000:d=1", 6, {0, 0, 0.25f, 0, 0, 0}},
-        MixCase{"StereoToLeftAndRightWithoutSurround", "aevalsrc=0.3|-0.2:c=stereo:s=48000:d=1", 6,
-                {0.3f, -0.2f, 0, 0, 0, 0}},
-        MixCase{"SurroundInItsOrder", "aevalsrc=0.1|0.2|0.3|0.4|0.5|0.6:c=5.1:s=48000:d=1", 6,
-                {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}},
-        MixCase{"SurroundMixedDown", "aevalsrc=0.1|0.2|0.3|0.4|0.5|0.6:c=5.1:s=48000:d=1", 2,
-                {0.1f + kMinus3dB * (0.3f + 0.5f), 0.2f + kMinus3dB * (0.3f + 0.6f)}},
-        MixCase{"ResampledFrom44100", "aevalsrc=0.25:c=mono:s=44100:d=1", 2, {0.25f, 0.25f}}),
+    testing::Values(MixCase{"MonoToBothStereoChannels", "aevalsrc=0.25:c=mono:s=48000:d=1", 2, {0.25f, 0.25f}},
+                    MixCase{"MonoToTheCentre", "aevalsrc=0.25:c=mono:s=48000:d=1", 6, {0, 0, 0.25f, 0, 0, 0}},
+                    MixCase{"StereoToLeftAndRightWithoutSurround",
+                            "aevalsrc=0.3|-0.2:c=stereo:s=48000:d=1",
+                            6,
+                            {0.3f, -0.2f, 0, 0, 0, 0}},
+                    MixCase{"SurroundInItsOrder",
+                            "aevalsrc=0.1|0.2|0.3|0.4|0.5|0.6:c=5.1:s=48000:d=1",
+                            6,
+                            {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}},
+                    MixCase{"SurroundMixedDown",
+                            "aevalsrc=0.1|0.2|0.3|0.4|0.5|0.6:c=5.1:s=48000:d=1",
+                            2,
+                            {0.1f + kMinus3dB * (0.3f + 0.5f), 0.2f + kMinus3dB*(0.3f + 0.6f)}},
+                    MixCase{"ResampledFrom44100", "aevalsrc=0.25:c=mono:s=44100:d=1", 2, {0.25f, 0.25f}}),
     [](const testing::TestParamInfo<MixCase>& info) { return std::string(info.param.name); });
 
 class SoundTimingTest : public testing::Test {

@@ -13,7 +13,7 @@ class J2kTrackFileWriter;
 
 namespace vantrel::exporter {
 
-/// The picture track file of an export (Part 3.1): one JPEG 2000 codestream per frame, frame-wrapped
+/// The picture track file of an export: one JPEG 2000 codestream per frame, frame-wrapped
 /// in Interop AS-DCP MXF by src/mxf. The descriptors' codestream fields come from the first frame.
 /// Failures raise vantrel::mxf::MxfError (a std::runtime_error) naming the file and the operation.
 class J2kMxfFileWriter : public MxfFileWriter {

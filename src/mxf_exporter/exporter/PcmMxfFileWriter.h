@@ -12,7 +12,7 @@ class PcmTrackFileWriter;
 
 namespace vantrel::exporter {
 
-/// The sound track file of an export (Part 3.2): one block of interleaved 24-bit samples per picture
+/// The sound track file of an export: one block of interleaved 24-bit samples per picture
 /// frame, frame-wrapped in Interop AS-DCP MXF by src/mxf. Each WriteFrame call is one essence element
 /// holding exactly the bytes given, at most one picture frame's worth (SamplesPerFrame of
 /// SoundFraming.h x blockAlign); only the last may be shorter.

@@ -177,7 +177,7 @@ private:
                                        : reader.Fields() == media::FieldOrder::BottomFieldFirst
                                            ? kFieldTypeLowerFirst
                                            : host::kFieldTypeProgressive;
-            if (const auto end = reader.Decoder().End()) {
+            if (const auto end = reader.Decoder().End(); end && !reader.Still()) {
                 _sequenceEnd = media::Rescale(*end, reader.Decoder().StreamTimeBase(), {1, _ticksPerSecond});
             }
             _frames = frames.get();
@@ -218,6 +218,8 @@ private:
             length = _request.duration->In({1, _ticksPerSecond});
         } else if (_sequenceEnd) {
             length = *_sequenceEnd - start;
+        } else if (_frames && _frames->Reader().Still()) {
+            throw CliError(InputName() + " is a still picture: give --duration");
         } else {
             throw CliError("the length of " + InputName() + " is unknown: give --duration");
         }

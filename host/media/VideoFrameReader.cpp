@@ -30,6 +30,7 @@ VideoFrameReader::VideoFrameReader(const std::filesystem::path& path)
     _width = _current->width;
     _height = _current->height;
     _firstAspect = SampleAspect(*_current);
+    _still = !DecodeNext();
 }
 
 AspectRatio VideoFrameReader::SampleAspect(const AVFrame& frame) const
@@ -89,6 +90,9 @@ void VideoFrameReader::SeekTo(std::int64_t pts)
 
 const AVFrame& VideoFrameReader::FrameAt(std::int64_t time, TimeBase base)
 {
+    if (_still) {
+        return *_current;
+    }
     const TimeBase streamBase = _decoder.StreamTimeBase();
     // Containers round timestamps to their time base (Matroska to the millisecond), so a frame
     // counts as shown up to half a unit early; never more than a millisecond, for time bases as

@@ -35,6 +35,9 @@ public:
     /// Progressive when the file does not say.
     FieldOrder Fields() const;
 
+    /// A single picture (a still image): shown at every time, however long.
+    bool Still() const { return _still; }
+
     /// The picture shown at `time` (from the input's start) in units of `base`. Times before the
     /// first picture show the first. Throws MediaError when the input ends before `time`.
     /// The frame stays valid until the next call.
@@ -53,6 +56,7 @@ private:
     int _height = 0;
     AspectRatio _firstAspect{1, 1};
     bool _hasNext = false;
+    bool _still = false;
     bool _atEnd = false;
 };
 

@@ -81,6 +81,7 @@ protected:
                 "-c:a", "aac", "-shortest", (*media / "clip.mp4").string()});
         Ffmpeg({"-f", "lavfi", "-i", "testsrc=s=64x36:r=25:d=1", "-c:v", "mpeg4", (*media / "pictures.mp4").string()});
         Ffmpeg({"-f", "lavfi", "-i", "sine=f=440:d=1", (*media / "sound.wav").string()});
+        Ffmpeg({"-f", "lavfi", "-i", "testsrc=s=64x36", "-frames:v", "1", (*media / "still.png").string()});
     }
     static void TearDownTestSuite() { media.reset(); }
 
@@ -91,7 +92,7 @@ std::unique_ptr<TemporaryDirectory> BadRequestTest::media;
 
 struct BadRequest {
     const char* name;
-    std::vector<std::string> arguments;  // {clip} {pictures} {sound} {data} {dir} {readonly}
+    std::vector<std::string> arguments;  // {clip} {pictures} {sound} {still} {data} {dir} {readonly}
     int status;
     const char* message;
 };
@@ -101,7 +102,8 @@ std::string Expand(std::string text, const std::filesystem::path& media, const s
 {
     const std::pair<const char*, std::string> names[] = {
         {"{clip}", (media / "clip.mp4").string()},   {"{pictures}", (media / "pictures.mp4").string()},
-        {"{sound}", (media / "sound.wav").string()}, {"{data}", std::string(VANTREL_TEST_DATA_DIR) + "/cli"},
+        {"{sound}", (media / "sound.wav").string()},
+        {"{still}", (media / "still.png").string()}, {"{data}", std::string(VANTREL_TEST_DATA_DIR) + "/cli"},
         {"{readonly}", readonly.string()},           {"{dir}", dir.string()}};
     for (const auto& [name, value] : names) {
         for (std::size_t at; (at = text.find(name)) != std::string::npos;) {
@@ -198,6 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"export", "{clip}", "-o", "{dir}/out", "--duration", "0.02"},
                    1,
                    "the range holds no whole frame at 24 fps"},
+        BadRequest{"StillWithoutDuration", {"export", "{still}", "-o", "{dir}/out"}, 1,
+                   "{still} is a still picture: give --duration"},
         BadRequest{"MissingPlugin",
                    {"export", "{clip}", "-o", "{dir}/out", "--plugin", "{dir}/none.so"},
                    1,

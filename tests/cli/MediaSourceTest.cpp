@@ -117,6 +117,11 @@ TEST(MediaFrameSourceTest, DrawsTheTopOfThePictureLastInMemoryWithBlackBarsBesid
     // The first row in memory is the bottom of the picture.
     EXPECT_EQ(frame.bytes[32 * 4 + 0], 255);
     EXPECT_EQ(source.FramesRendered(), 1);
+
+    // A still picture is shown at every time.
+    EXPECT_TRUE(source.Reader().Still());
+    source.Render(600 * kTicksPerSecond, kTicksPerSecond, frame.width, frame.height, frame.TopRow(), frame.Step());
+    EXPECT_EQ(frame.Pixel(20, 2), (Bgra{0, 0, 255, 255}));
 }
 
 // Each frame's grey level is 4 × its number, so that the picture shown tells which frame it is.

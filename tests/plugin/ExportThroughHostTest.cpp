@@ -8,11 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "host/ExporterSession.h"
 #include "host/Host.h"
 #include "host/PluginLibrary.h"
+#include "host/ToneSource.h"
 
 namespace vantrel::plugin::testing {
 namespace {
@@ -106,6 +109,41 @@ TEST_P(ExportThroughHostTest, PackageValidates) {
     const std::size_t first = playlist.find(duration);
     ASSERT_NE(first, std::string::npos) << playlist;
     EXPECT_NE(playlist.find(duration, first + 1), std::string::npos) << playlist;
+
+    fs::path picture;
+    fs::path sound;
+    for (const fs::directory_entry& entry : fs::directory_iterator(package)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with("_video.mxf")) {
+            picture = entry.path();
+        } else if (name.ends_with("_audio.mxf")) {
+            sound = entry.path();
+        }
+    }
+    ASSERT_FALSE(picture.empty());
+    ASSERT_FALSE(sound.empty());
+
+    // ffmpeg decodes every picture frame.
+    const auto [decoded, frames] =
+        RunCommand("ffmpeg -nostdin -v error -i '" + picture.string() + "' -f framecrc -");
+    ASSERT_EQ(decoded, 0) << frames;
+    std::size_t frameLines = 0;
+    for (std::size_t at = frames.find("\n0,"); at != std::string::npos; at = frames.find("\n0,", at + 1)) {
+        ++frameLines;
+    }
+    EXPECT_EQ(frameLines, static_cast<std::size_t>(2 * GetParam().framesPerSecond));
+
+    // The sound ffmpeg extracts is the host's 24-bit conversion of its tones, sample for sample,
+    // channel by channel.
+    const fs::path extracted = _directory / "sound.raw";
+    const auto [extractedStatus, said] = RunCommand("ffmpeg -nostdin -v error -i '" + sound.string() +
+                                                    "' -f s24le -c:a pcm_s24le '" + extracted.string() + "'");
+    ASSERT_EQ(extractedStatus, 0) << said;
+    std::ifstream raw(extracted, std::ios::binary);
+    const std::vector<std::uint8_t> samples((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+    const std::int32_t channels = GetParam().channelType == host::kChannelType51 ? 6 : 2;
+    EXPECT_TRUE(samples == hosting::ToneSource::ExpectedPcm24(0, 2 * 48000, channels))
+        << "extracted " << samples.size() << " bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Exports, ExportThroughHostTest,

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "mxf/PcmTrackFileWriter.h"
 #include "mxf_exporter/exporter/Exception.h"
 #include "mxf_exporter/exporter/SoundFraming.h"
 #include "mxf_exporter/exporter/WideText.h"
@@ -28,41 +27,18 @@ mxf::SoundTrackParameters ParametersOf(const SoundTrackInfo& info) {
 }  // namespace
 
 PcmMxfFileWriter::PcmMxfFileWriter(const std::wstring& path, const SoundTrackInfo& info)
-    : _writer(std::make_unique<mxf::PcmTrackFileWriter>(Utf8FromWide(path), ParametersOf(info))),
-      _descriptor(info),
-      _path(path) {
+    : MxfTrackFile(std::make_unique<mxf::PcmTrackFileWriter>(Utf8FromWide(path), ParametersOf(info))) {
     // The audio pass cuts its blocks with SoundFraming's SamplesPerFrame; the MXF frame must hold
     // exactly that many sample frames (the sampling rate is a whole number of Hz here).
     const std::int64_t samples = SamplesPerFrame(info.sampleRateNumerator / info.sampleRateDenominator,
                                                  info.editRateNumerator, info.editRateDenominator);
-    if (samples != _writer->SamplesPerFrame()) {
-        BOOST_THROW_EXCEPTION(std::logic_error("sound frame of " + std::to_string(_writer->SamplesPerFrame()) +
+    if (samples != _file->SamplesPerFrame()) {
+        BOOST_THROW_EXCEPTION(std::logic_error("sound frame of " + std::to_string(_file->SamplesPerFrame()) +
                                                " sample frames in the MXF writer, " + std::to_string(samples) +
                                                " in the audio pass"));
     }
 }
 
-PcmMxfFileWriter::~PcmMxfFileWriter() {
-    if (!_finishCalled) {
-        try {
-            _writer->Finish();
-        } catch (...) {
-            // A destructor must not throw; the error that unwound the export is the one reported.
-        }
-    }
-}
-
-void PcmMxfFileWriter::WriteFrame(const std::uint8_t* bytes, std::int32_t /*frameNumber*/, std::uint32_t size) {
-    _writer->WriteFrame(bytes, size);
-}
-
-void PcmMxfFileWriter::Finish() {
-    _finishCalled = true;
-    _writer->Finish();
-}
-
-std::uint32_t PcmMxfFileWriter::FramesWritten() const { return static_cast<std::uint32_t>(_writer->FramesWritten()); }
-
-std::uint32_t PcmMxfFileWriter::FrameCapacity() const { return static_cast<std::uint32_t>(_writer->FrameCapacity()); }
+std::uint32_t PcmMxfFileWriter::FrameCapacity() const { return static_cast<std::uint32_t>(_file->FrameCapacity()); }
 
 }  // namespace vantrel::exporter

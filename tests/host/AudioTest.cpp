@@ -101,7 +101,7 @@ TEST_F(AudioTest, ContinuesFromTheStartTimeAcrossCalls) {
 
 TEST_F(AudioTest, ConvertsStartTimesThatAreNotWholeSamplesDownward) {
     _host.Clock().SetTicksPerSecond(1000000007);
-    // 1.5 s and a bit: 72000 samples and part of the next.
+    // 1.5 s and a bit: 72000 samples and some of the next.
     Make(1500000011 + 10000, host::kChannelTypeMono);
     EXPECT_EQ(_host.Audio().Renderers()[0].firstSample, 72000);
     Make(-1, host::kChannelTypeMono);

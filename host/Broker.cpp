@@ -17,7 +17,7 @@ void Broker::Withhold(std::string_view name, bool withheld) {
     }
 }
 
-host::HostResult Broker::Acquire(const char* name, std::int32_t version, const void** outSuite) {
+host_api::HostResult Broker::Acquire(const char* name, std::int32_t version, const void** outSuite) {
     if (outSuite == nullptr) {
         return kResultHostError;
     }
@@ -34,10 +34,10 @@ host::HostResult Broker::Acquire(const char* name, std::int32_t version, const v
     }
     ++entry.acquisitions;
     *outSuite = entry.table;
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
-host::HostResult Broker::Release(const char* name, std::int32_t version) {
+host_api::HostResult Broker::Release(const char* name, std::int32_t version) {
     const auto found = name == nullptr ? _entries.end() : _entries.find(std::string_view(name));
     if (found == _entries.end()) {
         return kResultHostError;
@@ -47,7 +47,7 @@ host::HostResult Broker::Release(const char* name, std::int32_t version) {
         return kResultHostError;
     }
     ++entry.releases;
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
 const Broker::Entry* Broker::Find(std::string_view name) const {

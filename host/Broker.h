@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/HostResults.h"
+#include "host_api/HostResults.h"
 
 namespace vantrel::hosting {
 
@@ -17,9 +17,9 @@ public:
     /// Refuses (or offers again) the named suite from now on.
     void Withhold(std::string_view name, bool withheld = true);
 
-    [[nodiscard]] host::HostResult Acquire(const char* name, std::int32_t version, const void** outSuite);
+    [[nodiscard]] host_api::HostResult Acquire(const char* name, std::int32_t version, const void** outSuite);
     /// Fails for a name, version or suite with no outstanding acquisition.
-    [[nodiscard]] host::HostResult Release(const char* name, std::int32_t version);
+    [[nodiscard]] host_api::HostResult Release(const char* name, std::int32_t version);
 
     int Acquisitions(std::string_view name) const;
     int Releases(std::string_view name) const;

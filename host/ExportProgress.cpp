@@ -5,12 +5,12 @@ namespace vantrel::hosting {
 // The resumers are the last member, so they are joined before the mutex and condition go.
 ExportProgress::~ExportProgress() = default;
 
-void ExportProgress::ScriptAnswer(std::size_t callIndex, host::HostResult answer) {
+void ExportProgress::ScriptAnswer(std::size_t callIndex, host_api::HostResult answer) {
     _answers[callIndex] = answer;
 }
 
 void ExportProgress::SchedulePause(std::size_t callIndex, std::chrono::milliseconds resumeAfter) {
-    _answers[callIndex] = host::kResultPaused;
+    _answers[callIndex] = host_api::kResultPaused;
     _pauses[callIndex] = resumeAfter;
 }
 
@@ -31,16 +31,16 @@ bool ExportProgress::Paused() const {
     return _paused;
 }
 
-host::HostResult ExportProgress::Update(float fraction) {
+host_api::HostResult ExportProgress::Update(float fraction) {
     const std::size_t callIndex = _fractions.size();
     _fractions.push_back(fraction);
-    host::HostResult answer = host::kResultOk;
+    host_api::HostResult answer = host_api::kResultOk;
     if (_answerer) {
         answer = _answerer(callIndex, fraction);
     } else if (const auto scripted = _answers.find(callIndex); scripted != _answers.end()) {
         answer = scripted->second;
     }
-    if (answer == host::kResultPaused) {
+    if (answer == host_api::kResultPaused) {
         {
             std::lock_guard lock(_mutex);
             _paused = true;
@@ -55,7 +55,7 @@ host::HostResult ExportProgress::Update(float fraction) {
     return answer;
 }
 
-host::HostResult ExportProgress::WaitWhilePaused() {
+host_api::HostResult ExportProgress::WaitWhilePaused() {
     const auto start = std::chrono::steady_clock::now();
     {
         std::unique_lock lock(_mutex);
@@ -63,7 +63,7 @@ host::HostResult ExportProgress::WaitWhilePaused() {
     }
     ++_waits;
     _timeWaited += std::chrono::steady_clock::now() - start;
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
 }  // namespace vantrel::hosting

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/HostResults.h"
+#include "host_api/HostResults.h"
 
 namespace vantrel::hosting {
 
@@ -18,7 +18,7 @@ namespace vantrel::hosting {
 class ExportProgress {
 public:
     /// Decides the answer of update `callIndex` (from 0); takes precedence over the script.
-    using Answerer = std::function<host::HostResult(std::size_t callIndex, float fraction)>;
+    using Answerer = std::function<host_api::HostResult(std::size_t callIndex, float fraction)>;
 
     ExportProgress() = default;
     ExportProgress(const ExportProgress&) = delete;
@@ -26,16 +26,16 @@ public:
     /// Joins any scheduled resume.
     ~ExportProgress();
 
-    void ScriptAnswer(std::size_t callIndex, host::HostResult answer);
+    void ScriptAnswer(std::size_t callIndex, host_api::HostResult answer);
     /// Update `callIndex` answers kResultPaused, and another thread resumes `resumeAfter` later.
     void SchedulePause(std::size_t callIndex, std::chrono::milliseconds resumeAfter);
     void SetAnswerer(Answerer answerer);
     /// Ends a pause; may be called from any thread.
     void Resume();
 
-    [[nodiscard]] host::HostResult Update(float fraction);
+    [[nodiscard]] host_api::HostResult Update(float fraction);
     /// Returns once the export is not paused.
-    [[nodiscard]] host::HostResult WaitWhilePaused();
+    [[nodiscard]] host_api::HostResult WaitWhilePaused();
 
     /// The fractions reported, in order.
     const std::vector<float>& Fractions() const { return _fractions; }
@@ -45,7 +45,7 @@ public:
     bool Paused() const;
 
 private:
-    std::map<std::size_t, host::HostResult> _answers;
+    std::map<std::size_t, host_api::HostResult> _answers;
     std::map<std::size_t, std::chrono::milliseconds> _pauses;
     Answerer _answerer;
     std::vector<float> _fractions;

@@ -5,14 +5,14 @@
 #include <cstring>
 
 #include "host/Host.h"
-#include "host/Selectors.h"
+#include "host_api/Selectors.h"
 
 namespace vantrel::hosting {
 namespace {
 
-std::u16string FieldText(const char16_t (&field)[host::kHostTextUnits]) {
+std::u16string FieldText(const char16_t (&field)[host_api::kHostTextUnits]) {
     std::size_t length = 0;
-    while (length < host::kHostTextUnits && field[length] != u'\0') {
+    while (length < host_api::kHostTextUnits && field[length] != u'\0') {
         ++length;
     }
     return std::u16string(field, length);
@@ -25,13 +25,13 @@ void CopyIdentifier(std::string_view id, char (&field)[N]) {
     field[length] = '\0';
 }
 
-std::int32_t SelectorNumber(host::Selector selector) {
+std::int32_t SelectorNumber(host_api::Selector selector) {
     return static_cast<std::int32_t>(selector);
 }
 
 }  // namespace
 
-ExporterSession::ExporterSession(host::EntryPointFunction entryPoint, Host& host, host::ExporterId exporterId)
+ExporterSession::ExporterSession(host_api::EntryPointFunction entryPoint, Host& host, host_api::ExporterId exporterId)
     : _entryPoint(entryPoint), _host(host), _exporterId(exporterId) {}
 
 ExporterSession::~ExporterSession() {
@@ -40,7 +40,7 @@ ExporterSession::~ExporterSession() {
     }
 }
 
-host::HostResult ExporterSession::Select(std::int32_t selector, void* record, void* secondRecord) {
+host_api::HostResult ExporterSession::Select(std::int32_t selector, void* record, void* secondRecord) {
     return _entryPoint(selector, _host.Standard(), record, secondRecord);
 }
 
@@ -54,84 +54,84 @@ Record ExporterSession::InstanceRecordFor() const {
 
 StartupAnswer ExporterSession::Startup() {
     StartupAnswer answer{};
-    answer.result = Select(SelectorNumber(host::Selector::Startup), &answer.info);
+    answer.result = Select(SelectorNumber(host_api::Selector::Startup), &answer.info);
     return answer;
 }
 
-host::HostResult ExporterSession::BeginInstance() {
-    host::InstanceRecord record{};
+host_api::HostResult ExporterSession::BeginInstance() {
+    host_api::InstanceRecord record{};
     record.exporterId = _exporterId;
-    const host::HostResult result = Select(SelectorNumber(host::Selector::BeginInstance), &record);
+    const host_api::HostResult result = Select(SelectorNumber(host_api::Selector::BeginInstance), &record);
     _privateData = record.privateData;
-    _begun = result == host::kResultOk;
+    _begun = result == host_api::kResultOk;
     return result;
 }
 
-host::HostResult ExporterSession::GenerateDefaultParams() {
-    auto record = InstanceRecordFor<host::InstanceSelectorRecord>();
-    return Select(SelectorNumber(host::Selector::GenerateDefaultParams), &record);
+host_api::HostResult ExporterSession::GenerateDefaultParams() {
+    auto record = InstanceRecordFor<host_api::InstanceSelectorRecord>();
+    return Select(SelectorNumber(host_api::Selector::GenerateDefaultParams), &record);
 }
 
-host::HostResult ExporterSession::PostProcessParams() {
-    auto record = InstanceRecordFor<host::InstanceSelectorRecord>();
-    return Select(SelectorNumber(host::Selector::PostProcessParams), &record);
+host_api::HostResult ExporterSession::PostProcessParams() {
+    auto record = InstanceRecordFor<host_api::InstanceSelectorRecord>();
+    return Select(SelectorNumber(host_api::Selector::PostProcessParams), &record);
 }
 
 ParamChangedAnswer ExporterSession::ParamChanged(std::string_view paramId, std::int32_t groupIndex) {
-    auto record = InstanceRecordFor<host::ParamChangedRecord>();
+    auto record = InstanceRecordFor<host_api::ParamChangedRecord>();
     record.groupIndex = groupIndex;
     CopyIdentifier(paramId, record.changedParamId);
-    const host::HostResult result = Select(SelectorNumber(host::Selector::ParamChanged), &record);
+    const host_api::HostResult result = Select(SelectorNumber(host_api::Selector::ParamChanged), &record);
     return ParamChangedAnswer{result, record.rebuildAllParams != 0};
 }
 
 SummaryAnswer ExporterSession::GetParamSummary() {
-    auto record = InstanceRecordFor<host::ParamSummaryRecord>();
-    const host::HostResult result = Select(SelectorNumber(host::Selector::GetParamSummary), &record);
+    auto record = InstanceRecordFor<host_api::ParamSummaryRecord>();
+    const host_api::HostResult result = Select(SelectorNumber(host_api::Selector::GetParamSummary), &record);
     return SummaryAnswer{result, FieldText(record.videoSummary), FieldText(record.audioSummary),
                          FieldText(record.bitrateSummary)};
 }
 
 OutputSettingsAnswer ExporterSession::QueryOutputSettings(bool exportVideo, bool exportAudio) {
-    auto record = InstanceRecordFor<host::OutputSettingsRecord>();
+    auto record = InstanceRecordFor<host_api::OutputSettingsRecord>();
     // Every output field, from the width to the end of the record, starts as 0xFF bytes.
-    constexpr std::size_t kOutputs = offsetof(host::OutputSettingsRecord, width);
+    constexpr std::size_t kOutputs = offsetof(host_api::OutputSettingsRecord, width);
     std::memset(reinterpret_cast<std::uint8_t*>(&record) + kOutputs, 0xFF, sizeof record - kOutputs);
     record.exportVideo = exportVideo ? 1 : 0;
     record.exportAudio = exportAudio ? 1 : 0;
-    const host::HostResult result = Select(SelectorNumber(host::Selector::QueryOutputSettings), &record);
+    const host_api::HostResult result = Select(SelectorNumber(host_api::Selector::QueryOutputSettings), &record);
     return OutputSettingsAnswer{result, record};
 }
 
-host::HostResult ExporterSession::ParamButton(std::string_view paramId, std::int32_t groupIndex) {
-    auto record = InstanceRecordFor<host::ParamButtonRecord>();
+host_api::HostResult ExporterSession::ParamButton(std::string_view paramId, std::int32_t groupIndex) {
+    auto record = InstanceRecordFor<host_api::ParamButtonRecord>();
     record.groupIndex = groupIndex;
     CopyIdentifier(paramId, record.buttonParamId);
-    return Select(SelectorNumber(host::Selector::ParamButton), &record);
+    return Select(SelectorNumber(host_api::Selector::ParamButton), &record);
 }
 
 ExtensionAnswer ExporterSession::QueryFileExtension() {
-    auto record = InstanceRecordFor<host::FileExtensionRecord>();
-    const host::HostResult result = Select(SelectorNumber(host::Selector::QueryFileExtension), &record);
+    auto record = InstanceRecordFor<host_api::FileExtensionRecord>();
+    const host_api::HostResult result = Select(SelectorNumber(host_api::Selector::QueryFileExtension), &record);
     return ExtensionAnswer{result, FieldText(record.extension)};
 }
 
-host::HostResult ExporterSession::Export(bool exportVideo, bool exportAudio, host::HostTime startTicks,
-                                         host::HostTime endTicks) {
-    auto record = InstanceRecordFor<host::ExportRecord>();
+host_api::HostResult ExporterSession::Export(bool exportVideo, bool exportAudio, host_api::HostTime startTicks,
+                                         host_api::HostTime endTicks) {
+    auto record = InstanceRecordFor<host_api::ExportRecord>();
     record.exportVideo = exportVideo ? 1 : 0;
     record.exportAudio = exportAudio ? 1 : 0;
     record.startTime = startTicks;
     record.endTime = endTicks;
     record.fileObject = OutputFile::kFileObject;
-    return Select(SelectorNumber(host::Selector::Export), &record);
+    return Select(SelectorNumber(host_api::Selector::Export), &record);
 }
 
-host::HostResult ExporterSession::EndInstance() {
-    host::InstanceRecord record{};
+host_api::HostResult ExporterSession::EndInstance() {
+    host_api::InstanceRecord record{};
     record.exporterId = _exporterId;
     record.privateData = _privateData;
-    const host::HostResult result = Select(SelectorNumber(host::Selector::EndInstance), &record);
+    const host_api::HostResult result = Select(SelectorNumber(host_api::Selector::EndInstance), &record);
     _privateData = nullptr;
     _begun = false;
     return result;

@@ -3,40 +3,40 @@
 #include <string>
 #include <string_view>
 
-#include "host/EntryPoint.h"
-#include "host/HostResults.h"
-#include "host/HostTypes.h"
-#include "host/SelectorRecords.h"
+#include "host_api/EntryPointSignature.h"
+#include "host_api/HostResults.h"
+#include "host_api/HostTypes.h"
+#include "host_api/SelectorRecords.h"
 
 namespace vantrel::hosting {
 
 class Host;
 
 struct StartupAnswer {
-    host::HostResult result;
-    host::ExporterInfoRecord info;          // zero-filled before the call
+    host_api::HostResult result;
+    host_api::ExporterInfoRecord info;          // zero-filled before the call
 };
 
 struct ParamChangedAnswer {
-    host::HostResult result;
+    host_api::HostResult result;
     bool rebuildAll;                        // the record's flag, 0 before the call
 };
 
 struct SummaryAnswer {
-    host::HostResult result;
+    host_api::HostResult result;
     std::u16string video;                   // empty when the plug-in wrote nothing
     std::u16string audio;
     std::u16string bitrate;
 };
 
 struct OutputSettingsAnswer {
-    host::HostResult result;
+    host_api::HostResult result;
     /// Output fields start with every byte 0xFF (an int32 reads -1), so unwritten ones show.
-    host::OutputSettingsRecord record;
+    host_api::OutputSettingsRecord record;
 };
 
 struct ExtensionAnswer {
-    host::HostResult result;
+    host_api::HostResult result;
     std::u16string extension;
 };
 
@@ -46,32 +46,32 @@ struct ExtensionAnswer {
 /// instance is begun ends it.
 class ExporterSession {
 public:
-    static constexpr host::ExporterId kDefaultExporterId = 1;
+    static constexpr host_api::ExporterId kDefaultExporterId = 1;
 
-    ExporterSession(host::EntryPointFunction entryPoint, Host& host,
-                    host::ExporterId exporterId = kDefaultExporterId);
+    ExporterSession(host_api::EntryPointFunction entryPoint, Host& host,
+                    host_api::ExporterId exporterId = kDefaultExporterId);
     ~ExporterSession();
     ExporterSession(const ExporterSession&) = delete;
     ExporterSession& operator=(const ExporterSession&) = delete;
 
     [[nodiscard]] StartupAnswer Startup();
-    [[nodiscard]] host::HostResult BeginInstance();
-    [[nodiscard]] host::HostResult GenerateDefaultParams();
-    [[nodiscard]] host::HostResult PostProcessParams();
+    [[nodiscard]] host_api::HostResult BeginInstance();
+    [[nodiscard]] host_api::HostResult GenerateDefaultParams();
+    [[nodiscard]] host_api::HostResult PostProcessParams();
     [[nodiscard]] ParamChangedAnswer ParamChanged(std::string_view paramId, std::int32_t groupIndex = 0);
     [[nodiscard]] SummaryAnswer GetParamSummary();
     [[nodiscard]] OutputSettingsAnswer QueryOutputSettings(bool exportVideo, bool exportAudio);
-    [[nodiscard]] host::HostResult ParamButton(std::string_view paramId, std::int32_t groupIndex = 0);
+    [[nodiscard]] host_api::HostResult ParamButton(std::string_view paramId, std::int32_t groupIndex = 0);
     [[nodiscard]] ExtensionAnswer QueryFileExtension();
     /// Exports [startTicks, endTicks) to the host's output file.
-    [[nodiscard]] host::HostResult Export(bool exportVideo, bool exportAudio, host::HostTime startTicks,
-                                          host::HostTime endTicks);
+    [[nodiscard]] host_api::HostResult Export(bool exportVideo, bool exportAudio, host_api::HostTime startTicks,
+                                          host_api::HostTime endTicks);
     /// Ends the instance; the private data is forgotten whatever the result.
-    [[nodiscard]] host::HostResult EndInstance();
+    [[nodiscard]] host_api::HostResult EndInstance();
     /// Any selector number with any record.
-    [[nodiscard]] host::HostResult Select(std::int32_t selector, void* record, void* secondRecord = nullptr);
+    [[nodiscard]] host_api::HostResult Select(std::int32_t selector, void* record, void* secondRecord = nullptr);
 
-    host::ExporterId ExporterId() const { return _exporterId; }
+    host_api::ExporterId ExporterId() const { return _exporterId; }
     /// The instance's private data; null before BeginInstance and after EndInstance.
     void* PrivateData() const { return _privateData; }
     bool Begun() const { return _begun; }
@@ -80,9 +80,9 @@ private:
     template <typename Record>
     Record InstanceRecordFor() const;
 
-    host::EntryPointFunction _entryPoint;
+    host_api::EntryPointFunction _entryPoint;
     Host& _host;
-    host::ExporterId _exporterId;
+    host_api::ExporterId _exporterId;
     void* _privateData = nullptr;
     bool _begun = false;
 };

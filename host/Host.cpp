@@ -31,7 +31,7 @@ Host* Host::Current() {
     return gCurrentHost.load();
 }
 
-host::SuiteBroker* Host::BrokerTable() {
+host_api::SuiteBroker* Host::BrokerTable() {
     return _brokerAvailable ? &_brokerTable : nullptr;
 }
 

@@ -13,7 +13,7 @@
 #include "host/SequenceAudio.h"
 #include "host/SequenceRenderer.h"
 #include "host/SourceInfo.h"
-#include "host/StandardParams.h"
+#include "host_api/StandardParams.h"
 
 namespace vantrel::hosting {
 
@@ -38,9 +38,9 @@ public:
     static Host* Current();
 
     /// The standard parameters to pass with every selector.
-    host::StandardParams* Standard() { return &_standardParams; }
+    host_api::StandardParams* Standard() { return &_standardParams; }
     /// The broker's function table; null while the broker is unavailable.
-    host::SuiteBroker* BrokerTable();
+    host_api::SuiteBroker* BrokerTable();
     /// When false, getSuiteBroker returns null.
     void SetBrokerAvailable(bool available) { _brokerAvailable = available; }
 
@@ -63,8 +63,8 @@ public:
 
 private:
     Host* _previous;
-    host::StandardParams _standardParams;
-    host::SuiteBroker _brokerTable;
+    host_api::StandardParams _standardParams;
+    host_api::SuiteBroker _brokerTable;
     bool _brokerAvailable = true;
     Broker _broker;
     MemoryManager _memory;

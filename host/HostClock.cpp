@@ -6,12 +6,12 @@
 
 namespace vantrel::hosting {
 
-host::HostResult HostClock::TicksPerAudioSample(float sampleRate, host::HostTime& outTicks) const {
+host_api::HostResult HostClock::TicksPerAudioSample(float sampleRate, host_api::HostTime& outTicks) const {
     if (!(sampleRate >= 1.0F) || std::trunc(sampleRate) != sampleRate) {
         return kResultHostError;
     }
-    outTicks = _ticksPerSecond / static_cast<host::HostTime>(sampleRate);
-    return host::kResultOk;
+    outTicks = _ticksPerSecond / static_cast<host_api::HostTime>(sampleRate);
+    return host_api::kResultOk;
 }
 
 }  // namespace vantrel::hosting

@@ -1,6 +1,6 @@
 #pragma once
-#include "host/HostResults.h"
-#include "host/HostTypes.h"
+#include "host_api/HostResults.h"
+#include "host_api/HostTypes.h"
 
 namespace vantrel::hosting {
 
@@ -8,17 +8,17 @@ namespace vantrel::hosting {
 class HostClock {
 public:
     /// Divisible by 24, 25 and 48000.
-    static constexpr host::HostTime kDefaultTicksPerSecond = 254016000000;
+    static constexpr host_api::HostTime kDefaultTicksPerSecond = 254016000000;
 
-    host::HostTime TicksPerSecond() const { return _ticksPerSecond; }
+    host_api::HostTime TicksPerSecond() const { return _ticksPerSecond; }
     /// Any value, so that tests can also give a T that is not divisible, or none at all.
-    void SetTicksPerSecond(host::HostTime ticks) { _ticksPerSecond = ticks; }
+    void SetTicksPerSecond(host_api::HostTime ticks) { _ticksPerSecond = ticks; }
 
     /// T divided by the rate in integers; refused unless the rate is a positive whole number.
-    [[nodiscard]] host::HostResult TicksPerAudioSample(float sampleRate, host::HostTime& outTicks) const;
+    [[nodiscard]] host_api::HostResult TicksPerAudioSample(float sampleRate, host_api::HostTime& outTicks) const;
 
 private:
-    host::HostTime _ticksPerSecond = kDefaultTicksPerSecond;
+    host_api::HostTime _ticksPerSecond = kDefaultTicksPerSecond;
 };
 
 }  // namespace vantrel::hosting

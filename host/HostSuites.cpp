@@ -7,13 +7,13 @@
 
 #include "host/Host.h"
 #include "host/HostError.h"
-#include "host/Suites.h"
+#include "host_api/Suites.h"
 
 namespace vantrel::hosting {
 namespace {
 
 std::string Text(const char* text) {
-    return text == nullptr ? std::string("(null)") : std::string(text, strnlen(text, host::kParamIdentifierBytes));
+    return text == nullptr ? std::string("(null)") : std::string(text, strnlen(text, host_api::kParamIdentifierBytes));
 }
 
 std::string Number(double value) {
@@ -25,7 +25,7 @@ std::string Number(double value) {
 // Runs one suite operation on the current host: logs `entry`, and answers kResultHostError when
 // there is no host or the operation throws.
 template <typename Operation>
-host::HostResult Forward(std::string entry, Operation&& operation) {
+host_api::HostResult Forward(std::string entry, Operation&& operation) {
     Host* current = Host::Current();
     if (current == nullptr) {
         return kResultHostError;
@@ -43,12 +43,12 @@ host::HostResult Forward(std::string entry, Operation&& operation) {
 
 // Broker.
 
-host::HostResult AcquireSuite(const char* name, std::int32_t version, const void** suite) {
+host_api::HostResult AcquireSuite(const char* name, std::int32_t version, const void** suite) {
     return Forward("Broker.acquireSuite " + Text(name) + " v" + std::to_string(version),
                    [&](Host& h) { return h.Suites().Acquire(name, version, suite); });
 }
 
-host::HostResult ReleaseSuite(const char* name, std::int32_t version) {
+host_api::HostResult ReleaseSuite(const char* name, std::int32_t version) {
     return Forward("Broker.releaseSuite " + Text(name) + " v" + std::to_string(version),
                    [&](Host& h) { return h.Suites().Release(name, version); });
 }
@@ -57,11 +57,11 @@ host::HostResult ReleaseSuite(const char* name, std::int32_t version) {
 
 void* AllocateBlock(const char* operation, std::int32_t size, bool cleared) {
     void* block = nullptr;
-    const host::HostResult result = Forward(std::string("Memory.") + operation + " " + std::to_string(size), [&](Host& h) {
+    const host_api::HostResult result = Forward(std::string("Memory.") + operation + " " + std::to_string(size), [&](Host& h) {
         block = h.Memory().Allocate(size, cleared);
-        return host::kResultOk;
+        return host_api::kResultOk;
     });
-    return result == host::kResultOk ? block : nullptr;
+    return result == host_api::kResultOk ? block : nullptr;
 }
 
 void* Allocate(std::int32_t size) {
@@ -75,36 +75,36 @@ void* AllocateCleared(std::int32_t size) {
 void Free(void* block) {
     Forward("Memory.free", [&](Host& h) {
         h.Memory().Free(block);
-        return host::kResultOk;
+        return host_api::kResultOk;
     });
 }
 
-constexpr host::MemorySuite kMemorySuite{
+constexpr host_api::MemorySuite kMemorySuite{
     nullptr, nullptr, nullptr, nullptr, nullptr, Allocate, AllocateCleared, nullptr, nullptr, nullptr, nullptr, Free,
 };
 
 // Export parameters.
 
-host::HostResult SetParamsVersion(host::ExporterId, std::int32_t version) {
+host_api::HostResult SetParamsVersion(host_api::ExporterId, std::int32_t version) {
     return Forward("ExportParam.setParamsVersion " + std::to_string(version),
                    [&](Host& h) { return h.Params().SetParamsVersion(version); });
 }
 
-host::HostResult AddMultiGroup(host::ExporterId, std::int32_t* outGroupIndex) {
+host_api::HostResult AddMultiGroup(host_api::ExporterId, std::int32_t* outGroupIndex) {
     return Forward("ExportParam.addMultiGroup", [&](Host& h) {
         return outGroupIndex == nullptr ? kResultHostError : h.Params().AddMultiGroup(*outGroupIndex);
     });
 }
 
-host::HostResult AddParam(host::ExporterId, std::int32_t groupIndex, const char* parentGroupId,
-                          const host::ParamRecord* param) {
+host_api::HostResult AddParam(host_api::ExporterId, std::int32_t groupIndex, const char* parentGroupId,
+                          const host_api::ParamRecord* param) {
     return Forward("ExportParam.addParam " + (param == nullptr ? std::string("(null)") : Text(param->identifier)),
                    [&](Host& h) {
                        return param == nullptr ? kResultHostError : h.Params().AddParam(groupIndex, parentGroupId, *param);
                    });
 }
 
-host::HostResult AddParamGroup(host::ExporterId, std::int32_t groupIndex, const char* parentGroupId,
+host_api::HostResult AddParamGroup(host_api::ExporterId, std::int32_t groupIndex, const char* parentGroupId,
                                const char* groupId, const char16_t* name, std::int32_t hidden, std::int32_t flag2,
                                std::int32_t flag3) {
     return Forward("ExportParam.addParamGroup " + Text(groupId), [&](Host& h) {
@@ -112,55 +112,55 @@ host::HostResult AddParamGroup(host::ExporterId, std::int32_t groupIndex, const 
     });
 }
 
-host::HostResult ReplaceValues(host::ExporterId, std::int32_t groupIndex, const char* paramId,
-                               const host::ParamValues* values) {
+host_api::HostResult ReplaceValues(host_api::ExporterId, std::int32_t groupIndex, const char* paramId,
+                               const host_api::ParamValues* values) {
     return Forward("ExportParam.replaceValues " + Text(paramId), [&](Host& h) {
         return values == nullptr ? kResultHostError : h.Params().ReplaceValues(groupIndex, paramId, *values);
     });
 }
 
-host::HostResult GetValues(host::ExporterId, std::int32_t groupIndex, const char* paramId,
-                           host::ParamValues* outValues) {
+host_api::HostResult GetValues(host_api::ExporterId, std::int32_t groupIndex, const char* paramId,
+                           host_api::ParamValues* outValues) {
     return Forward("ExportParam.getValues " + Text(paramId), [&](Host& h) {
         return outValues == nullptr ? kResultHostError : h.Params().GetValues(groupIndex, paramId, *outValues);
     });
 }
 
-host::HostResult SetName(host::ExporterId, std::int32_t groupIndex, const char* id, const char16_t* name) {
+host_api::HostResult SetName(host_api::ExporterId, std::int32_t groupIndex, const char* id, const char16_t* name) {
     return Forward("ExportParam.setName " + Text(id), [&](Host& h) { return h.Params().SetName(groupIndex, id, name); });
 }
 
-host::HostResult AddListEntry(host::ExporterId, std::int32_t groupIndex, const char* paramId,
-                              const host::ValueCell* value, const char16_t* label) {
+host_api::HostResult AddListEntry(host_api::ExporterId, std::int32_t groupIndex, const char* paramId,
+                              const host_api::ValueCell* value, const char16_t* label) {
     return Forward("ExportParam.addListEntry " + Text(paramId), [&](Host& h) {
         return value == nullptr ? kResultHostError : h.Params().AddListEntry(groupIndex, paramId, *value, label);
     });
 }
 
-host::HostResult ClearList(host::ExporterId, std::int32_t groupIndex, const char* paramId) {
+host_api::HostResult ClearList(host_api::ExporterId, std::int32_t groupIndex, const char* paramId) {
     return Forward("ExportParam.clearList " + Text(paramId),
                    [&](Host& h) { return h.Params().ClearList(groupIndex, paramId); });
 }
 
-host::HostResult GetPrivateData(host::ExporterId, std::int32_t groupIndex, const char* paramId, std::int32_t* ioSize,
+host_api::HostResult GetPrivateData(host_api::ExporterId, std::int32_t groupIndex, const char* paramId, std::int32_t* ioSize,
                                 void* buffer) {
     return Forward("ExportParam.getPrivateData " + Text(paramId), [&](Host& h) {
         return ioSize == nullptr ? kResultHostError : h.Params().GetPrivateData(groupIndex, paramId, *ioSize, buffer);
     });
 }
 
-host::HostResult SetPrivateData(host::ExporterId, std::int32_t groupIndex, const char* paramId, std::int32_t size,
+host_api::HostResult SetPrivateData(host_api::ExporterId, std::int32_t groupIndex, const char* paramId, std::int32_t size,
                                 const void* buffer) {
     return Forward("ExportParam.setPrivateData " + Text(paramId),
                    [&](Host& h) { return h.Params().SetPrivateData(groupIndex, paramId, size, buffer); });
 }
 
-host::HostResult SetParamOption(host::ExporterId, std::int32_t groupIndex, const char* paramId, std::int32_t option) {
+host_api::HostResult SetParamOption(host_api::ExporterId, std::int32_t groupIndex, const char* paramId, std::int32_t option) {
     return Forward("ExportParam.setParamOption " + Text(paramId) + " " + std::to_string(option),
                    [&](Host& h) { return h.Params().SetParamOption(groupIndex, paramId, option); });
 }
 
-constexpr host::ExportParamSuite kExportParamSuite{
+constexpr host_api::ExportParamSuite kExportParamSuite{
     SetParamsVersion, nullptr,      AddMultiGroup, AddParam, AddParamGroup,  ReplaceValues,  GetValues,
     nullptr,          nullptr,      SetName,       AddListEntry, ClearList, nullptr,        nullptr,
     GetPrivateData,   SetPrivateData, nullptr,     SetParamOption,
@@ -168,109 +168,109 @@ constexpr host::ExportParamSuite kExportParamSuite{
 
 // Export progress.
 
-host::HostResult UpdateProgress(host::ExporterId, float fraction) {
+host_api::HostResult UpdateProgress(host_api::ExporterId, float fraction) {
     return Forward("ExportProgress.updateProgress " + Number(fraction),
                    [&](Host& h) { return h.Progress().Update(fraction); });
 }
 
-host::HostResult WaitWhilePaused(host::ExporterId) {
+host_api::HostResult WaitWhilePaused(host_api::ExporterId) {
     return Forward("ExportProgress.waitWhilePaused", [](Host& h) { return h.Progress().WaitWhilePaused(); });
 }
 
-constexpr host::ExportProgressSuite kExportProgressSuite{nullptr, UpdateProgress, nullptr, WaitWhilePaused};
+constexpr host_api::ExportProgressSuite kExportProgressSuite{nullptr, UpdateProgress, nullptr, WaitWhilePaused};
 
 // Export file.
 
-host::HostResult GetOutputPath(std::uint32_t fileObject, std::int32_t* ioLength, char16_t* buffer) {
+host_api::HostResult GetOutputPath(std::uint32_t fileObject, std::int32_t* ioLength, char16_t* buffer) {
     return Forward(std::string("ExportFile.getOutputPath ") + (buffer == nullptr ? "length" : "path"), [&](Host& h) {
         return ioLength == nullptr ? kResultHostError : h.Output().GetOutputPath(fileObject, *ioLength, buffer);
     });
 }
 
-constexpr host::ExportFileSuite kExportFileSuite{nullptr, nullptr, nullptr, nullptr, GetOutputPath};
+constexpr host_api::ExportFileSuite kExportFileSuite{nullptr, nullptr, nullptr, nullptr, GetOutputPath};
 
 // Export information and application information.
 
-host::HostResult GetSourceInfo(host::ExporterId, host::SourceInfoKey key, host::ValueCell* outValue) {
+host_api::HostResult GetSourceInfo(host_api::ExporterId, host_api::SourceInfoKey key, host_api::ValueCell* outValue) {
     return Forward("ExportInfo.getSourceInfo " + std::to_string(static_cast<std::int32_t>(key)), [&](Host& h) {
         if (outValue == nullptr) {
             return kResultHostError;
         }
         const SourceInfo& source = h.Source();
         switch (key) {
-        case host::SourceInfoKey::VideoWidth:
+        case host_api::SourceInfoKey::VideoWidth:
             outValue->intValue = source.width;
-            return host::kResultOk;
-        case host::SourceInfoKey::VideoHeight:
+            return host_api::kResultOk;
+        case host_api::SourceInfoKey::VideoHeight:
             outValue->intValue = source.height;
-            return host::kResultOk;
-        case host::SourceInfoKey::VideoFieldType:
+            return host_api::kResultOk;
+        case host_api::SourceInfoKey::VideoFieldType:
             outValue->intValue = source.fieldType;
-            return host::kResultOk;
-        case host::SourceInfoKey::PixelAspect:
+            return host_api::kResultOk;
+        case host_api::SourceInfoKey::PixelAspect:
             outValue->pair.first = source.pixelAspectNumerator;
             outValue->pair.second = source.pixelAspectDenominator;
-            return host::kResultOk;
-        case host::SourceInfoKey::AudioChannelType:
+            return host_api::kResultOk;
+        case host_api::SourceInfoKey::AudioChannelType:
             outValue->intValue = source.audioChannelType;
-            return host::kResultOk;
+            return host_api::kResultOk;
         }
         return kResultHostError;
     });
 }
 
-constexpr host::ExportInfoSuite kExportInfoSuite{GetSourceInfo};
+constexpr host_api::ExportInfoSuite kExportInfoSuite{GetSourceInfo};
 
-host::HostResult GetAppInfo(host::AppInfoKey key, void* outBuffer) {
+host_api::HostResult GetAppInfo(host_api::AppInfoKey key, void* outBuffer) {
     return Forward("AppInfo.getAppInfo " + std::to_string(static_cast<std::int32_t>(key)), [&](Host& h) {
-        if (key != host::AppInfoKey::Language || outBuffer == nullptr) {
+        if (key != host_api::AppInfoKey::Language || outBuffer == nullptr) {
             return kResultHostError;
         }
         const std::string& language = h.Language();
         std::memcpy(outBuffer, language.c_str(), language.size() + 1);
-        return host::kResultOk;
+        return host_api::kResultOk;
     });
 }
 
-constexpr host::AppInfoSuite kAppInfoSuite{GetAppInfo};
+constexpr host_api::AppInfoSuite kAppInfoSuite{GetAppInfo};
 
 // Time.
 
-host::HostResult GetTicksPerSecond(host::HostTime* outTicks) {
+host_api::HostResult GetTicksPerSecond(host_api::HostTime* outTicks) {
     return Forward("Time.getTicksPerSecond", [&](Host& h) {
         if (outTicks == nullptr) {
             return kResultHostError;
         }
         *outTicks = h.Clock().TicksPerSecond();
-        return host::kResultOk;
+        return host_api::kResultOk;
     });
 }
 
-host::HostResult GetTicksPerAudioSample(float sampleRate, host::HostTime* outTicks) {
+host_api::HostResult GetTicksPerAudioSample(float sampleRate, host_api::HostTime* outTicks) {
     return Forward("Time.getTicksPerAudioSample " + Number(sampleRate), [&](Host& h) {
         return outTicks == nullptr ? kResultHostError : h.Clock().TicksPerAudioSample(sampleRate, *outTicks);
     });
 }
 
-constexpr host::TimeSuite kTimeSuite{GetTicksPerSecond, nullptr, GetTicksPerAudioSample};
+constexpr host_api::TimeSuite kTimeSuite{GetTicksPerSecond, nullptr, GetTicksPerAudioSample};
 
 // Sequence render and pixel buffers.
 
-host::HostResult MakeVideoRenderer(host::ExporterId exporterId, host::RendererId* outRenderer,
-                                   host::HostTime ticksPerFrame) {
+host_api::HostResult MakeVideoRenderer(host_api::ExporterId exporterId, host_api::RendererId* outRenderer,
+                                   host_api::HostTime ticksPerFrame) {
     return Forward("SequenceRender.makeVideoRenderer F=" + std::to_string(ticksPerFrame), [&](Host& h) {
         return outRenderer == nullptr ? kResultHostError
                                       : h.Video().MakeRenderer(exporterId, ticksPerFrame, *outRenderer);
     });
 }
 
-host::HostResult ReleaseVideoRenderer(host::ExporterId exporterId, host::RendererId renderer) {
+host_api::HostResult ReleaseVideoRenderer(host_api::ExporterId exporterId, host_api::RendererId renderer) {
     return Forward("SequenceRender.releaseVideoRenderer " + std::to_string(renderer),
                    [&](Host& h) { return h.Video().ReleaseRenderer(exporterId, renderer); });
 }
 
-host::HostResult RenderVideoFrame(host::RendererId renderer, host::HostTime time, const host::RenderParams* params,
-                                  std::int32_t cacheFlags, std::uint32_t conformFormat, host::RenderResult* outResult) {
+host_api::HostResult RenderVideoFrame(host_api::RendererId renderer, host_api::HostTime time, const host_api::RenderParams* params,
+                                  std::int32_t cacheFlags, std::uint32_t conformFormat, host_api::RenderResult* outResult) {
     std::string entry = "SequenceRender.renderVideoFrame t=" + std::to_string(time);
     if (params != nullptr) {
         entry += " " + std::to_string(params->width) + "x" + std::to_string(params->height);
@@ -280,33 +280,33 @@ host::HostResult RenderVideoFrame(host::RendererId renderer, host::HostTime time
     });
 }
 
-constexpr host::SequenceRenderSuite kSequenceRenderSuite{
+constexpr host_api::SequenceRenderSuite kSequenceRenderSuite{
     MakeVideoRenderer, ReleaseVideoRenderer, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     nullptr,           nullptr,              nullptr, nullptr, nullptr, RenderVideoFrame,
 };
 
-host::HostResult Dispose(host::PixelBufferHandle handle) {
+host_api::HostResult Dispose(host_api::PixelBufferHandle handle) {
     return Forward("PPix.dispose", [&](Host& h) { return h.PixelBuffers().Dispose(handle); });
 }
 
-host::HostResult GetPixels(host::PixelBufferHandle handle, std::int32_t access, char** outPixels) {
+host_api::HostResult GetPixels(host_api::PixelBufferHandle handle, std::int32_t access, char** outPixels) {
     return Forward("PPix.getPixels", [&](Host& h) { return h.PixelBuffers().GetPixels(handle, access, outPixels); });
 }
 
-host::HostResult GetRowBytes(host::PixelBufferHandle handle, std::int32_t* outRowBytes) {
+host_api::HostResult GetRowBytes(host_api::PixelBufferHandle handle, std::int32_t* outRowBytes) {
     return Forward("PPix.getRowBytes", [&](Host& h) { return h.PixelBuffers().GetRowBytes(handle, outRowBytes); });
 }
 
-host::HostResult GetPixelFormat(host::PixelBufferHandle handle, std::uint32_t* outFormat) {
+host_api::HostResult GetPixelFormat(host_api::PixelBufferHandle handle, std::uint32_t* outFormat) {
     return Forward("PPix.getPixelFormat", [&](Host& h) { return h.PixelBuffers().GetPixelFormat(handle, outFormat); });
 }
 
-constexpr host::PixelBufferSuite kPixelBufferSuite{Dispose, GetPixels, nullptr, GetRowBytes, nullptr, GetPixelFormat};
+constexpr host_api::PixelBufferSuite kPixelBufferSuite{Dispose, GetPixels, nullptr, GetRowBytes, nullptr, GetPixelFormat};
 
 // Sequence audio and audio conversion.
 
-host::HostResult MakeAudioRenderer(host::ExporterId exporterId, host::HostTime startTime, std::int32_t channelType,
-                                   std::int32_t sampleType, float sampleRate, host::RendererId* outRenderer) {
+host_api::HostResult MakeAudioRenderer(host_api::ExporterId exporterId, host_api::HostTime startTime, std::int32_t channelType,
+                                   std::int32_t sampleType, float sampleRate, host_api::RendererId* outRenderer) {
     return Forward("SequenceAudio.makeAudioRenderer start=" + std::to_string(startTime) +
                        " channels=" + std::to_string(channelType) + " type=" + std::to_string(sampleType) +
                        " rate=" + Number(sampleRate),
@@ -318,55 +318,55 @@ host::HostResult MakeAudioRenderer(host::ExporterId exporterId, host::HostTime s
                    });
 }
 
-host::HostResult ReleaseAudioRenderer(host::ExporterId exporterId, host::RendererId renderer) {
+host_api::HostResult ReleaseAudioRenderer(host_api::ExporterId exporterId, host_api::RendererId renderer) {
     return Forward("SequenceAudio.releaseAudioRenderer " + std::to_string(renderer),
                    [&](Host& h) { return h.Audio().ReleaseRenderer(exporterId, renderer); });
 }
 
-host::HostResult GetAudio(host::RendererId renderer, std::int32_t frameCount, float** channelBuffers,
+host_api::HostResult GetAudio(host_api::RendererId renderer, std::int32_t frameCount, float** channelBuffers,
                           std::int32_t flags) {
     return Forward("SequenceAudio.getAudio " + std::to_string(frameCount),
                    [&](Host& h) { return h.Audio().GetAudio(renderer, frameCount, channelBuffers, flags); });
 }
 
-host::HostResult GetMaxBlockSize(host::RendererId renderer, host::HostTime ticksPerFrame, std::int32_t* outFrames) {
+host_api::HostResult GetMaxBlockSize(host_api::RendererId renderer, host_api::HostTime ticksPerFrame, std::int32_t* outFrames) {
     return Forward("SequenceAudio.getMaxBlockSize F=" + std::to_string(ticksPerFrame), [&](Host& h) {
         return outFrames == nullptr ? kResultHostError : h.Audio().GetMaxBlockSize(renderer, ticksPerFrame, *outFrames);
     });
 }
 
-constexpr host::SequenceAudioSuite kSequenceAudioSuite{MakeAudioRenderer, ReleaseAudioRenderer, GetAudio, nullptr,
+constexpr host_api::SequenceAudioSuite kSequenceAudioSuite{MakeAudioRenderer, ReleaseAudioRenderer, GetAudio, nullptr,
                                                        GetMaxBlockSize};
 
-host::HostResult ConvertFloatToInterleaved24(float** channelBuffers, void* outBytes, std::int32_t channelCount,
+host_api::HostResult ConvertFloatToInterleaved24(float** channelBuffers, void* outBytes, std::int32_t channelCount,
                                              std::int32_t frames) {
     return Forward("Audio.convertFloatToInterleaved24 " + std::to_string(frames) + "x" + std::to_string(channelCount),
                    [&](Host& h) { return h.Audio().ConvertToInterleaved24(channelBuffers, outBytes, channelCount, frames); });
 }
 
-constexpr host::AudioSuite kAudioSuite{nullptr, nullptr, ConvertFloatToInterleaved24};
+constexpr host_api::AudioSuite kAudioSuite{nullptr, nullptr, ConvertFloatToInterleaved24};
 
 }  // namespace
 
 void OfferSuites(Broker& broker) {
-    broker.Offer(host::kMemorySuiteName, host::kMemorySuiteVersion, &kMemorySuite);
-    broker.Offer(host::kExportParamSuiteName, host::kExportParamSuiteVersion, &kExportParamSuite);
-    broker.Offer(host::kExportProgressSuiteName, host::kExportProgressSuiteVersion, &kExportProgressSuite);
-    broker.Offer(host::kExportFileSuiteName, host::kExportFileSuiteVersion, &kExportFileSuite);
-    broker.Offer(host::kExportInfoSuiteName, host::kExportInfoSuiteVersion, &kExportInfoSuite);
-    broker.Offer(host::kAppInfoSuiteName, host::kAppInfoSuiteVersion, &kAppInfoSuite);
-    broker.Offer(host::kTimeSuiteName, host::kTimeSuiteVersion, &kTimeSuite);
-    broker.Offer(host::kSequenceRenderSuiteName, host::kSequenceRenderSuiteVersion, &kSequenceRenderSuite);
-    broker.Offer(host::kPixelBufferSuiteName, host::kPixelBufferSuiteVersion, &kPixelBufferSuite);
-    broker.Offer(host::kSequenceAudioSuiteName, host::kSequenceAudioSuiteVersion, &kSequenceAudioSuite);
-    broker.Offer(host::kAudioSuiteName, host::kAudioSuiteVersion, &kAudioSuite);
+    broker.Offer(host_api::kMemorySuiteName, host_api::kMemorySuiteVersion, &kMemorySuite);
+    broker.Offer(host_api::kExportParamSuiteName, host_api::kExportParamSuiteVersion, &kExportParamSuite);
+    broker.Offer(host_api::kExportProgressSuiteName, host_api::kExportProgressSuiteVersion, &kExportProgressSuite);
+    broker.Offer(host_api::kExportFileSuiteName, host_api::kExportFileSuiteVersion, &kExportFileSuite);
+    broker.Offer(host_api::kExportInfoSuiteName, host_api::kExportInfoSuiteVersion, &kExportInfoSuite);
+    broker.Offer(host_api::kAppInfoSuiteName, host_api::kAppInfoSuiteVersion, &kAppInfoSuite);
+    broker.Offer(host_api::kTimeSuiteName, host_api::kTimeSuiteVersion, &kTimeSuite);
+    broker.Offer(host_api::kSequenceRenderSuiteName, host_api::kSequenceRenderSuiteVersion, &kSequenceRenderSuite);
+    broker.Offer(host_api::kPixelBufferSuiteName, host_api::kPixelBufferSuiteVersion, &kPixelBufferSuite);
+    broker.Offer(host_api::kSequenceAudioSuiteName, host_api::kSequenceAudioSuiteVersion, &kSequenceAudioSuite);
+    broker.Offer(host_api::kAudioSuiteName, host_api::kAudioSuiteVersion, &kAudioSuite);
 }
 
-host::SuiteBroker BrokerFunctions() {
-    return host::SuiteBroker{AcquireSuite, ReleaseSuite};
+host_api::SuiteBroker BrokerFunctions() {
+    return host_api::SuiteBroker{AcquireSuite, ReleaseSuite};
 }
 
-host::SuiteBroker* CurrentSuiteBroker() {
+host_api::SuiteBroker* CurrentSuiteBroker() {
     Host* current = Host::Current();
     return current == nullptr ? nullptr : current->BrokerTable();
 }

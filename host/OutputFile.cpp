@@ -6,7 +6,7 @@
 
 namespace vantrel::hosting {
 
-host::HostResult OutputFile::GetOutputPath(std::uint32_t fileObject, std::int32_t& ioLength,
+host_api::HostResult OutputFile::GetOutputPath(std::uint32_t fileObject, std::int32_t& ioLength,
                                            char16_t* buffer) const {
     if (fileObject != kFileObject) {
         return kResultHostError;
@@ -14,7 +14,7 @@ host::HostResult OutputFile::GetOutputPath(std::uint32_t fileObject, std::int32_
     const std::size_t units = _path ? _path->size() + 1 : 0;
     if (buffer == nullptr) {
         ioLength = static_cast<std::int32_t>(units);
-        return host::kResultOk;
+        return host_api::kResultOk;
     }
     if (units == 0 || ioLength < 1) {
         return kResultHostError;
@@ -22,7 +22,7 @@ host::HostResult OutputFile::GetOutputPath(std::uint32_t fileObject, std::int32_
     const std::size_t copied = std::min(units - 1, static_cast<std::size_t>(ioLength) - 1);
     std::copy_n(_path->data(), copied, buffer);
     buffer[copied] = u'\0';
-    return copied + 1 == units ? host::kResultOk : kResultHostError;
+    return copied + 1 == units ? host_api::kResultOk : kResultHostError;
 }
 
 }  // namespace vantrel::hosting

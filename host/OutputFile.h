@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "host/HostResults.h"
+#include "host_api/HostResults.h"
 
 namespace vantrel::hosting {
 
@@ -24,7 +24,7 @@ public:
     /// units including the terminating zero (0 without a path). With a buffer of ioLength units:
     /// the path and its zero are written; a buffer too short gets what fits, terminated, and the
     /// call fails. An unknown file object fails.
-    [[nodiscard]] host::HostResult GetOutputPath(std::uint32_t fileObject, std::int32_t& ioLength,
+    [[nodiscard]] host_api::HostResult GetOutputPath(std::uint32_t fileObject, std::int32_t& ioLength,
                                                  char16_t* buffer) const;
 
 private:

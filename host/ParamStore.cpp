@@ -14,11 +14,11 @@ bool IsIdentifier(const char* id) {
     if (id == nullptr) {
         return false;
     }
-    const std::size_t length = strnlen(id, host::kParamIdentifierBytes);
-    return length > 0 && length < host::kParamIdentifierBytes;
+    const std::size_t length = strnlen(id, host_api::kParamIdentifierBytes);
+    return length > 0 && length < host_api::kParamIdentifierBytes;
 }
 
-host::ParamValues WithoutPrivateData(host::ParamValues values) {
+host_api::ParamValues WithoutPrivateData(host_api::ParamValues values) {
     values.privateData = nullptr;
     values.privateDataSize = 0;
     return values;
@@ -26,14 +26,14 @@ host::ParamValues WithoutPrivateData(host::ParamValues values) {
 
 }  // namespace
 
-host::HostResult ParamStore::SetParamsVersion(std::int32_t version) {
+host_api::HostResult ParamStore::SetParamsVersion(std::int32_t version) {
     _version = version;
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
-host::HostResult ParamStore::AddMultiGroup(std::int32_t& outGroupIndex) {
+host_api::HostResult ParamStore::AddMultiGroup(std::int32_t& outGroupIndex) {
     outGroupIndex = _multiGroups++;
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
 bool ParamStore::IsKnownGroup(std::int32_t groupIndex, std::string_view id) const {
@@ -47,7 +47,7 @@ bool ParamStore::IsKnownGroup(std::int32_t groupIndex, std::string_view id) cons
     return group != nullptr && group->groupIndex == groupIndex;
 }
 
-host::HostResult ParamStore::AddGroup(std::int32_t groupIndex, const char* parentId, const char* id,
+host_api::HostResult ParamStore::AddGroup(std::int32_t groupIndex, const char* parentId, const char* id,
                                       const char16_t* name, std::int32_t hidden, std::int32_t flag2,
                                       std::int32_t flag3) {
     if (!IsIdentifier(parentId) || !IsIdentifier(id) || name == nullptr || !IsKnownGroup(groupIndex, parentId) ||
@@ -55,10 +55,10 @@ host::HostResult ParamStore::AddGroup(std::int32_t groupIndex, const char* paren
         return kResultHostError;
     }
     _groups.push_back(ParamGroup{groupIndex, parentId, id, name, hidden, flag2, flag3});
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
-host::HostResult ParamStore::AddParam(std::int32_t groupIndex, const char* parentId, const host::ParamRecord& param) {
+host_api::HostResult ParamStore::AddParam(std::int32_t groupIndex, const char* parentId, const host_api::ParamRecord& param) {
     if (!IsIdentifier(parentId) || !IsIdentifier(param.identifier) || !IsKnownGroup(groupIndex, parentId)) {
         return kResultHostError;
     }
@@ -71,11 +71,11 @@ host::HostResult ParamStore::AddParam(std::int32_t groupIndex, const char* paren
     if (param.values.privateData != nullptr) {
         std::memcpy(privateData.data(), param.values.privateData, privateData.size());
     }
-    const host::ParamValues values = WithoutPrivateData(param.values);
+    const host_api::ParamValues values = WithoutPrivateData(param.values);
     _paramIndex.emplace(id, _params.size());
     _params.push_back(ExportParam{groupIndex, parentId, id, param.type, param.flags, values, values, {}, {},
                                   std::move(privateData)});
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
 ExportParam* ParamStore::Lookup(std::int32_t groupIndex, const char* id) {
@@ -90,16 +90,16 @@ ExportParam* ParamStore::Lookup(std::int32_t groupIndex, const char* id) {
     return param.groupIndex == groupIndex ? &param : nullptr;
 }
 
-host::HostResult ParamStore::ReplaceValues(std::int32_t groupIndex, const char* id, const host::ParamValues& values) {
+host_api::HostResult ParamStore::ReplaceValues(std::int32_t groupIndex, const char* id, const host_api::ParamValues& values) {
     ExportParam* param = Lookup(groupIndex, id);
     if (param == nullptr) {
         return kResultHostError;
     }
     param->values = WithoutPrivateData(values);
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
-host::HostResult ParamStore::GetValues(std::int32_t groupIndex, const char* id, host::ParamValues& outValues) {
+host_api::HostResult ParamStore::GetValues(std::int32_t groupIndex, const char* id, host_api::ParamValues& outValues) {
     ExportParam* param = Lookup(groupIndex, id);
     if (param == nullptr) {
         return kResultHostError;
@@ -107,16 +107,16 @@ host::HostResult ParamStore::GetValues(std::int32_t groupIndex, const char* id, 
     outValues = param->values;
     outValues.privateData = param->privateData.empty() ? nullptr : param->privateData.data();
     outValues.privateDataSize = static_cast<std::int32_t>(param->privateData.size());
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
-host::HostResult ParamStore::SetName(std::int32_t groupIndex, const char* id, const char16_t* name) {
+host_api::HostResult ParamStore::SetName(std::int32_t groupIndex, const char* id, const char16_t* name) {
     if (name == nullptr || !IsIdentifier(id)) {
         return kResultHostError;
     }
     if (ExportParam* param = Lookup(groupIndex, id)) {
         param->name = name;
-        return host::kResultOk;
+        return host_api::kResultOk;
     }
     const auto group = std::find_if(_groups.begin(), _groups.end(), [&](const ParamGroup& candidate) {
         return candidate.id == id && candidate.groupIndex == groupIndex;
@@ -125,29 +125,29 @@ host::HostResult ParamStore::SetName(std::int32_t groupIndex, const char* id, co
         return kResultHostError;
     }
     group->name = name;
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
-host::HostResult ParamStore::AddListEntry(std::int32_t groupIndex, const char* id, const host::ValueCell& value,
+host_api::HostResult ParamStore::AddListEntry(std::int32_t groupIndex, const char* id, const host_api::ValueCell& value,
                                           const char16_t* label) {
     ExportParam* param = Lookup(groupIndex, id);
     if (param == nullptr || label == nullptr) {
         return kResultHostError;
     }
     param->list.push_back(ListEntry{value, label});
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
-host::HostResult ParamStore::ClearList(std::int32_t groupIndex, const char* id) {
+host_api::HostResult ParamStore::ClearList(std::int32_t groupIndex, const char* id) {
     ExportParam* param = Lookup(groupIndex, id);
     if (param == nullptr) {
         return kResultHostError;
     }
     param->list.clear();
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
-host::HostResult ParamStore::GetPrivateData(std::int32_t groupIndex, const char* id, std::int32_t& ioSize,
+host_api::HostResult ParamStore::GetPrivateData(std::int32_t groupIndex, const char* id, std::int32_t& ioSize,
                                             void* buffer) {
     ExportParam* param = Lookup(groupIndex, id);
     if (param == nullptr) {
@@ -156,17 +156,17 @@ host::HostResult ParamStore::GetPrivateData(std::int32_t groupIndex, const char*
     const auto stored = static_cast<std::int32_t>(param->privateData.size());
     if (buffer == nullptr) {
         ioSize = stored;
-        return host::kResultOk;
+        return host_api::kResultOk;
     }
     if (ioSize < 0) {
         return kResultHostError;
     }
     ioSize = std::min(ioSize, stored);
     std::memcpy(buffer, param->privateData.data(), static_cast<std::size_t>(ioSize));
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
-host::HostResult ParamStore::SetPrivateData(std::int32_t groupIndex, const char* id, std::int32_t size,
+host_api::HostResult ParamStore::SetPrivateData(std::int32_t groupIndex, const char* id, std::int32_t size,
                                             const void* buffer) {
     ExportParam* param = Lookup(groupIndex, id);
     if (param == nullptr || size < 0 || (size > 0 && buffer == nullptr)) {
@@ -174,15 +174,15 @@ host::HostResult ParamStore::SetPrivateData(std::int32_t groupIndex, const char*
     }
     const auto* bytes = static_cast<const std::byte*>(buffer);
     param->privateData.assign(bytes, bytes + size);
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
-host::HostResult ParamStore::SetParamOption(std::int32_t groupIndex, const char* id, std::int32_t option) {
+host_api::HostResult ParamStore::SetParamOption(std::int32_t groupIndex, const char* id, std::int32_t option) {
     if (!IsIdentifier(id)) {
         return kResultHostError;
     }
     _options.push_back(ParamOption{groupIndex, id, option});
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
 ExportParam& ParamStore::Require(std::string_view id) {
@@ -194,25 +194,25 @@ ExportParam& ParamStore::Require(std::string_view id) {
 }
 
 void ParamStore::SetInt(std::string_view id, std::int32_t value) {
-    host::ValueCell& cell = Require(id).values.value;
+    host_api::ValueCell& cell = Require(id).values.value;
     cell = {};
     cell.intValue = value;
 }
 
 void ParamStore::SetDouble(std::string_view id, double value) {
-    host::ValueCell& cell = Require(id).values.value;
+    host_api::ValueCell& cell = Require(id).values.value;
     cell = {};
     cell.floatValue = value;
 }
 
 void ParamStore::SetTicks(std::string_view id, std::int64_t ticksPerFrame) {
-    host::ValueCell& cell = Require(id).values.value;
+    host_api::ValueCell& cell = Require(id).values.value;
     cell = {};
     cell.timeValue = ticksPerFrame;
 }
 
 void ParamStore::SetPair(std::string_view id, std::int32_t first, std::int32_t second) {
-    host::ValueCell& cell = Require(id).values.value;
+    host_api::ValueCell& cell = Require(id).values.value;
     cell = {};
     cell.pair.first = first;
     cell.pair.second = second;

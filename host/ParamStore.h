@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/HostResults.h"
-#include "host/ParamRecords.h"
+#include "host_api/HostResults.h"
+#include "host_api/ParamRecords.h"
 
 namespace vantrel::hosting {
 
@@ -25,7 +25,7 @@ struct ParamGroup {
 
 /// One entry of a parameter's value list.
 struct ListEntry {
-    host::ValueCell value;
+    host_api::ValueCell value;
     std::u16string label;
 };
 
@@ -34,10 +34,10 @@ struct ExportParam {
     std::int32_t groupIndex;
     std::string parentId;
     std::string id;
-    host::ParamType type;
+    host_api::ParamType type;
     std::int32_t flags;
-    host::ParamValues defaults;     // the values it was added with
-    host::ParamValues values;       // current; its private-data pointer is not kept
+    host_api::ParamValues defaults;     // the values it was added with
+    host_api::ParamValues values;       // current; its private-data pointer is not kept
     std::u16string name;            // empty until set
     std::vector<ListEntry> list;
     std::vector<std::byte> privateData;
@@ -61,35 +61,35 @@ public:
 
     // The suite's operations. Unknown identifiers, unknown group indexes, duplicates and null
     // arguments are refused with kResultHostError and change nothing.
-    [[nodiscard]] host::HostResult SetParamsVersion(std::int32_t version);
+    [[nodiscard]] host_api::HostResult SetParamsVersion(std::int32_t version);
     /// The new multi-group's index, counting from 0.
-    [[nodiscard]] host::HostResult AddMultiGroup(std::int32_t& outGroupIndex);
-    [[nodiscard]] host::HostResult AddGroup(std::int32_t groupIndex, const char* parentId, const char* id,
+    [[nodiscard]] host_api::HostResult AddMultiGroup(std::int32_t& outGroupIndex);
+    [[nodiscard]] host_api::HostResult AddGroup(std::int32_t groupIndex, const char* parentId, const char* id,
                                             const char16_t* name, std::int32_t hidden, std::int32_t flag2,
                                             std::int32_t flag3);
     /// Keeps the record's values as the defaults and the current values. Private data: the
     /// record's `privateDataSize` bytes, copied from its pointer, or zero bytes when it is null.
-    [[nodiscard]] host::HostResult AddParam(std::int32_t groupIndex, const char* parentId,
-                                            const host::ParamRecord& param);
+    [[nodiscard]] host_api::HostResult AddParam(std::int32_t groupIndex, const char* parentId,
+                                            const host_api::ParamRecord& param);
     /// Replaces the whole values record except its private data.
-    [[nodiscard]] host::HostResult ReplaceValues(std::int32_t groupIndex, const char* id,
-                                                 const host::ParamValues& values);
+    [[nodiscard]] host_api::HostResult ReplaceValues(std::int32_t groupIndex, const char* id,
+                                                 const host_api::ParamValues& values);
     /// The current values; the private-data pointer and size describe the stored private data.
-    [[nodiscard]] host::HostResult GetValues(std::int32_t groupIndex, const char* id,
-                                             host::ParamValues& outValues);
+    [[nodiscard]] host_api::HostResult GetValues(std::int32_t groupIndex, const char* id,
+                                             host_api::ParamValues& outValues);
     /// Names a group or a parameter.
-    [[nodiscard]] host::HostResult SetName(std::int32_t groupIndex, const char* id, const char16_t* name);
-    [[nodiscard]] host::HostResult AddListEntry(std::int32_t groupIndex, const char* id,
-                                                const host::ValueCell& value, const char16_t* label);
-    [[nodiscard]] host::HostResult ClearList(std::int32_t groupIndex, const char* id);
+    [[nodiscard]] host_api::HostResult SetName(std::int32_t groupIndex, const char* id, const char16_t* name);
+    [[nodiscard]] host_api::HostResult AddListEntry(std::int32_t groupIndex, const char* id,
+                                                const host_api::ValueCell& value, const char16_t* label);
+    [[nodiscard]] host_api::HostResult ClearList(std::int32_t groupIndex, const char* id);
     /// Without a buffer: ioSize receives the stored size. With one: copies at most ioSize bytes,
     /// and ioSize receives the number copied.
-    [[nodiscard]] host::HostResult GetPrivateData(std::int32_t groupIndex, const char* id, std::int32_t& ioSize,
+    [[nodiscard]] host_api::HostResult GetPrivateData(std::int32_t groupIndex, const char* id, std::int32_t& ioSize,
                                                   void* buffer);
-    [[nodiscard]] host::HostResult SetPrivateData(std::int32_t groupIndex, const char* id, std::int32_t size,
+    [[nodiscard]] host_api::HostResult SetPrivateData(std::int32_t groupIndex, const char* id, std::int32_t size,
                                                   const void* buffer);
     /// Recorded; no effect on the stored parameters.
-    [[nodiscard]] host::HostResult SetParamOption(std::int32_t groupIndex, const char* id, std::int32_t option);
+    [[nodiscard]] host_api::HostResult SetParamOption(std::int32_t groupIndex, const char* id, std::int32_t option);
 
     // Direct setters, as a user changing the dialog would; each throws std::out_of_range for an
     // unknown parameter.

@@ -11,45 +11,45 @@ PixelBuffer& PixelBufferPool::Add(std::unique_ptr<PixelBuffer> buffer) {
     return created;
 }
 
-PixelBuffer* PixelBufferPool::Find(host::PixelBufferHandle handle) {
+PixelBuffer* PixelBufferPool::Find(host_api::PixelBufferHandle handle) {
     const auto found = _buffers.find(handle);
     return found == _buffers.end() ? nullptr : found->second.get();
 }
 
-host::HostResult PixelBufferPool::Dispose(host::PixelBufferHandle handle) {
+host_api::HostResult PixelBufferPool::Dispose(host_api::PixelBufferHandle handle) {
     if (_buffers.erase(handle) == 0) {
         ++_invalidDisposals;
         return kResultHostError;
     }
     ++_disposed;
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
-host::HostResult PixelBufferPool::GetPixels(host::PixelBufferHandle handle, std::int32_t, char** outPixels) {
+host_api::HostResult PixelBufferPool::GetPixels(host_api::PixelBufferHandle handle, std::int32_t, char** outPixels) {
     PixelBuffer* buffer = Find(handle);
     if (buffer == nullptr || outPixels == nullptr) {
         return kResultHostError;
     }
     *outPixels = reinterpret_cast<char*>(buffer->FirstRow());
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
-host::HostResult PixelBufferPool::GetRowBytes(host::PixelBufferHandle handle, std::int32_t* outRowBytes) {
+host_api::HostResult PixelBufferPool::GetRowBytes(host_api::PixelBufferHandle handle, std::int32_t* outRowBytes) {
     PixelBuffer* buffer = Find(handle);
     if (buffer == nullptr || outRowBytes == nullptr) {
         return kResultHostError;
     }
     *outRowBytes = buffer->ReportedRowBytes();
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
-host::HostResult PixelBufferPool::GetPixelFormat(host::PixelBufferHandle handle, std::uint32_t* outFormat) {
+host_api::HostResult PixelBufferPool::GetPixelFormat(host_api::PixelBufferHandle handle, std::uint32_t* outFormat) {
     PixelBuffer* buffer = Find(handle);
     if (buffer == nullptr || outFormat == nullptr) {
         return kResultHostError;
     }
     *outFormat = buffer->ReportedFormat();
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
 }  // namespace vantrel::hosting

@@ -26,12 +26,12 @@ PluginLibrary::PluginLibrary(const std::filesystem::path& path) : _path(path), _
         throw std::runtime_error("cannot load plug-in " + path.string() + ": " + LoaderError());
     }
     dlerror();
-    void* symbol = dlsym(_handle.get(), host::kEntryPointName);
+    void* symbol = dlsym(_handle.get(), host_api::kEntryPointName);
     if (symbol == nullptr) {
-        throw std::runtime_error("plug-in " + path.string() + " has no " + host::kEntryPointName + ": " +
+        throw std::runtime_error("plug-in " + path.string() + " has no " + host_api::kEntryPointName + ": " +
                                  LoaderError());
     }
-    _entryPoint = reinterpret_cast<host::EntryPointFunction>(symbol);
+    _entryPoint = reinterpret_cast<host_api::EntryPointFunction>(symbol);
 }
 
 }  // namespace vantrel::hosting

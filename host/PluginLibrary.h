@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "host/EntryPoint.h"
+#include "host_api/EntryPointSignature.h"
 
 namespace vantrel::hosting {
 
@@ -14,7 +14,7 @@ public:
     /// loaded or has no xSDKExport.
     explicit PluginLibrary(const std::filesystem::path& path);
 
-    host::EntryPointFunction EntryPoint() const { return _entryPoint; }
+    host_api::EntryPointFunction EntryPoint() const { return _entryPoint; }
     const std::filesystem::path& Path() const { return _path; }
 
 private:
@@ -24,7 +24,7 @@ private:
 
     std::filesystem::path _path;
     std::unique_ptr<void, Closer> _handle;
-    host::EntryPointFunction _entryPoint;
+    host_api::EntryPointFunction _entryPoint;
 };
 
 }  // namespace vantrel::hosting

@@ -13,9 +13,9 @@ constexpr std::int64_t kRate = AudioSource::kSampleRate;
 
 // The sample frame that contains `time` (rounded down), split by whole seconds so that long times
 // do not overflow.
-std::int64_t SampleAt(host::HostTime time, host::HostTime ticksPerSecond) {
-    host::HostTime seconds = time / ticksPerSecond;
-    host::HostTime rest = time % ticksPerSecond;
+std::int64_t SampleAt(host_api::HostTime time, host_api::HostTime ticksPerSecond) {
+    host_api::HostTime seconds = time / ticksPerSecond;
+    host_api::HostTime rest = time % ticksPerSecond;
     if (rest < 0) {
         --seconds;
         rest += ticksPerSecond;
@@ -24,7 +24,7 @@ std::int64_t SampleAt(host::HostTime time, host::HostTime ticksPerSecond) {
 }
 
 // ceil(48000 × ticksPerFrame ÷ T) for positive arguments, clamped to the int32 range.
-std::int32_t SamplesPerFrameRoundedUp(host::HostTime ticksPerFrame, host::HostTime ticksPerSecond) {
+std::int32_t SamplesPerFrameRoundedUp(host_api::HostTime ticksPerFrame, host_api::HostTime ticksPerSecond) {
     const std::int64_t rest = ticksPerFrame % ticksPerSecond * kRate;
     const std::int64_t samples = ticksPerFrame / ticksPerSecond * kRate + rest / ticksPerSecond +
                                  (rest % ticksPerSecond != 0 ? 1 : 0);
@@ -42,46 +42,46 @@ void SequenceAudio::SetAudioSource(std::unique_ptr<AudioSource> source) {
 
 std::int32_t SequenceAudio::ChannelCount(std::int32_t channelType) {
     switch (channelType) {
-    case host::kChannelTypeMono:
+    case host_api::kChannelTypeMono:
         return 1;
-    case host::kChannelTypeStereo:
+    case host_api::kChannelTypeStereo:
         return 2;
-    case host::kChannelType51:
+    case host_api::kChannelType51:
         return 6;
     default:
         return 0;
     }
 }
 
-host::HostResult SequenceAudio::MakeRenderer(host::ExporterId exporterId, host::HostTime startTime,
+host_api::HostResult SequenceAudio::MakeRenderer(host_api::ExporterId exporterId, host_api::HostTime startTime,
                                              std::int32_t channelType, std::int32_t sampleType, float sampleRate,
-                                             host::RendererId& outRenderer) {
-    const host::HostTime ticksPerSecond = _clock.TicksPerSecond();
-    if (ChannelCount(channelType) == 0 || sampleType != host::kAudioSampleTypeFloat32 ||
+                                             host_api::RendererId& outRenderer) {
+    const host_api::HostTime ticksPerSecond = _clock.TicksPerSecond();
+    if (ChannelCount(channelType) == 0 || sampleType != host_api::kAudioSampleTypeFloat32 ||
         sampleRate != static_cast<float>(kRate) || ticksPerSecond <= 0) {
         return kResultHostError;
     }
     const std::int64_t firstSample = SampleAt(startTime, ticksPerSecond);
     _renderers.push_back(
         AudioRendererRecord{exporterId, startTime, channelType, sampleType, sampleRate, firstSample, firstSample, false});
-    outRenderer = static_cast<host::RendererId>(_renderers.size());
-    return host::kResultOk;
+    outRenderer = static_cast<host_api::RendererId>(_renderers.size());
+    return host_api::kResultOk;
 }
 
-AudioRendererRecord* SequenceAudio::Live(host::RendererId renderer) {
+AudioRendererRecord* SequenceAudio::Live(host_api::RendererId renderer) {
     if (renderer == 0 || renderer > _renderers.size() || _renderers[renderer - 1].released) {
         return nullptr;
     }
     return &_renderers[renderer - 1];
 }
 
-host::HostResult SequenceAudio::ReleaseRenderer(host::ExporterId exporterId, host::RendererId renderer) {
+host_api::HostResult SequenceAudio::ReleaseRenderer(host_api::ExporterId exporterId, host_api::RendererId renderer) {
     AudioRendererRecord* record = Live(renderer);
     if (record == nullptr || record->exporterId != exporterId) {
         return kResultHostError;
     }
     record->released = true;
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
 std::size_t SequenceAudio::LiveRenderers() const {
@@ -89,7 +89,7 @@ std::size_t SequenceAudio::LiveRenderers() const {
                                                   [](const AudioRendererRecord& record) { return !record.released; }));
 }
 
-host::HostResult SequenceAudio::GetAudio(host::RendererId renderer, std::int32_t frames, float** channels,
+host_api::HostResult SequenceAudio::GetAudio(host_api::RendererId renderer, std::int32_t frames, float** channels,
                                          std::int32_t) {
     AudioRendererRecord* record = Live(renderer);
     if (record == nullptr || frames < 0) {
@@ -105,12 +105,12 @@ host::HostResult SequenceAudio::GetAudio(host::RendererId renderer, std::int32_t
         _source->Read(record->nextSample, frames, channels, channelCount);
         record->nextSample += frames;
     }
-    return scripted.value_or(host::kResultOk);
+    return scripted.value_or(host_api::kResultOk);
 }
 
-host::HostResult SequenceAudio::GetMaxBlockSize(host::RendererId renderer, host::HostTime ticksPerFrame,
+host_api::HostResult SequenceAudio::GetMaxBlockSize(host_api::RendererId renderer, host_api::HostTime ticksPerFrame,
                                                 std::int32_t& outFrames) {
-    const host::HostTime ticksPerSecond = _clock.TicksPerSecond();
+    const host_api::HostTime ticksPerSecond = _clock.TicksPerSecond();
     if (Live(renderer) == nullptr) {
         return kResultHostError;
     }
@@ -123,10 +123,10 @@ host::HostResult SequenceAudio::GetMaxBlockSize(host::RendererId renderer, host:
     } else {
         return kResultHostError;
     }
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
-host::HostResult SequenceAudio::ConvertToInterleaved24(float** channels, void* outBytes, std::int32_t channelCount,
+host_api::HostResult SequenceAudio::ConvertToInterleaved24(float** channels, void* outBytes, std::int32_t channelCount,
                                                        std::int32_t frames) {
     if (const auto scripted = _convertScript.Next()) {
         return *scripted;
@@ -139,7 +139,7 @@ host::HostResult SequenceAudio::ConvertToInterleaved24(float** channels, void* o
         return kResultHostError;
     }
     InterleavePcm24(channels, channelCount, frames, static_cast<std::uint8_t*>(outBytes));
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
 }  // namespace vantrel::hosting

@@ -8,15 +8,15 @@
 #include "host/AudioSource.h"
 #include "host/CallScript.h"
 #include "host/HostClock.h"
-#include "host/HostResults.h"
-#include "host/HostTypes.h"
+#include "host_api/HostResults.h"
+#include "host_api/HostTypes.h"
 
 namespace vantrel::hosting {
 
 /// An audio renderer the plug-in made, and where it has got to.
 struct AudioRendererRecord {
-    host::ExporterId exporterId;
-    host::HostTime startTime;
+    host_api::ExporterId exporterId;
+    host_api::HostTime startTime;
     std::int32_t channelType;
     std::int32_t sampleType;
     float sampleRate;
@@ -41,24 +41,24 @@ public:
     /// The largest block that call `callIndex` of the operation reports (0 or negative allowed).
     void ScriptMaxBlockSize(std::size_t callIndex, std::int32_t frames) { _maxBlockScript.Set(callIndex, frames); }
     /// Get-audio call `callIndex` answers `result`; it still delivers and advances.
-    void ScriptGetAudioResult(std::size_t callIndex, host::HostResult result) { _getAudioScript.Set(callIndex, result); }
+    void ScriptGetAudioResult(std::size_t callIndex, host_api::HostResult result) { _getAudioScript.Set(callIndex, result); }
     /// Conversion call `callIndex` answers `result` and writes nothing.
-    void ScriptConvertResult(std::size_t callIndex, host::HostResult result) { _convertScript.Set(callIndex, result); }
+    void ScriptConvertResult(std::size_t callIndex, host_api::HostResult result) { _convertScript.Set(callIndex, result); }
 
     /// The channel count of a channel-type code; 0 for an unknown code.
     static std::int32_t ChannelCount(std::int32_t channelType);
 
     // The suites' operations; unknown renderers and unusable arguments are refused.
-    [[nodiscard]] host::HostResult MakeRenderer(host::ExporterId exporterId, host::HostTime startTime,
+    [[nodiscard]] host_api::HostResult MakeRenderer(host_api::ExporterId exporterId, host_api::HostTime startTime,
                                                 std::int32_t channelType, std::int32_t sampleType, float sampleRate,
-                                                host::RendererId& outRenderer);
-    [[nodiscard]] host::HostResult ReleaseRenderer(host::ExporterId exporterId, host::RendererId renderer);
+                                                host_api::RendererId& outRenderer);
+    [[nodiscard]] host_api::HostResult ReleaseRenderer(host_api::ExporterId exporterId, host_api::RendererId renderer);
     /// The renderer's next `frames` sample frames into one float array per channel.
-    [[nodiscard]] host::HostResult GetAudio(host::RendererId renderer, std::int32_t frames, float** channels,
+    [[nodiscard]] host_api::HostResult GetAudio(host_api::RendererId renderer, std::int32_t frames, float** channels,
                                             std::int32_t flags);
-    [[nodiscard]] host::HostResult GetMaxBlockSize(host::RendererId renderer, host::HostTime ticksPerFrame,
+    [[nodiscard]] host_api::HostResult GetMaxBlockSize(host_api::RendererId renderer, host_api::HostTime ticksPerFrame,
                                                    std::int32_t& outFrames);
-    [[nodiscard]] host::HostResult ConvertToInterleaved24(float** channels, void* outBytes, std::int32_t channelCount,
+    [[nodiscard]] host_api::HostResult ConvertToInterleaved24(float** channels, void* outBytes, std::int32_t channelCount,
                                                           std::int32_t frames);
 
     /// Renderers by identifier - 1.
@@ -66,7 +66,7 @@ public:
     std::size_t LiveRenderers() const;
 
 private:
-    AudioRendererRecord* Live(host::RendererId renderer);
+    AudioRendererRecord* Live(host_api::RendererId renderer);
 
     const HostClock& _clock;
     std::unique_ptr<AudioSource> _source;

@@ -55,17 +55,17 @@ void SequenceRenderer::SetRowPadding(std::int32_t bytes) {
     _rowPadding = bytes;
 }
 
-host::HostResult SequenceRenderer::MakeRenderer(host::ExporterId exporterId, host::HostTime ticksPerFrame,
-                                                host::RendererId& outRenderer) {
+host_api::HostResult SequenceRenderer::MakeRenderer(host_api::ExporterId exporterId, host_api::HostTime ticksPerFrame,
+                                                host_api::RendererId& outRenderer) {
     if (ticksPerFrame <= 0) {
         return kResultHostError;
     }
     _renderers.push_back(VideoRendererRecord{exporterId, ticksPerFrame, false});
-    outRenderer = static_cast<host::RendererId>(_renderers.size());
-    return host::kResultOk;
+    outRenderer = static_cast<host_api::RendererId>(_renderers.size());
+    return host_api::kResultOk;
 }
 
-host::HostResult SequenceRenderer::ReleaseRenderer(host::ExporterId exporterId, host::RendererId renderer) {
+host_api::HostResult SequenceRenderer::ReleaseRenderer(host_api::ExporterId exporterId, host_api::RendererId renderer) {
     if (renderer == 0 || renderer > _renderers.size()) {
         return kResultHostError;
     }
@@ -74,7 +74,7 @@ host::HostResult SequenceRenderer::ReleaseRenderer(host::ExporterId exporterId, 
         return kResultHostError;
     }
     record.released = true;
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
 std::size_t SequenceRenderer::LiveRenderers() const {
@@ -82,9 +82,9 @@ std::size_t SequenceRenderer::LiveRenderers() const {
                                                   [](const VideoRendererRecord& record) { return !record.released; }));
 }
 
-host::HostResult SequenceRenderer::Render(host::RendererId renderer, host::HostTime time,
-                                          const host::RenderParams* params, std::int32_t cacheFlags,
-                                          std::uint32_t conformFormat, host::RenderResult* outResult) {
+host_api::HostResult SequenceRenderer::Render(host_api::RendererId renderer, host_api::HostTime time,
+                                          const host_api::RenderParams* params, std::int32_t cacheFlags,
+                                          std::uint32_t conformFormat, host_api::RenderResult* outResult) {
     RenderRequest& request = _requests.emplace_back(RenderRequest{renderer, time, {}, {}, cacheFlags, conformFormat, 0});
     if (params != nullptr) {
         request.params = *params;
@@ -94,7 +94,7 @@ host::HostResult SequenceRenderer::Render(host::RendererId renderer, host::HostT
         }
     }
     const bool live = renderer != 0 && renderer <= _renderers.size() && !_renderers[renderer - 1].released;
-    if (!live || params == nullptr || outResult == nullptr || conformFormat != host::kPixelFormatConform) {
+    if (!live || params == nullptr || outResult == nullptr || conformFormat != host_api::kPixelFormatConform) {
         request.result = kResultHostError;
     } else if (const auto scripted = _results.Next()) {
         outResult->pixelBuffer = nullptr;
@@ -110,8 +110,8 @@ host::HostResult SequenceRenderer::Render(host::RendererId renderer, host::HostT
     return request.result;
 }
 
-host::HostResult SequenceRenderer::Draw(host::HostTime time, const host::RenderParams& params,
-                                        host::RenderResult& outResult) {
+host_api::HostResult SequenceRenderer::Draw(host_api::HostTime time, const host_api::RenderParams& params,
+                                        host_api::RenderResult& outResult) {
     const std::int32_t width = params.width;
     const std::int32_t height = params.height;
     if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) {
@@ -120,7 +120,7 @@ host::HostResult SequenceRenderer::Draw(host::HostTime time, const host::RenderP
     const std::int32_t rowBytes = width * 4 + _rowPadding;
     auto buffer = std::make_unique<PixelBuffer>(width, height, rowBytes,
                                                 std::max(rowBytes, _reportedRowBytes.value_or(0)),
-                                                host::kPixelFormatConform);
+                                                host_api::kPixelFormatConform);
     _source->Render(time, _clock.TicksPerSecond(), width, height, buffer->TopRow(), buffer->TopDownStep());
     if (params.compositeOnBlack != 0) {
         CompositeOnBlack(*buffer);
@@ -128,9 +128,9 @@ host::HostResult SequenceRenderer::Draw(host::HostTime time, const host::RenderP
     if (_deliveredAlpha) {
         SetAlpha(*buffer, *_deliveredAlpha);
     }
-    buffer->SetReported(_reportedRowBytes.value_or(rowBytes), _reportedFormat.value_or(host::kPixelFormatConform));
+    buffer->SetReported(_reportedRowBytes.value_or(rowBytes), _reportedFormat.value_or(host_api::kPixelFormatConform));
     outResult.pixelBuffer = &_pixelBuffers.Add(std::move(buffer));
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
 }  // namespace vantrel::hosting

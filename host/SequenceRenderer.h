@@ -8,29 +8,29 @@
 #include "host/CallScript.h"
 #include "host/FrameSource.h"
 #include "host/HostClock.h"
-#include "host/HostResults.h"
-#include "host/HostTypes.h"
+#include "host_api/HostResults.h"
+#include "host_api/HostTypes.h"
 #include "host/PixelBufferPool.h"
-#include "host/RenderRecords.h"
+#include "host_api/RenderRecords.h"
 
 namespace vantrel::hosting {
 
 /// A video renderer the plug-in made.
 struct VideoRendererRecord {
-    host::ExporterId exporterId;
-    host::HostTime ticksPerFrame;
+    host_api::ExporterId exporterId;
+    host_api::HostTime ticksPerFrame;
     bool released;
 };
 
 /// One render call as the plug-in made it, with the answer it got.
 struct RenderRequest {
-    host::RendererId renderer;
-    host::HostTime time;
-    host::RenderParams params;                  // its pixel-format pointer is not kept ...
+    host_api::RendererId renderer;
+    host_api::HostTime time;
+    host_api::RenderParams params;                  // its pixel-format pointer is not kept ...
     std::vector<std::uint32_t> pixelFormats;    // ... the formats are
     std::int32_t cacheFlags;
     std::uint32_t conformFormat;
-    host::HostResult result;
+    host_api::HostResult result;
 };
 
 /// The sequence render suite over a FrameSource. Each render draws the requested width × height
@@ -55,15 +55,15 @@ public:
     void SetDeliveredAlpha(std::optional<std::uint8_t> alpha) { _deliveredAlpha = alpha; }
     /// Render call `callIndex` (from 0) answers `result` and delivers no pixel buffer, e.g.
     /// kResultFrameSkipped.
-    void ScriptResult(std::size_t callIndex, host::HostResult result) { _results.Set(callIndex, result); }
+    void ScriptResult(std::size_t callIndex, host_api::HostResult result) { _results.Set(callIndex, result); }
 
     // The suite's operations. Unknown or released renderers and unusable arguments are refused.
-    [[nodiscard]] host::HostResult MakeRenderer(host::ExporterId exporterId, host::HostTime ticksPerFrame,
-                                                host::RendererId& outRenderer);
-    [[nodiscard]] host::HostResult ReleaseRenderer(host::ExporterId exporterId, host::RendererId renderer);
-    [[nodiscard]] host::HostResult Render(host::RendererId renderer, host::HostTime time,
-                                          const host::RenderParams* params, std::int32_t cacheFlags,
-                                          std::uint32_t conformFormat, host::RenderResult* outResult);
+    [[nodiscard]] host_api::HostResult MakeRenderer(host_api::ExporterId exporterId, host_api::HostTime ticksPerFrame,
+                                                host_api::RendererId& outRenderer);
+    [[nodiscard]] host_api::HostResult ReleaseRenderer(host_api::ExporterId exporterId, host_api::RendererId renderer);
+    [[nodiscard]] host_api::HostResult Render(host_api::RendererId renderer, host_api::HostTime time,
+                                          const host_api::RenderParams* params, std::int32_t cacheFlags,
+                                          std::uint32_t conformFormat, host_api::RenderResult* outResult);
 
     /// Renderers by identifier - 1.
     const std::vector<VideoRendererRecord>& Renderers() const { return _renderers; }
@@ -71,7 +71,7 @@ public:
     const std::vector<RenderRequest>& Requests() const { return _requests; }
 
 private:
-    host::HostResult Draw(host::HostTime time, const host::RenderParams& params, host::RenderResult& outResult);
+    host_api::HostResult Draw(host_api::HostTime time, const host_api::RenderParams& params, host_api::RenderResult& outResult);
 
     const HostClock& _clock;
     PixelBufferPool& _pixelBuffers;

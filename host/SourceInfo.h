@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "host/HostTypes.h"
+#include "host_api/HostTypes.h"
 
 namespace vantrel::hosting {
 
@@ -9,10 +9,10 @@ namespace vantrel::hosting {
 struct SourceInfo {
     std::int32_t width = 2048;
     std::int32_t height = 1080;
-    std::int32_t fieldType = host::kFieldTypeProgressive;
+    std::int32_t fieldType = host_api::kFieldTypeProgressive;
     std::int32_t pixelAspectNumerator = 1;
     std::int32_t pixelAspectDenominator = 1;
-    std::int32_t audioChannelType = host::kChannelTypeStereo;
+    std::int32_t audioChannelType = host_api::kChannelTypeStereo;
 };
 
 }  // namespace vantrel::hosting

@@ -19,7 +19,7 @@ constexpr std::array<Bgra, 7> kBars{{
     {191, 0, 0, 255},
 }};
 constexpr Bgra kWhite{255, 255, 255, 255};
-constexpr host::HostTime kCrossingSeconds = 4;
+constexpr host_api::HostTime kCrossingSeconds = 4;
 
 std::int32_t BarsHeight(std::int32_t height) {
     return height * 2 / 3;
@@ -41,14 +41,14 @@ struct Square {
     std::int32_t top;
 };
 
-Square SquareAt(std::int32_t width, std::int32_t height, host::HostTime time, host::HostTime ticksPerSecond) {
+Square SquareAt(std::int32_t width, std::int32_t height, host_api::HostTime time, host_api::HostTime ticksPerSecond) {
     const std::int32_t side = std::max(1, std::min(width, height / 8));
     const std::int32_t barsHeight = BarsHeight(height);
     const std::int32_t top = barsHeight + std::max(0, (height - barsHeight - side) / 2);
     std::int32_t left = 0;
     if (ticksPerSecond > 0) {
-        const host::HostTime period = ticksPerSecond * kCrossingSeconds;
-        const host::HostTime phase = ((time % period) + period) % period;
+        const host_api::HostTime period = ticksPerSecond * kCrossingSeconds;
+        const host_api::HostTime phase = ((time % period) + period) % period;
         left = static_cast<std::int32_t>(phase * (width - side) / period);
     }
     return {side, left, top};
@@ -57,8 +57,8 @@ Square SquareAt(std::int32_t width, std::int32_t height, host::HostTime time, ho
 }  // namespace
 
 std::array<std::uint8_t, 4> TestPattern::Pixel(std::int32_t x, std::int32_t y, std::int32_t width,
-                                               std::int32_t height, host::HostTime time,
-                                               host::HostTime ticksPerSecond) {
+                                               std::int32_t height, host_api::HostTime time,
+                                               host_api::HostTime ticksPerSecond) {
     const Square square = SquareAt(width, height, time, ticksPerSecond);
     if (x >= square.left && x < square.left + square.side && y >= square.top && y < square.top + square.side) {
         return kWhite;
@@ -66,7 +66,7 @@ std::array<std::uint8_t, 4> TestPattern::Pixel(std::int32_t x, std::int32_t y, s
     return y < BarsHeight(height) ? BarPixel(x, width) : RampPixel(x, width);
 }
 
-void TestPattern::Render(host::HostTime time, host::HostTime ticksPerSecond, std::int32_t width,
+void TestPattern::Render(host_api::HostTime time, host_api::HostTime ticksPerSecond, std::int32_t width,
                          std::int32_t height, std::uint8_t* topRow, std::int64_t rowBytes) {
     // Every row of the bars is alike, and so is every row of the ramp: draw one of each, copy it.
     const auto rowSize = static_cast<std::size_t>(width) * 4;

@@ -25,7 +25,7 @@
 namespace vantrel::hosting::cli {
 namespace {
 
-using host::HostTime;
+using host_api::HostTime;
 
 // The host's field-type codes beside progressive (0).
 constexpr std::int32_t kFieldTypeUpperFirst = 1;
@@ -142,7 +142,7 @@ private:
             const ContainerSize size = SizeOf(_request.container);
             _host.Source().width = size.width;
             _host.Source().height = size.height;
-            _host.Source().audioChannelType = host::kChannelType51;
+            _host.Source().audioChannelType = host_api::kChannelType51;
             return;
         }
         std::error_code error;
@@ -176,7 +176,7 @@ private:
             _host.Source().fieldType = reader.Fields() == media::FieldOrder::TopFieldFirst ? kFieldTypeUpperFirst
                                        : reader.Fields() == media::FieldOrder::BottomFieldFirst
                                            ? kFieldTypeLowerFirst
-                                           : host::kFieldTypeProgressive;
+                                           : host_api::kFieldTypeProgressive;
             if (const auto end = reader.Decoder().End(); end && !reader.Still()) {
                 _sequenceEnd = media::Rescale(*end, reader.Decoder().StreamTimeBase(), {1, _ticksPerSecond});
             }
@@ -196,9 +196,9 @@ private:
                 }
             }
             const int channels = samples->Reader().SourceChannels();
-            _host.Source().audioChannelType = channels >= 6   ? host::kChannelType51
-                                              : channels == 1 ? host::kChannelTypeMono
-                                                              : host::kChannelTypeStereo;
+            _host.Source().audioChannelType = channels >= 6   ? host_api::kChannelType51
+                                              : channels == 1 ? host_api::kChannelTypeMono
+                                                              : host_api::kChannelTypeStereo;
             _samples = samples.get();
             _host.Audio().SetAudioSource(std::move(samples));
         }
@@ -239,9 +239,9 @@ private:
         }
     }
 
-    void Require(host::HostResult result, const char* what) const
+    void Require(host_api::HostResult result, const char* what) const
     {
-        if (result != host::kResultOk) {
+        if (result != host_api::kResultOk) {
             throw CliError(_plugin->Path().string() + ": " + what + " answered " + std::to_string(result));
         }
     }
@@ -269,7 +269,7 @@ private:
             rebuild |= Change(session, "YMOXVideoFPS");
             if (_sound != Sound::None) {
                 _host.Params().SetInt("YMOXAudioNumChannels",
-                                      _sound == Sound::Surround51 ? host::kChannelType51 : host::kChannelTypeStereo);
+                                      _sound == Sound::Surround51 ? host_api::kChannelType51 : host_api::kChannelTypeStereo);
                 rebuild |= Change(session, "YMOXAudioNumChannels");
             }
         } catch (const std::out_of_range& error) {
@@ -304,20 +304,20 @@ private:
         ProgressDisplay display(stdout, isatty(STDOUT_FILENO) != 0, _frameCount);
         _host.Progress().SetAnswerer([this, &display](std::size_t, float) {
             display.Update(FramesRendered());
-            return Interrupted() ? host::kResultCancelled : host::kResultOk;
+            return Interrupted() ? host_api::kResultCancelled : host_api::kResultOk;
         });
-        const host::HostResult result = session.Export(_video, audio, _start, _end);
+        const host_api::HostResult result = session.Export(_video, audio, _start, _end);
         display.Finish();
-        const host::HostResult ended = session.EndInstance();
+        const host_api::HostResult ended = session.EndInstance();
 
         const std::int64_t framesWritten = FramesRendered();
-        if (result == host::kResultCancelled) {
+        if (result == host_api::kResultCancelled) {
             std::fprintf(stderr, "vantrel-dcp: cancelled: %s holds the %lld frames written of %lld\n",
                          _output.string().c_str(), static_cast<long long>(framesWritten),
                          static_cast<long long>(_frameCount));
             return kExitCancelled;
         }
-        if (result != host::kResultOk) {
+        if (result != host_api::kResultOk) {
             throw CliError(FailureReason(result));
         }
         Require(ended, "end instance");
@@ -339,12 +339,12 @@ private:
     {
         const auto& requests = _host.Video().Requests();
         return std::count_if(requests.begin(), requests.end(),
-                             [](const RenderRequest& request) { return request.result == host::kResultOk; });
+                             [](const RenderRequest& request) { return request.result == host_api::kResultOk; });
     }
 
     // The cause of a failed export: what our sources ran into, else what the host ran into, else
     // the plug-in's result (the plug-in has said why on standard error).
-    std::string FailureReason(host::HostResult result)
+    std::string FailureReason(host_api::HostResult result)
     {
         if (_frames && _frames->Failure()) {
             return *_frames->Failure();

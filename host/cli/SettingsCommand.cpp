@@ -13,47 +13,47 @@
 namespace vantrel::hosting::cli {
 namespace {
 
-bool SameValue(host::ParamType type, const host::ValueCell& a, const host::ValueCell& b)
+bool SameValue(host_api::ParamType type, const host_api::ValueCell& a, const host_api::ValueCell& b)
 {
     switch (type) {
-    case host::ParamType::Integer:
+    case host_api::ParamType::Integer:
         return a.intValue == b.intValue;
-    case host::ParamType::Floating:
+    case host_api::ParamType::Floating:
         return a.floatValue == b.floatValue;
-    case host::ParamType::FrameDuration:
+    case host_api::ParamType::FrameDuration:
         return a.timeValue == b.timeValue;
-    case host::ParamType::Pair:
+    case host_api::ParamType::Pair:
         return a.pair.first == b.pair.first && a.pair.second == b.pair.second;
-    case host::ParamType::Button:
+    case host_api::ParamType::Button:
         break;
     }
     return false;
 }
 
-std::string RawValue(host::ParamType type, const host::ValueCell& cell)
+std::string RawValue(host_api::ParamType type, const host_api::ValueCell& cell)
 {
     char text[64] = "";
     switch (type) {
-    case host::ParamType::Integer:
+    case host_api::ParamType::Integer:
         std::snprintf(text, sizeof text, "%d", cell.intValue);
         break;
-    case host::ParamType::Floating:
+    case host_api::ParamType::Floating:
         std::snprintf(text, sizeof text, "%g", cell.floatValue);
         break;
-    case host::ParamType::FrameDuration:
+    case host_api::ParamType::FrameDuration:
         std::snprintf(text, sizeof text, "%lld ticks", static_cast<long long>(cell.timeValue));
         break;
-    case host::ParamType::Pair:
+    case host_api::ParamType::Pair:
         std::snprintf(text, sizeof text, "(%d, %d)", cell.pair.first, cell.pair.second);
         break;
-    case host::ParamType::Button:
+    case host_api::ParamType::Button:
         break;
     }
     return text;
 }
 
 // A value as the dialog shows it: its label in the value list, else the value itself.
-std::string Shown(const ExportParam& param, const host::ValueCell& cell)
+std::string Shown(const ExportParam& param, const host_api::ValueCell& cell)
 {
     for (const ListEntry& entry : param.list) {
         if (SameValue(param.type, entry.value, cell)) {
@@ -63,7 +63,7 @@ std::string Shown(const ExportParam& param, const host::ValueCell& cell)
     return RawValue(param.type, cell);
 }
 
-bool IsZero(const host::ValueCell& cell)
+bool IsZero(const host_api::ValueCell& cell)
 {
     for (const std::uint8_t byte : cell.raw) {
         if (byte != 0) {
@@ -78,7 +78,7 @@ void PrintParam(const ExportParam& param, int depth)
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
     const std::string name = param.name.empty() ? param.id : Utf8(param.name);
     std::printf("%s%s [%s]", indent.c_str(), name.c_str(), param.id.c_str());
-    if (param.type == host::ParamType::Button) {
+    if (param.type == host_api::ParamType::Button) {
         std::printf(": button");
     } else {
         std::printf(": %s", Shown(param, param.defaults.value).c_str());
@@ -97,7 +97,7 @@ void PrintParam(const ExportParam& param, int depth)
         }
         std::printf("\n");
     }
-    if (param.type != host::ParamType::Button &&
+    if (param.type != host_api::ParamType::Button &&
         !(IsZero(param.defaults.rangeMin) && IsZero(param.defaults.rangeMax))) {
         std::printf("%s    range: %s to %s\n", indent.c_str(), RawValue(param.type, param.defaults.rangeMin).c_str(),
                     RawValue(param.type, param.defaults.rangeMax).c_str());
@@ -120,9 +120,9 @@ void PrintGroup(const ParamStore& params, const std::string& id, int depth)
     }
 }
 
-void Require(host::HostResult result, const std::filesystem::path& plugin, const char* what)
+void Require(host_api::HostResult result, const std::filesystem::path& plugin, const char* what)
 {
-    if (result != host::kResultOk) {
+    if (result != host_api::kResultOk) {
         throw CliError(plugin.string() + ": " + what + " answered " + std::to_string(result));
     }
 }

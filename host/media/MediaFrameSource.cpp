@@ -7,7 +7,7 @@ namespace vantrel::hosting::media {
 
 MediaFrameSource::MediaFrameSource(const std::filesystem::path& path) : _reader(path) {}
 
-void MediaFrameSource::Render(host::HostTime time, host::HostTime ticksPerSecond, std::int32_t width,
+void MediaFrameSource::Render(host_api::HostTime time, host_api::HostTime ticksPerSecond, std::int32_t width,
                               std::int32_t height, std::uint8_t* topRow, std::int64_t rowBytes)
 {
     try {

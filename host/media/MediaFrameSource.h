@@ -19,7 +19,7 @@ public:
     explicit MediaFrameSource(const std::filesystem::path& path);
 
     /// Throws MediaError when the picture cannot be had; Failure() then keeps the message.
-    void Render(host::HostTime time, host::HostTime ticksPerSecond, std::int32_t width, std::int32_t height,
+    void Render(host_api::HostTime time, host_api::HostTime ticksPerSecond, std::int32_t width, std::int32_t height,
                 std::uint8_t* topRow, std::int64_t rowBytes) override;
 
     const VideoFrameReader& Reader() const { return _reader; }

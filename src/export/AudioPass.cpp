@@ -18,7 +18,7 @@ namespace {
 // A block of host memory, freed through the host on every path.
 class HostBlock {
 public:
-    HostBlock(const host::MemorySuite& memory, std::int64_t bytes) : _memory(memory) {
+    HostBlock(const host_api::MemorySuite& memory, std::int64_t bytes) : _memory(memory) {
         if (bytes <= 0 || bytes > std::numeric_limits<std::int32_t>::max()) {
             BOOST_THROW_EXCEPTION(ExportError("an audio buffer of " + std::to_string(bytes) +
                                               " bytes is beyond what the host can allocate"));
@@ -36,7 +36,7 @@ public:
     void* Get() const { return _block; }
 
 private:
-    const host::MemorySuite& _memory;
+    const host_api::MemorySuite& _memory;
     void* _block = nullptr;
 };
 
@@ -45,7 +45,7 @@ public:
     AudioRendererLease(const ExportContext& context) : _context(context) {
         _context.instance.sequenceAudioSuite->makeAudioRenderer(
             _context.record.exporterId, _context.record.startTime, _context.settings.channelType,
-            host::kAudioSampleTypeFloat32, 48000.0f, &_renderer);
+            host_api::kAudioSampleTypeFloat32, 48000.0f, &_renderer);
     }
     ~AudioRendererLease() {
         _context.instance.sequenceAudioSuite->releaseAudioRenderer(_context.record.exporterId, _renderer);
@@ -53,20 +53,20 @@ public:
     AudioRendererLease(const AudioRendererLease&) = delete;
     AudioRendererLease& operator=(const AudioRendererLease&) = delete;
 
-    host::RendererId Get() const { return _renderer; }
+    host_api::RendererId Get() const { return _renderer; }
 
 private:
     const ExportContext& _context;
-    host::RendererId _renderer = 0;
+    host_api::RendererId _renderer = 0;
 };
 
 }  // namespace
 
-host::HostResult RunAudioPass(ExportContext& context, host::HostTime duration, exporter::SoundTrackInfo& sound,
+host_api::HostResult RunAudioPass(ExportContext& context, host_api::HostTime duration, exporter::SoundTrackInfo& sound,
                               exporter::PackageInfo& package) {
     const ExportSettings& settings = context.settings;
-    const host::MemorySuite& memory = *context.instance.memorySuite;
-    const host::SequenceAudioSuite& sequenceAudio = *context.instance.sequenceAudioSuite;
+    const host_api::MemorySuite& memory = *context.instance.memorySuite;
+    const host_api::SequenceAudioSuite& sequenceAudio = *context.instance.sequenceAudioSuite;
     const std::int32_t channels = settings.channelCount;
 
     const AudioRendererLease renderer(context);
@@ -110,11 +110,11 @@ host::HostResult RunAudioPass(ExportContext& context, host::HostTime duration, e
         return static_cast<std::int64_t>(frames);
     };
 
-    host::HostResult result = host::kResultOk;
+    host_api::HostResult result = host_api::kResultOk;
     std::vector<float*> destinations(static_cast<std::size_t>(channels));
     std::int64_t remaining = totalSamples;
     std::int64_t maxBlock = largestBlock();
-    for (std::int32_t frameNumber = 0; result == host::kResultOk && remaining > 0; ++frameNumber) {
+    for (std::int32_t frameNumber = 0; result == host_api::kResultOk && remaining > 0; ++frameNumber) {
         // Each sound frame holds exactly one picture frame's samples, however the host splits them.
         const std::int64_t frameSamples = std::min(remaining, blockLimit);
         for (std::int64_t filled = 0; filled < frameSamples;) {
@@ -122,9 +122,9 @@ host::HostResult RunAudioPass(ExportContext& context, host::HostTime duration, e
             for (std::int32_t c = 0; c < channels; ++c) {
                 destinations[static_cast<std::size_t>(c)] = channelBuffers[static_cast<std::size_t>(c)] + filled;
             }
-            const host::HostResult got = sequenceAudio.getAudio(renderer.Get(), static_cast<std::int32_t>(block),
+            const host_api::HostResult got = sequenceAudio.getAudio(renderer.Get(), static_cast<std::int32_t>(block),
                                                                 destinations.data(), 0);
-            if (got != host::kResultOk) {
+            if (got != host_api::kResultOk) {
                 BOOST_THROW_EXCEPTION(ExportError("the host could not render audio (result " + std::to_string(got) +
                                                   ") at sample " + std::to_string(totalSamples - remaining + filled)));
             }
@@ -134,7 +134,7 @@ host::HostResult RunAudioPass(ExportContext& context, host::HostTime duration, e
         const HostBlock bytes(memory, frameSamples * channels * 3);
         result = context.instance.audioSuite->convertFloatToInterleaved24(
             channelBuffers.data(), bytes.Get(), channels, static_cast<std::int32_t>(frameSamples));
-        if (result == host::kResultOk) {
+        if (result == host_api::kResultOk) {
             writer->WriteFrame(static_cast<const std::uint8_t*>(bytes.Get()), frameNumber,
                                static_cast<std::uint32_t>(frameSamples * channels * 3));
         }

@@ -4,15 +4,15 @@
 
 #include "export/ExportJob.h"
 #include "export/HostParameters.h"
-#include "host/SelectorRecords.h"
+#include "host_api/SelectorRecords.h"
 #include "plugin/ExporterInstance.h"
 
 namespace vantrel::exportjob {
 
 // The settings of one export, read from the host and checked before anything is written.
 struct ExportSettings {
-    host::HostTime ticksPerSecond = 0;   // T
-    host::HostTime ticksPerFrame = 0;    // F
+    host_api::HostTime ticksPerSecond = 0;   // T
+    host_api::HostTime ticksPerFrame = 0;    // F
     std::int64_t rateNumerator = 0;      // T / gcd(T, F)
     std::int64_t rateDenominator = 0;    // F / gcd(T, F)
     std::int32_t width = 0;
@@ -21,12 +21,12 @@ struct ExportSettings {
     double audioRate = 0;
     std::int32_t channelType = 0;
     std::int32_t channelCount = 0;
-    host::HostTime ticksPerSample = 0;
+    host_api::HostTime ticksPerSample = 0;
 };
 
 // What the passes of one export share.
 struct ExportContext {
-    const host::ExportRecord& record;
+    const host_api::ExportRecord& record;
     plugin::ExporterInstance& instance;
     HostParameters parameters;
     const ExportComponents& components;

@@ -36,24 +36,24 @@ void RequireSuite(const Suite* suite, const char* name) {
 }
 
 void RequireSuites(const plugin::ExporterInstance& instance, bool video, bool audio) {
-    RequireSuite(instance.exportParamSuite, host::kExportParamSuiteName);
-    RequireSuite(instance.exportFileSuite, host::kExportFileSuiteName);
-    RequireSuite(instance.timeSuite, host::kTimeSuiteName);
+    RequireSuite(instance.exportParamSuite, host_api::kExportParamSuiteName);
+    RequireSuite(instance.exportFileSuite, host_api::kExportFileSuiteName);
+    RequireSuite(instance.timeSuite, host_api::kTimeSuiteName);
     if (video) {
-        RequireSuite(instance.sequenceRenderSuite, host::kSequenceRenderSuiteName);
-        RequireSuite(instance.pixelBufferSuite, host::kPixelBufferSuiteName);
-        RequireSuite(instance.exportProgressSuite, host::kExportProgressSuiteName);
+        RequireSuite(instance.sequenceRenderSuite, host_api::kSequenceRenderSuiteName);
+        RequireSuite(instance.pixelBufferSuite, host_api::kPixelBufferSuiteName);
+        RequireSuite(instance.exportProgressSuite, host_api::kExportProgressSuiteName);
     }
     if (audio) {
-        RequireSuite(instance.memorySuite, host::kMemorySuiteName);
-        RequireSuite(instance.sequenceAudioSuite, host::kSequenceAudioSuiteName);
-        RequireSuite(instance.audioSuite, host::kAudioSuiteName);
+        RequireSuite(instance.memorySuite, host_api::kMemorySuiteName);
+        RequireSuite(instance.sequenceAudioSuite, host_api::kSequenceAudioSuiteName);
+        RequireSuite(instance.audioSuite, host_api::kAudioSuiteName);
     }
 }
 
 // Reads every setting the passes use and refuses values they cannot work with, before anything
 // is written.
-ExportSettings ReadSettings(const host::ExportRecord& record, const plugin::ExporterInstance& instance,
+ExportSettings ReadSettings(const host_api::ExportRecord& record, const plugin::ExporterInstance& instance,
                             const HostParameters& parameters, bool video, bool audio) {
     ExportSettings s;
     instance.timeSuite->getTicksPerSecond(&s.ticksPerSecond);
@@ -94,7 +94,7 @@ ExportSettings ReadSettings(const host::ExportRecord& record, const plugin::Expo
     return s;
 }
 
-host::HostResult Export(host::ExportRecord& record, const ExportComponents& components) {
+host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponents& components) {
     Require(record.privateData != nullptr, "the export record carries no exporter instance");
     auto& instance = *static_cast<plugin::ExporterInstance*>(record.privateData);
     const bool video = record.exportVideo != 0;
@@ -104,7 +104,7 @@ host::HostResult Export(host::ExportRecord& record, const ExportComponents& comp
     const HostParameters parameters(*instance.exportParamSuite, record.exporterId);
     ExportContext context{record, instance, parameters, components,
                           ReadSettings(record, instance, parameters, video, audio)};
-    const host::HostTime duration = record.endTime - record.startTime;
+    const host_api::HostTime duration = record.endTime - record.startTime;
     const float videoShare = audio ? 0.9f : 1.0f;
 
     exporter::PackageInfo package;
@@ -114,11 +114,11 @@ host::HostResult Export(host::ExportRecord& record, const ExportComponents& comp
 
     exporter::PictureTrackInfo picture{};
     exporter::SoundTrackInfo sound{};
-    host::HostResult result = host::kResultOk;
+    host_api::HostResult result = host_api::kResultOk;
     if (video) {
         result = RunVideoPass(context, videoShare, duration, picture, package);
     }
-    if (audio && result == host::kResultOk) {
+    if (audio && result == host_api::kResultOk) {
         result = RunAudioPass(context, duration, sound, package);
     }
     components.makeXmlWriter(picture, sound)->Write(package);
@@ -129,12 +129,12 @@ void ReportFailure(const std::string& cause) { std::fprintf(stderr, "Vantrel DCP
 
 }  // namespace
 
-host::HostResult RunExport(host::StandardParams*, host::ExportRecord* record) {
+host_api::HostResult RunExport(host_api::StandardParams*, host_api::ExportRecord* record) {
     static const ExportComponents real = ExportComponents::Real();
     return RunExport(nullptr, record, real);
 }
 
-host::HostResult RunExport(host::StandardParams*, host::ExportRecord* record, const ExportComponents& components) {
+host_api::HostResult RunExport(host_api::StandardParams*, host_api::ExportRecord* record, const ExportComponents& components) {
     try {
         if (record == nullptr) {
             BOOST_THROW_EXCEPTION(ExportError("the host sent no export record"));
@@ -142,13 +142,13 @@ host::HostResult RunExport(host::StandardParams*, host::ExportRecord* record, co
         return Export(*record, components);
     } catch (const MissingSuiteError& error) {
         ReportFailure(error.what());
-        return host::kResultOutOfMemory;
+        return host_api::kResultOutOfMemory;
     } catch (const std::exception& error) {
         ReportFailure(error.what());
     } catch (...) {
         ReportFailure("an unknown error: " + boost::current_exception_diagnostic_information());
     }
-    return host::kResultExportFailed;
+    return host_api::kResultExportFailed;
 }
 
 }  // namespace vantrel::exportjob

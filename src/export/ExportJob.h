@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "host/HostResults.h"
-#include "host/SelectorRecords.h"
-#include "host/StandardParams.h"
+#include "host_api/HostResults.h"
+#include "host_api/SelectorRecords.h"
+#include "host_api/StandardParams.h"
 #include "mxf_exporter/exporter/FrameEncoder.h"
 #include "mxf_exporter/exporter/MxfFileWriter.h"
 #include "mxf_exporter/exporter/MxfXmlWriter.h"
@@ -38,8 +38,8 @@ struct ExportComponents {
 // Runs one export for the export selector. Never throws: 0 done, 1 cancelled by the user,
 // kResultOutOfMemory when a needed suite is missing, kResultExportFailed (with one line on standard
 // error naming the cause) when the export failed.
-host::HostResult RunExport(host::StandardParams* standardParams, host::ExportRecord* record);
-host::HostResult RunExport(host::StandardParams* standardParams, host::ExportRecord* record,
+host_api::HostResult RunExport(host_api::StandardParams* standardParams, host_api::ExportRecord* record);
+host_api::HostResult RunExport(host_api::StandardParams* standardParams, host_api::ExportRecord* record,
                            const ExportComponents& components);
 
 }  // namespace vantrel::exportjob

@@ -19,7 +19,7 @@ std::string Hex(std::uint32_t value) {
 // Disposes the host's pixel buffer on every path.
 class PixelBufferLease {
 public:
-    PixelBufferLease(const host::PixelBufferSuite& suite, host::PixelBufferHandle handle)
+    PixelBufferLease(const host_api::PixelBufferSuite& suite, host_api::PixelBufferHandle handle)
         : _suite(suite), _handle(handle) {}
     ~PixelBufferLease() {
         if (_handle != nullptr) {
@@ -30,15 +30,15 @@ public:
     PixelBufferLease& operator=(const PixelBufferLease&) = delete;
 
 private:
-    const host::PixelBufferSuite& _suite;
-    host::PixelBufferHandle _handle;
+    const host_api::PixelBufferSuite& _suite;
+    host_api::PixelBufferHandle _handle;
 };
 
 }  // namespace
 
 FrameStep::FrameStep(const ExportContext& context) : _context(context) {}
 
-bool FrameStep::Render(host::HostTime t, std::uint16_t* samples) {
+bool FrameStep::Render(host_api::HostTime t, std::uint16_t* samples) {
     const ExportSettings& settings = _context.settings;
     const HostParameters& parameters = _context.parameters;
     const std::int32_t width = parameters.Integer("YMOXVideoWidth");
@@ -50,32 +50,32 @@ bool FrameStep::Render(host::HostTime t, std::uint16_t* samples) {
                                           " to " + std::to_string(width) + "x" + std::to_string(height)));
     }
 
-    host::RenderParams request{};
+    host_api::RenderParams request{};
     request.pixelFormats = &_requestedFormat;
     request.pixelFormatCount = 1;
     request.width = width;
     request.height = height;
     request.pixelAspectNumerator = aspect.first;
     request.pixelAspectDenominator = aspect.second;
-    request.renderQuality = host::kRenderQualityHigh;
-    request.fieldType = host::kFieldTypeProgressive;
+    request.renderQuality = host_api::kRenderQualityHigh;
+    request.fieldType = host_api::kFieldTypeProgressive;
     request.deinterlace = 0;
-    request.deinterlaceQuality = host::kRenderQualityHigh;
+    request.deinterlaceQuality = host_api::kRenderQualityHigh;
     request.compositeOnBlack = 1;
 
-    host::RenderResult rendered{};
-    const host::HostResult result = _context.instance.sequenceRenderSuite->renderVideoFrame(
-        static_cast<host::RendererId>(_context.instance.videoRendererId), t, &request, 0,
-        host::kPixelFormatConform, &rendered);
-    if (result == host::kResultFrameSkipped) {
+    host_api::RenderResult rendered{};
+    const host_api::HostResult result = _context.instance.sequenceRenderSuite->renderVideoFrame(
+        static_cast<host_api::RendererId>(_context.instance.videoRendererId), t, &request, 0,
+        host_api::kPixelFormatConform, &rendered);
+    if (result == host_api::kResultFrameSkipped) {
         return false;
     }
-    if (result != host::kResultOk) {
+    if (result != host_api::kResultOk) {
         BOOST_THROW_EXCEPTION(ExportError("the host could not render the frame at " + std::to_string(t) +
                                           " ticks (result " + Hex(static_cast<std::uint32_t>(result)) + ")"));
     }
 
-    const host::PixelBufferSuite& pixelSuite = *_context.instance.pixelBufferSuite;
+    const host_api::PixelBufferSuite& pixelSuite = *_context.instance.pixelBufferSuite;
     const PixelBufferLease lease(pixelSuite, rendered.pixelBuffer);
     if (rendered.pixelBuffer == nullptr) {
         BOOST_THROW_EXCEPTION(ExportError("the host rendered no pixel buffer at " + std::to_string(t) + " ticks"));
@@ -86,10 +86,10 @@ bool FrameStep::Render(host::HostTime t, std::uint16_t* samples) {
     pixelSuite.getPixels(rendered.pixelBuffer, 0, &pixels);
     pixelSuite.getRowBytes(rendered.pixelBuffer, &rowBytes);
     pixelSuite.getPixelFormat(rendered.pixelBuffer, &format);
-    if (format != host::kPixelFormatConform) {
+    if (format != host_api::kPixelFormatConform) {
         BOOST_THROW_EXCEPTION(ExportError("the host rendered pixel format " + Hex(format) + " at " +
                                           std::to_string(t) + " ticks; only 8-bit BGRA (" +
-                                          Hex(host::kPixelFormatConform) + ") can be read"));
+                                          Hex(host_api::kPixelFormatConform) + ") can be read"));
     }
     if (static_cast<std::int64_t>(rowBytes) < static_cast<std::int64_t>(width) * 4) {
         BOOST_THROW_EXCEPTION(ExportError("the host rendered rows of " + std::to_string(rowBytes) +

@@ -13,11 +13,11 @@ public:
 
     // False when the host has no frame at t (the skip code); the samples are then untouched.
     // Raises on any other render failure, a size change or pixels it cannot read.
-    bool Render(host::HostTime t, std::uint16_t* samples);
+    bool Render(host_api::HostTime t, std::uint16_t* samples);
 
 private:
     const ExportContext& _context;
-    const std::uint32_t _requestedFormat = host::kPixelFormatBgra8;
+    const std::uint32_t _requestedFormat = host_api::kPixelFormatBgra8;
 };
 
 }  // namespace vantrel::exportjob

@@ -2,8 +2,8 @@
 
 namespace vantrel::exportjob {
 
-host::ValueCell HostParameters::Value(const char* id) const {
-    host::ParamValues values{};
+host_api::ValueCell HostParameters::Value(const char* id) const {
+    host_api::ParamValues values{};
     _suite.getValues(_exporterId, 0, id, &values);
     return values.value;
 }
@@ -13,7 +13,7 @@ double HostParameters::Floating(const char* id) const { return Value(id).floatVa
 std::int64_t HostParameters::Ticks(const char* id) const { return Value(id).timeValue; }
 
 std::pair<std::int32_t, std::int32_t> HostParameters::Pair(const char* id) const {
-    const host::ValueCell cell = Value(id);
+    const host_api::ValueCell cell = Value(id);
     return {cell.pair.first, cell.pair.second};
 }
 

@@ -2,14 +2,14 @@
 #include <cstdint>
 #include <utility>
 
-#include "host/Suites.h"
+#include "host_api/Suites.h"
 
 namespace vantrel::exportjob {
 
 // Reads the export settings back from the host's parameter store, one value at a time, when needed.
 class HostParameters {
 public:
-    HostParameters(const host::ExportParamSuite& suite, host::ExporterId exporterId)
+    HostParameters(const host_api::ExportParamSuite& suite, host_api::ExporterId exporterId)
         : _suite(suite), _exporterId(exporterId) {}
 
     std::int32_t Integer(const char* id) const;
@@ -18,10 +18,10 @@ public:
     std::pair<std::int32_t, std::int32_t> Pair(const char* id) const;
 
 private:
-    host::ValueCell Value(const char* id) const;
+    host_api::ValueCell Value(const char* id) const;
 
-    const host::ExportParamSuite& _suite;
-    host::ExporterId _exporterId;
+    const host_api::ExportParamSuite& _suite;
+    host_api::ExporterId _exporterId;
 };
 
 }  // namespace vantrel::exportjob

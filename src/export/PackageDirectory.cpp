@@ -11,7 +11,7 @@
 
 namespace vantrel::exportjob {
 
-std::wstring ReadOutputPath(const host::ExportFileSuite& fileSuite, std::uint32_t fileObject) {
+std::wstring ReadOutputPath(const host_api::ExportFileSuite& fileSuite, std::uint32_t fileObject) {
     std::int32_t length = 0;
     fileSuite.getOutputPath(fileObject, &length, nullptr);
     // The length counts the terminating zero, so 1 is an empty path.

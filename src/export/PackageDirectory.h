@@ -2,12 +2,12 @@
 #include <cstdint>
 #include <string>
 
-#include "host/Suites.h"
+#include "host_api/Suites.h"
 
 namespace vantrel::exportjob {
 
 // The output path the host names for the export; raises when it names none.
-std::wstring ReadOutputPath(const host::ExportFileSuite& fileSuite, std::uint32_t fileObject);
+std::wstring ReadOutputPath(const host_api::ExportFileSuite& fileSuite, std::uint32_t fileObject);
 
 // Makes the package directory, one level only (its parent must exist); an existing directory is
 // used as it is. Raises when the path exists as something else or cannot be created.

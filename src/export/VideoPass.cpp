@@ -14,14 +14,14 @@ namespace {
 class VideoRendererLease {
 public:
     explicit VideoRendererLease(const ExportContext& context) : _context(context) {
-        host::RendererId renderer = 0;
+        host_api::RendererId renderer = 0;
         _context.instance.sequenceRenderSuite->makeVideoRenderer(_context.record.exporterId, &renderer,
                                                                  _context.settings.ticksPerFrame);
         _context.instance.videoRendererId = static_cast<std::int32_t>(renderer);
     }
     ~VideoRendererLease() {
         _context.instance.sequenceRenderSuite->releaseVideoRenderer(
-            _context.record.exporterId, static_cast<host::RendererId>(_context.instance.videoRendererId));
+            _context.record.exporterId, static_cast<host_api::RendererId>(_context.instance.videoRendererId));
     }
     VideoRendererLease(const VideoRendererLease&) = delete;
     VideoRendererLease& operator=(const VideoRendererLease&) = delete;
@@ -32,10 +32,10 @@ private:
 
 }  // namespace
 
-host::HostResult RunVideoPass(ExportContext& context, float videoShare, host::HostTime duration,
+host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host_api::HostTime duration,
                               exporter::PictureTrackInfo& picture, exporter::PackageInfo& package) {
     const ExportSettings& settings = context.settings;
-    const host::HostTime F = settings.ticksPerFrame;
+    const host_api::HostTime F = settings.ticksPerFrame;
     std::optional<VideoRendererLease> renderer(std::in_place, context);
 
     const auto frameCount = static_cast<std::int32_t>(duration / F);
@@ -66,14 +66,14 @@ host::HostResult RunVideoPass(ExportContext& context, float videoShare, host::Ho
         context.components.makePictureWriter(packaging::PackageFilePath(package.directory, name), picture);
     package.pictureTracks[picture.assetId] = name;
 
-    host::HostResult result = host::kResultOk;
+    host_api::HostResult result = host_api::kResultOk;
     {
         EncodePipeline pipeline(context.components, encoderSettings, *writer, context.components.concurrency);
         FrameStep step(context);
-        const host::HostTime start = context.record.startTime;
-        const host::HostTime limit = F * (context.record.endTime / F);
+        const host_api::HostTime start = context.record.startTime;
+        const host_api::HostTime limit = F * (context.record.endTime / F);
         std::int32_t frameNumber = 0;
-        for (host::HostTime t = F * (start / F); t <= limit - F; t += F, ++frameNumber) {
+        for (host_api::HostTime t = F * (start / F); t <= limit - F; t += F, ++frameNumber) {
             std::uint16_t* samples = pipeline.NextSamples();
             if (step.Render(t, samples)) {
                 pipeline.SubmitEncode(frameNumber);
@@ -82,14 +82,14 @@ host::HostResult RunVideoPass(ExportContext& context, float videoShare, host::Ho
             }
             const float fraction =
                 static_cast<float>(t - start) / static_cast<float>(duration) * videoShare;
-            host::HostResult report =
+            host_api::HostResult report =
                 context.instance.exportProgressSuite->updateProgress(context.record.exporterId, fraction);
-            if (report == host::kResultPaused) {
+            if (report == host_api::kResultPaused) {
                 context.instance.exportProgressSuite->waitWhilePaused(context.record.exporterId);
-                report = host::kResultOk;
+                report = host_api::kResultOk;
             }
-            if (report == host::kResultCancelled) {
-                result = host::kResultCancelled;
+            if (report == host_api::kResultCancelled) {
+                result = host_api::kResultCancelled;
                 break;
             }
         }

@@ -8,7 +8,7 @@ namespace vantrel::exportjob {
 // Renders, converts, encodes and writes every frame of the export range into the picture track
 // file. videoShare is the share of the progress bar this pass fills. Returns 0, or 1 when the user
 // cancelled; the picture description then carries the frames actually written.
-host::HostResult RunVideoPass(ExportContext& context, float videoShare, host::HostTime duration,
+host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host_api::HostTime duration,
                               exporter::PictureTrackInfo& picture, exporter::PackageInfo& package);
 
 }  // namespace vantrel::exportjob

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "host/StandardParams.h"
+#include "host_api/StandardParams.h"
 
 #ifdef _WIN32
 #define VANTREL_PLUGIN_API __declspec(dllexport)
@@ -14,5 +14,5 @@
 /// suite or record missing, 29 the button changed nothing, the export's own codes for selector 9).
 /// The second record is never used. No exception leaves it.
 extern "C" VANTREL_PLUGIN_API std::int32_t xSDKExport(std::int32_t selector,
-                                                      vantrel::host::StandardParams* standardParams,
+                                                      vantrel::host_api::StandardParams* standardParams,
                                                       void* record, void* secondRecord);

@@ -13,7 +13,7 @@ namespace vantrel::plugin {
 
 namespace {
 
-using host::ParamType;
+using host_api::ParamType;
 
 constexpr std::int32_t kContainerMinWidth = 1998;
 constexpr std::int32_t kContainerMaxWidth = 2048;
@@ -24,60 +24,60 @@ constexpr std::int32_t kParamsVersion = 2;
 constexpr std::int32_t kButtonPrivateDataSize = 4;
 
 // Ticks per frame of a whole frame rate: T / n in integers, times the rate's denominator of 1.
-host::HostTime FrameDuration(host::HostTime ticksPerSecond, std::int32_t framesPerSecond) {
+host_api::HostTime FrameDuration(host_api::HostTime ticksPerSecond, std::int32_t framesPerSecond) {
     return ticksPerSecond / framesPerSecond;
 }
 
 struct ListEntry {
-    host::ValueCell value;
+    host_api::ValueCell value;
     const char16_t* label;
 };
 
 }  // namespace
 
-ExportParameters::ExportParameters(const ExporterInstance& instance, host::ExporterId exporterId)
+ExportParameters::ExportParameters(const ExporterInstance& instance, host_api::ExporterId exporterId)
     : _instance(instance), _exporterId(exporterId) {}
 
-host::HostResult ExportParameters::BuildDefaults() {
+host_api::HostResult ExportParameters::BuildDefaults() {
     ChooseLanguageColumn();
     const SourceDefaults source = ReadSourceDefaults();
     if (_instance.exportParamSuite == nullptr) {
-        return host::kResultOk;
+        return host_api::kResultOk;
     }
     AddGroupsAndParams(source, TicksPerSecond());
     _instance.exportParamSuite->setParamsVersion(_exporterId, kParamsVersion);
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
-host::HostResult ExportParameters::PostProcess() {
+host_api::HostResult ExportParameters::PostProcess() {
     if (_instance.exportParamSuite == nullptr) {
-        return host::kResultOk;
+        return host_api::kResultOk;
     }
-    const std::optional<host::HostTime> ticksPerSecond = TicksPerSecond();
+    const std::optional<host_api::HostTime> ticksPerSecond = TicksPerSecond();
     SetNames(ticksPerSecond.has_value());
     RebuildLists(ticksPerSecond);
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
-host::HostResult ExportParameters::Changed(host::ParamChangedRecord& record) {
-    const host::ExportParamSuite* suite = _instance.exportParamSuite;
+host_api::HostResult ExportParameters::Changed(host_api::ParamChangedRecord& record) {
+    const host_api::ExportParamSuite* suite = _instance.exportParamSuite;
     if (suite == nullptr) {
-        return host::kResultOutOfMemory;
+        return host_api::kResultOutOfMemory;
     }
     if (IdentifierFromField(record.changedParamId) != paramid::Container) {
-        return host::kResultOk;
+        return host_api::kResultOk;
     }
-    const host::ValueCell size =
+    const host_api::ValueCell size =
         ReadParamValues(*suite, _exporterId, record.groupIndex, paramid::Container).value;
-    const host::ParamValues width = MakeParamValues(
+    const host_api::ParamValues width = MakeParamValues(
         IntegerCell(kContainerMinWidth), IntegerCell(kContainerMaxWidth), IntegerCell(size.pair.first), true);
-    const host::ParamValues height =
+    const host_api::ParamValues height =
         MakeParamValues(IntegerCell(kContainerMinHeight), IntegerCell(kContainerMaxHeight),
                         IntegerCell(size.pair.second), true);
     suite->replaceValues(_exporterId, 0, paramid::VideoWidth, &width);
     suite->replaceValues(_exporterId, 0, paramid::VideoHeight, &height);
     record.rebuildAllParams = 1;
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
 void ExportParameters::ChooseLanguageColumn() const {
@@ -86,45 +86,45 @@ void ExportParameters::ChooseLanguageColumn() const {
     }
     // The host writes at most 8 bytes; a larger zeroed buffer keeps the code terminated whatever it does.
     std::array<char, 16> code{};
-    _instance.appInfoSuite->getAppInfo(host::AppInfoKey::Language, code.data());
+    _instance.appInfoSuite->getAppInfo(host_api::AppInfoKey::Language, code.data());
     code.back() = '\0';
     languageColumn = LanguageColumnFromCode(code.data());
 }
 
 ExportParameters::SourceDefaults ExportParameters::ReadSourceDefaults() const {
     SourceDefaults source;
-    const host::ExportInfoSuite* suite = _instance.exportInfoSuite;
+    const host_api::ExportInfoSuite* suite = _instance.exportInfoSuite;
     if (suite == nullptr) {
         return source;
     }
-    const auto ask = [this, suite](host::SourceInfoKey key) {
-        host::ValueCell cell = EmptyCell();
+    const auto ask = [this, suite](host_api::SourceInfoKey key) {
+        host_api::ValueCell cell = EmptyCell();
         suite->getSourceInfo(_exporterId, key, &cell);
         return cell;
     };
-    const std::int32_t width = ask(host::SourceInfoKey::VideoWidth).intValue;
-    const std::int32_t height = ask(host::SourceInfoKey::VideoHeight).intValue;
-    source.fieldType = ask(host::SourceInfoKey::VideoFieldType).intValue;
+    const std::int32_t width = ask(host_api::SourceInfoKey::VideoWidth).intValue;
+    const std::int32_t height = ask(host_api::SourceInfoKey::VideoHeight).intValue;
+    source.fieldType = ask(host_api::SourceInfoKey::VideoFieldType).intValue;
     // Asked as the host expects, but a cinema package always has square pixels and stereo by default.
-    ask(host::SourceInfoKey::PixelAspect);
-    ask(host::SourceInfoKey::AudioChannelType);
+    ask(host_api::SourceInfoKey::PixelAspect);
+    ask(host_api::SourceInfoKey::AudioChannelType);
     source.width = width != 0 ? width : source.width;
     source.height = height != 0 ? height : source.height;
     return source;
 }
 
-std::optional<host::HostTime> ExportParameters::TicksPerSecond() const {
+std::optional<host_api::HostTime> ExportParameters::TicksPerSecond() const {
     if (_instance.timeSuite == nullptr) {
         return std::nullopt;
     }
-    host::HostTime ticksPerSecond = 0;
+    host_api::HostTime ticksPerSecond = 0;
     _instance.timeSuite->getTicksPerSecond(&ticksPerSecond);
     return ticksPerSecond;
 }
 
 void ExportParameters::AddGroupsAndParams(const SourceDefaults& source,
-                                          std::optional<host::HostTime> ticksPerSecond) const {
-    const host::ExportParamSuite& suite = *_instance.exportParamSuite;
+                                          std::optional<host_api::HostTime> ticksPerSecond) const {
+    const host_api::ExportParamSuite& suite = *_instance.exportParamSuite;
     std::int32_t groupIndex = 0;
     suite.addMultiGroup(_exporterId, &groupIndex);
 
@@ -132,12 +132,12 @@ void ExportParameters::AddGroupsAndParams(const SourceDefaults& source,
         suite.addParamGroup(_exporterId, groupIndex, parent, id, name, 0, 0, 0);
     };
     const auto addParam = [&](const char* parent, const char* id, ParamType type,
-                              const host::ParamValues& values) {
-        const host::ParamRecord param = MakeParamRecord(id, type, values);
+                              const host_api::ParamValues& values) {
+        const host_api::ParamRecord param = MakeParamRecord(id, type, values);
         suite.addParam(_exporterId, groupIndex, parent, &param);
     };
     const auto noRange = [&](const char* parent, const char* id, ParamType type,
-                             const host::ValueCell& value) {
+                             const host_api::ValueCell& value) {
         addParam(parent, id, type, MakeParamValues(EmptyCell(), EmptyCell(), value, false));
     };
 
@@ -168,7 +168,7 @@ void ExportParameters::AddGroupsAndParams(const SourceDefaults& source,
              MakeParamValues(FloatingCell(1.0), FloatingCell(1.0), FloatingCell(1.0), false));
     addGroup(paramid::VideoTabGroup, paramid::VideoCodecGroup,
              LabelTable::Text(LabelRow::LabelAdditionalTools));
-    host::ParamValues button = MakeParamValues(EmptyCell(), EmptyCell(), EmptyCell(), false);
+    host_api::ParamValues button = MakeParamValues(EmptyCell(), EmptyCell(), EmptyCell(), false);
     button.privateDataSize = kButtonPrivateDataSize;
     addParam(paramid::VideoCodecGroup, paramid::PlayerButton, ParamType::Button, button);
     addParam(paramid::BasicVideoGroup, paramid::VideoTargetBitrate, ParamType::Floating,
@@ -180,12 +180,12 @@ void ExportParameters::AddGroupsAndParams(const SourceDefaults& source,
     noRange(paramid::BasicAudioGroup, paramid::AudioRatePerSecond, ParamType::Floating,
             FloatingCell(48000.0));
     noRange(paramid::BasicAudioGroup, paramid::AudioNumChannels, ParamType::Integer,
-            IntegerCell(host::kChannelTypeStereo));
+            IntegerCell(host_api::kChannelTypeStereo));
     noRange(paramid::BasicAudioGroup, paramid::AudioSampleSize, ParamType::Integer, IntegerCell(1));
 }
 
 void ExportParameters::SetNames(bool withFrameRate) const {
-    const host::ExportParamSuite& suite = *_instance.exportParamSuite;
+    const host_api::ExportParamSuite& suite = *_instance.exportParamSuite;
     const std::pair<const char*, LabelRow> names[] = {
         {paramid::VideoCodecGroup, LabelRow::LabelAdditionalTools},
         {paramid::BasicVideoGroup, LabelRow::LabelBasicVideo},
@@ -213,8 +213,8 @@ void ExportParameters::SetNames(bool withFrameRate) const {
     }
 }
 
-void ExportParameters::RebuildLists(std::optional<host::HostTime> ticksPerSecond) const {
-    const host::ExportParamSuite& suite = *_instance.exportParamSuite;
+void ExportParameters::RebuildLists(std::optional<host_api::HostTime> ticksPerSecond) const {
+    const host_api::ExportParamSuite& suite = *_instance.exportParamSuite;
     const auto rebuild = [&](const char* id, std::initializer_list<ListEntry> entries) {
         suite.clearList(_exporterId, 0, id);
         for (const ListEntry& entry : entries) {
@@ -230,7 +230,7 @@ void ExportParameters::RebuildLists(std::optional<host::HostTime> ticksPerSecond
     rebuild(paramid::VideoAspect, {{PairCell(1, 1), label(LabelRow::LabelSquarePixels)}});
     rebuild(paramid::FakedPar, {{FloatingCell(1.0), label(LabelRow::LabelSquarePixels)}});
     rebuild(paramid::VideoFieldType,
-            {{IntegerCell(host::kFieldTypeProgressive), label(LabelRow::LabelProgressive)}});
+            {{IntegerCell(host_api::kFieldTypeProgressive), label(LabelRow::LabelProgressive)}});
     if (ticksPerSecond) {
         rebuild(paramid::VideoFps, {{TicksCell(FrameDuration(*ticksPerSecond, 24)), u"24"},
                                     {TicksCell(FrameDuration(*ticksPerSecond, 25)), u"25 (PAL)"}});
@@ -239,8 +239,8 @@ void ExportParameters::RebuildLists(std::optional<host::HostTime> ticksPerSecond
     rebuild(paramid::AudioCodec, {{IntegerCell(1), label(LabelRow::LabelUncompressed)}});
     rebuild(paramid::AudioSampleSize, {{IntegerCell(1), label(LabelRow::Label24Bit)}});
     rebuild(paramid::AudioRatePerSecond, {{FloatingCell(48000.0), label(LabelRow::Label48000Hz)}});
-    rebuild(paramid::AudioNumChannels, {{IntegerCell(host::kChannelTypeStereo), label(LabelRow::LabelStereo)},
-                                        {IntegerCell(host::kChannelType51), u"5.1"}});
+    rebuild(paramid::AudioNumChannels, {{IntegerCell(host_api::kChannelTypeStereo), label(LabelRow::LabelStereo)},
+                                        {IntegerCell(host_api::kChannelType51), u"5.1"}});
 }
 
 }  // namespace vantrel::plugin

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/HostResults.h"
-#include "host/SelectorRecords.h"
+#include "host_api/HostResults.h"
+#include "host_api/SelectorRecords.h"
 #include "plugin/ExporterInstance.h"
 
 namespace vantrel::plugin {
@@ -12,37 +12,37 @@ namespace vantrel::plugin {
 /// lists. The host keeps the values; this class keeps nothing between selectors.
 class ExportParameters {
 public:
-    ExportParameters(const ExporterInstance& instance, host::ExporterId exporterId);
+    ExportParameters(const ExporterInstance& instance, host_api::ExporterId exporterId);
 
     /// Build the default parameters: sets the language column from the host's language, then adds the
     /// groups and parameters in display order. Without the parameter suite nothing is added; without
     /// the time suite the frame-rate parameter is left out, since its values are host ticks. Returns 0.
-    [[nodiscard]] host::HostResult BuildDefaults();
+    [[nodiscard]] host_api::HostResult BuildDefaults();
 
     /// Post-process: names every group and parameter in the current language and rebuilds every value
     /// list from empty, so repeating it changes nothing. Returns 0.
-    [[nodiscard]] host::HostResult PostProcess();
+    [[nodiscard]] host_api::HostResult PostProcess();
 
     /// A parameter changed: a new `Container` choice is copied into the hidden width and height and the
     /// host is asked to rebuild all parameters. Returns 0, or 7 without the parameter suite.
-    [[nodiscard]] host::HostResult Changed(host::ParamChangedRecord& record);
+    [[nodiscard]] host_api::HostResult Changed(host_api::ParamChangedRecord& record);
 
 private:
     struct SourceDefaults {
         std::int32_t width = 2048;
         std::int32_t height = 1080;
-        std::int32_t fieldType = host::kFieldTypeProgressive;
+        std::int32_t fieldType = host_api::kFieldTypeProgressive;
     };
 
     void ChooseLanguageColumn() const;
     SourceDefaults ReadSourceDefaults() const;
-    std::optional<host::HostTime> TicksPerSecond() const;
-    void AddGroupsAndParams(const SourceDefaults& source, std::optional<host::HostTime> ticksPerSecond) const;
+    std::optional<host_api::HostTime> TicksPerSecond() const;
+    void AddGroupsAndParams(const SourceDefaults& source, std::optional<host_api::HostTime> ticksPerSecond) const;
     void SetNames(bool withFrameRate) const;
-    void RebuildLists(std::optional<host::HostTime> ticksPerSecond) const;
+    void RebuildLists(std::optional<host_api::HostTime> ticksPerSecond) const;
 
     const ExporterInstance& _instance;
-    host::ExporterId _exporterId;
+    host_api::ExporterId _exporterId;
 };
 
 }  // namespace vantrel::plugin

@@ -1,26 +1,26 @@
 #pragma once
 #include <cstdint>
 
-#include "host/StandardParams.h"
-#include "host/Suites.h"
+#include "host_api/StandardParams.h"
+#include "host_api/Suites.h"
 
 namespace vantrel::plugin {
 
 // One per exporter instance. Allocated zero-filled through the host's memory suite, so it stays a
 // plain record: a suite member is null when the host did not supply that suite.
 struct ExporterInstance {
-    host::SuiteBroker* suiteBroker;
-    const host::MemorySuite* memorySuite;
-    const host::ExportParamSuite* exportParamSuite;
-    const host::ExportProgressSuite* exportProgressSuite;
-    const host::ExportFileSuite* exportFileSuite;
-    const host::ExportInfoSuite* exportInfoSuite;
-    const host::PixelBufferSuite* pixelBufferSuite;
-    const host::SequenceAudioSuite* sequenceAudioSuite;
-    const host::AudioSuite* audioSuite;
-    const host::SequenceRenderSuite* sequenceRenderSuite;
-    const host::TimeSuite* timeSuite;
-    const host::AppInfoSuite* appInfoSuite;
+    host_api::SuiteBroker* suiteBroker;
+    const host_api::MemorySuite* memorySuite;
+    const host_api::ExportParamSuite* exportParamSuite;
+    const host_api::ExportProgressSuite* exportProgressSuite;
+    const host_api::ExportFileSuite* exportFileSuite;
+    const host_api::ExportInfoSuite* exportInfoSuite;
+    const host_api::PixelBufferSuite* pixelBufferSuite;
+    const host_api::SequenceAudioSuite* sequenceAudioSuite;
+    const host_api::AudioSuite* audioSuite;
+    const host_api::SequenceRenderSuite* sequenceRenderSuite;
+    const host_api::TimeSuite* timeSuite;
+    const host_api::AppInfoSuite* appInfoSuite;
     std::int32_t videoRendererId;
 };
 

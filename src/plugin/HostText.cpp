@@ -11,8 +11,8 @@
 
 namespace vantrel::plugin {
 
-void CopyToHostField(std::u16string_view text, char16_t (&field)[host::kHostTextUnits]) {
-    const std::size_t length = std::min(text.size(), host::kHostTextUnits - 1);
+void CopyToHostField(std::u16string_view text, char16_t (&field)[host_api::kHostTextUnits]) {
+    const std::size_t length = std::min(text.size(), host_api::kHostTextUnits - 1);
     std::copy_n(text.data(), length, field);
     field[length] = u'\0';
 }

@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "host/SelectorRecords.h"
+#include "host_api/SelectorRecords.h"
 
 // Text as the host's records carry it: fixed UTF-16 fields and fixed 8-bit identifier fields.
 namespace vantrel::plugin {
 
 /// Copies `text` into a host field of 256 UTF-16 units: at most 255 units, then a terminating zero.
-void CopyToHostField(std::u16string_view text, char16_t (&field)[host::kHostTextUnits]);
+void CopyToHostField(std::u16string_view text, char16_t (&field)[host_api::kHostTextUnits]);
 
 /// ASCII text widened unit by unit to UTF-16.
 std::u16string Utf16FromAscii(std::string_view text);

@@ -17,19 +17,19 @@ static_assert(std::is_trivially_destructible_v<ExporterInstance>);
 // and goes last.
 template <typename Visitor>
 void ForEachSuiteAfterMemory(ExporterInstance& instance, Visitor&& visit) {
-    visit(host::kExportParamSuiteName, host::kExportParamSuiteVersion, instance.exportParamSuite);
-    visit(host::kExportProgressSuiteName, host::kExportProgressSuiteVersion, instance.exportProgressSuite);
-    visit(host::kExportFileSuiteName, host::kExportFileSuiteVersion, instance.exportFileSuite);
-    visit(host::kExportInfoSuiteName, host::kExportInfoSuiteVersion, instance.exportInfoSuite);
-    visit(host::kPixelBufferSuiteName, host::kPixelBufferSuiteVersion, instance.pixelBufferSuite);
-    visit(host::kSequenceAudioSuiteName, host::kSequenceAudioSuiteVersion, instance.sequenceAudioSuite);
-    visit(host::kAudioSuiteName, host::kAudioSuiteVersion, instance.audioSuite);
-    visit(host::kSequenceRenderSuiteName, host::kSequenceRenderSuiteVersion, instance.sequenceRenderSuite);
-    visit(host::kTimeSuiteName, host::kTimeSuiteVersion, instance.timeSuite);
-    visit(host::kAppInfoSuiteName, host::kAppInfoSuiteVersion, instance.appInfoSuite);
+    visit(host_api::kExportParamSuiteName, host_api::kExportParamSuiteVersion, instance.exportParamSuite);
+    visit(host_api::kExportProgressSuiteName, host_api::kExportProgressSuiteVersion, instance.exportProgressSuite);
+    visit(host_api::kExportFileSuiteName, host_api::kExportFileSuiteVersion, instance.exportFileSuite);
+    visit(host_api::kExportInfoSuiteName, host_api::kExportInfoSuiteVersion, instance.exportInfoSuite);
+    visit(host_api::kPixelBufferSuiteName, host_api::kPixelBufferSuiteVersion, instance.pixelBufferSuite);
+    visit(host_api::kSequenceAudioSuiteName, host_api::kSequenceAudioSuiteVersion, instance.sequenceAudioSuite);
+    visit(host_api::kAudioSuiteName, host_api::kAudioSuiteVersion, instance.audioSuite);
+    visit(host_api::kSequenceRenderSuiteName, host_api::kSequenceRenderSuiteVersion, instance.sequenceRenderSuite);
+    visit(host_api::kTimeSuiteName, host_api::kTimeSuiteVersion, instance.timeSuite);
+    visit(host_api::kAppInfoSuiteName, host_api::kAppInfoSuiteVersion, instance.appInfoSuite);
 }
 
-host::SuiteBroker* BrokerOf(const host::StandardParams* standardParams) {
+host_api::SuiteBroker* BrokerOf(const host_api::StandardParams* standardParams) {
     if (standardParams == nullptr || standardParams->getSuiteBroker == nullptr) {
         return nullptr;
     }
@@ -38,16 +38,16 @@ host::SuiteBroker* BrokerOf(const host::StandardParams* standardParams) {
 
 // A suite counts as present only when the host acquired it; a refusal leaves the member null.
 template <typename Suite>
-void Acquire(host::SuiteBroker& broker, const char* name, std::int32_t version, const Suite*& member) {
+void Acquire(host_api::SuiteBroker& broker, const char* name, std::int32_t version, const Suite*& member) {
     const void* suite = nullptr;
-    if (broker.acquireSuite(name, version, &suite) == host::kResultOk && suite != nullptr) {
+    if (broker.acquireSuite(name, version, &suite) == host_api::kResultOk && suite != nullptr) {
         member = static_cast<const Suite*>(suite);
     }
 }
 
 // Gives back everything the record holds and frees it; returns the memory suite's release result.
-host::HostResult ReleaseInstance(ExporterInstance* instance) {
-    host::SuiteBroker& broker = *instance->suiteBroker;
+host_api::HostResult ReleaseInstance(ExporterInstance* instance) {
+    host_api::SuiteBroker& broker = *instance->suiteBroker;
     ForEachSuiteAfterMemory(*instance,
                             [&broker](const char* name, std::int32_t version, const auto*& member) {
                                 if (member != nullptr) {
@@ -55,27 +55,27 @@ host::HostResult ReleaseInstance(ExporterInstance* instance) {
                                     member = nullptr;
                                 }
                             });
-    const host::MemorySuite* memorySuite = instance->memorySuite;
+    const host_api::MemorySuite* memorySuite = instance->memorySuite;
     memorySuite->free(instance);
-    return broker.releaseSuite(host::kMemorySuiteName, host::kMemorySuiteVersion);
+    return broker.releaseSuite(host_api::kMemorySuiteName, host_api::kMemorySuiteVersion);
 }
 
 }  // namespace
 
-host::HostResult BeginInstance(const host::StandardParams* standardParams, host::InstanceRecord& record) {
-    host::SuiteBroker* broker = BrokerOf(standardParams);
+host_api::HostResult BeginInstance(const host_api::StandardParams* standardParams, host_api::InstanceRecord& record) {
+    host_api::SuiteBroker* broker = BrokerOf(standardParams);
     if (broker == nullptr) {
-        return host::kResultOutOfMemory;
+        return host_api::kResultOutOfMemory;
     }
-    const host::MemorySuite* memorySuite = nullptr;
-    Acquire(*broker, host::kMemorySuiteName, host::kMemorySuiteVersion, memorySuite);
+    const host_api::MemorySuite* memorySuite = nullptr;
+    Acquire(*broker, host_api::kMemorySuiteName, host_api::kMemorySuiteVersion, memorySuite);
     if (memorySuite == nullptr) {
-        return host::kResultOutOfMemory;
+        return host_api::kResultOutOfMemory;
     }
     void* block = memorySuite->allocateCleared(static_cast<std::int32_t>(sizeof(ExporterInstance)));
     if (block == nullptr) {
-        broker->releaseSuite(host::kMemorySuiteName, host::kMemorySuiteVersion);
-        return host::kResultOutOfMemory;
+        broker->releaseSuite(host_api::kMemorySuiteName, host_api::kMemorySuiteVersion);
+        return host_api::kResultOutOfMemory;
     }
     // The host's block is zero-filled already; value-initialising it makes every member null all the same.
     auto* instance = new (block) ExporterInstance{};
@@ -89,18 +89,18 @@ host::HostResult BeginInstance(const host::StandardParams* standardParams, host:
         xercesc::XMLPlatformUtils::Initialize("en_US");
     } catch (...) {
         ReleaseInstance(instance);
-        return host::kResultOutOfMemory;
+        return host_api::kResultOutOfMemory;
     }
     record.privateData = instance;
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
-host::HostResult EndInstance(const host::StandardParams* standardParams, host::InstanceRecord& record) {
+host_api::HostResult EndInstance(const host_api::StandardParams* standardParams, host_api::InstanceRecord& record) {
     auto* instance = static_cast<ExporterInstance*>(record.privateData);
     if (instance == nullptr || BrokerOf(standardParams) == nullptr) {
-        return host::kResultOk;
+        return host_api::kResultOk;
     }
-    const host::HostResult result = ReleaseInstance(instance);
+    const host_api::HostResult result = ReleaseInstance(instance);
     xercesc::XMLPlatformUtils::Terminate();
     return result;
 }

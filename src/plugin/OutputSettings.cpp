@@ -30,15 +30,15 @@ std::int64_t TruncatedByteRate(double rate) {
 
 }  // namespace
 
-OutputSettings::OutputSettings(const ExporterInstance& instance, host::ExporterId exporterId)
+OutputSettings::OutputSettings(const ExporterInstance& instance, host_api::ExporterId exporterId)
     : _instance(instance), _exporterId(exporterId) {}
 
-host::HostResult OutputSettings::Write(host::OutputSettingsRecord& record) const {
-    const host::ExportParamSuite* suite = _instance.exportParamSuite;
+host_api::HostResult OutputSettings::Write(host_api::OutputSettingsRecord& record) const {
+    const host_api::ExportParamSuite* suite = _instance.exportParamSuite;
     const bool video = record.exportVideo != 0;
     const bool audio = record.exportAudio != 0;
     if (suite == nullptr || (video && _instance.timeSuite == nullptr)) {
-        return host::kResultOk;
+        return host_api::kResultOk;
     }
     const auto value = [&](const char* id) { return ReadParamValues(*suite, _exporterId, 0, id).value; };
 
@@ -47,12 +47,12 @@ host::HostResult OutputSettings::Write(host::OutputSettingsRecord& record) const
         record.width = value(paramid::VideoWidth).intValue;
         record.height = value(paramid::VideoHeight).intValue;
         record.frameDuration = value(paramid::VideoFps).timeValue;
-        const host::ValueCell aspect = value(paramid::VideoAspect);
+        const host_api::ValueCell aspect = value(paramid::VideoAspect);
         record.pixelAspectNumerator = aspect.pair.first;
         record.pixelAspectDenominator = aspect.pair.second;
         record.fieldType = value(paramid::VideoFieldType).intValue;
 
-        host::HostTime ticksPerSecond = 0;
+        host_api::HostTime ticksPerSecond = 0;
         _instance.timeSuite->getTicksPerSecond(&ticksPerSecond);
         // Single precision, as the summary shows the rate.
         const float frameRate = static_cast<float>(ticksPerSecond) / static_cast<float>(record.frameDuration);
@@ -64,7 +64,7 @@ host::HostResult OutputSettings::Write(host::OutputSettingsRecord& record) const
     std::int64_t audioByteRate = 0;
     if (audio) {
         record.audioSampleRate = value(paramid::AudioRatePerSecond).floatValue;
-        record.audioSampleType = host::kAudioSampleTypeFloat32;
+        record.audioSampleType = host_api::kAudioSampleTypeFloat32;
         record.audioChannelType = value(paramid::AudioNumChannels).intValue;
         const std::int32_t channels = exportjob::ChannelCountOfChannelType(record.audioChannelType);
         audioByteRate = TruncatedByteRate(channels * (record.audioSampleRate * kBytesPerAudioSample));
@@ -73,7 +73,7 @@ host::HostResult OutputSettings::Write(host::OutputSettingsRecord& record) const
     const std::int64_t kilobitsPerSecond = (videoByteRate + audioByteRate) * 8 / 1000;
     record.dataRateKbps = static_cast<std::uint32_t>(
         std::clamp<std::int64_t>(kilobitsPerSecond, 0, std::numeric_limits<std::uint32_t>::max()));
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
 }  // namespace vantrel::plugin

@@ -1,6 +1,6 @@
 #pragma once
-#include "host/HostResults.h"
-#include "host/SelectorRecords.h"
+#include "host_api/HostResults.h"
+#include "host_api/SelectorRecords.h"
 #include "plugin/ExporterInstance.h"
 
 namespace vantrel::plugin {
@@ -9,17 +9,17 @@ namespace vantrel::plugin {
 /// outputs when audio is, and always an estimated data rate.
 class OutputSettings {
 public:
-    OutputSettings(const ExporterInstance& instance, host::ExporterId exporterId);
+    OutputSettings(const ExporterInstance& instance, host_api::ExporterId exporterId);
 
     /// Fills the record from the parameters. The estimate is the uncompressed rate, 4 bytes per pixel
     /// and 4 per audio sample, in kilobits per second, worked out in 64 bits and clamped to the record's
     /// unsigned 32-bit field. Needs the parameter suite, and the time suite when video is exported;
     /// without them nothing is written. Returns 0.
-    [[nodiscard]] host::HostResult Write(host::OutputSettingsRecord& record) const;
+    [[nodiscard]] host_api::HostResult Write(host_api::OutputSettingsRecord& record) const;
 
 private:
     const ExporterInstance& _instance;
-    host::ExporterId _exporterId;
+    host_api::ExporterId _exporterId;
 };
 
 }  // namespace vantrel::plugin

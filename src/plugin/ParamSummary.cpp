@@ -26,30 +26,30 @@ std::u16string Cut(std::u16string text, std::size_t limit) {
 
 }  // namespace
 
-ParamSummary::ParamSummary(const ExporterInstance& instance, host::ExporterId exporterId)
+ParamSummary::ParamSummary(const ExporterInstance& instance, host_api::ExporterId exporterId)
     : _instance(instance), _exporterId(exporterId) {}
 
-host::HostResult ParamSummary::Write(host::ParamSummaryRecord& record) const {
+host_api::HostResult ParamSummary::Write(host_api::ParamSummaryRecord& record) const {
     if (_instance.exportParamSuite == nullptr || _instance.timeSuite == nullptr) {
-        return host::kResultOk;
+        return host_api::kResultOk;
     }
     const Texts texts = Describe();
     CopyToHostField(texts.video, record.videoSummary);
     CopyToHostField(texts.audio, record.audioSummary);
     CopyToHostField(texts.bitrate, record.bitrateSummary);
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
 ParamSummary::Texts ParamSummary::Describe() const {
-    const host::ExportParamSuite& suite = *_instance.exportParamSuite;
+    const host_api::ExportParamSuite& suite = *_instance.exportParamSuite;
     const auto value = [&](const char* id) { return ReadParamValues(suite, _exporterId, 0, id).value; };
     const std::int32_t width = value(paramid::VideoWidth).intValue;
     const std::int32_t height = value(paramid::VideoHeight).intValue;
-    const host::HostTime frameDuration = value(paramid::VideoFps).timeValue;
+    const host_api::HostTime frameDuration = value(paramid::VideoFps).timeValue;
     value(paramid::VideoAspect);  // read like the others, but a cinema package always shows square pixels
     const double sampleRate = value(paramid::AudioRatePerSecond).floatValue;
     const std::int32_t channelType = value(paramid::AudioNumChannels).intValue;
-    host::HostTime ticksPerSecond = 0;
+    host_api::HostTime ticksPerSecond = 0;
     _instance.timeSuite->getTicksPerSecond(&ticksPerSecond);
 
     const float pixelAspect = static_cast<float>(1) / static_cast<float>(1);
@@ -67,9 +67,9 @@ ParamSummary::Texts ParamSummary::Describe() const {
     const std::u16string_view hertz = languageColumn == kRussianColumn ? u" Гц, " : u" Hz, ";
     std::u16string audio =
         Cut(Utf16FromAscii(FixedPointText(sampleRate, 0)) + std::u16string(hertz), kSampleRatePieceLimit);
-    if (channelType == host::kChannelTypeStereo) {
+    if (channelType == host_api::kChannelTypeStereo) {
         audio += LabelTable::Text(LabelRow::LabelStereo);
-    } else if (channelType == host::kChannelType51) {
+    } else if (channelType == host_api::kChannelType51) {
         audio += u"5.1";
     } else {
         audio += u"Unknown channel type";

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "host/HostResults.h"
-#include "host/SelectorRecords.h"
+#include "host_api/HostResults.h"
+#include "host_api/SelectorRecords.h"
 #include "plugin/ExporterInstance.h"
 
 namespace vantrel::plugin {
@@ -12,12 +12,12 @@ namespace vantrel::plugin {
 /// writes nothing.
 class ParamSummary {
 public:
-    ParamSummary(const ExporterInstance& instance, host::ExporterId exporterId);
+    ParamSummary(const ExporterInstance& instance, host_api::ExporterId exporterId);
 
     /// Fills the record's video, audio and bit-rate texts, such as "2048x1080 (1.0), 25.0 fps,
     /// Progressive " (the pixel aspect always 1.0, the field order always progressive; the trailing space
     /// belongs to it), "48000 Hz, Stereo" and "Target 250 Mbps", each cut to 255 units. Returns 0.
-    [[nodiscard]] host::HostResult Write(host::ParamSummaryRecord& record) const;
+    [[nodiscard]] host_api::HostResult Write(host_api::ParamSummaryRecord& record) const;
 
 private:
     struct Texts {
@@ -29,7 +29,7 @@ private:
     Texts Describe() const;
 
     const ExporterInstance& _instance;
-    host::ExporterId _exporterId;
+    host_api::ExporterId _exporterId;
 };
 
 }  // namespace vantrel::plugin

@@ -4,7 +4,7 @@
 
 namespace vantrel::plugin {
 
-host::HostResult Startup(host::ExporterInfoRecord& record) {
+host_api::HostResult Startup(host_api::ExporterInfoRecord& record) {
     record.fileType = kFileTypeCode;
     CopyToHostField(kDisplayName, record.displayName);
     CopyToHostField(kFileExtension, record.defaultExtension);
@@ -16,12 +16,12 @@ host::HostResult Startup(host::ExporterInfoRecord& record) {
     record.canExportVideo = 1;
     record.canExportAudio = 1;
     record.interfaceVersion = kExporterInterfaceVersion;
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
-host::HostResult QueryFileExtension(host::FileExtensionRecord& record) {
+host_api::HostResult QueryFileExtension(host_api::FileExtensionRecord& record) {
     CopyToHostField(kFileExtension, record.extension);
-    return host::kResultOk;
+    return host_api::kResultOk;
 }
 
 }  // namespace vantrel::plugin

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "host/HostResults.h"
-#include "host/SelectorRecords.h"
+#include "host_api/HostResults.h"
+#include "host_api/SelectorRecords.h"
 
 // How the exporter describes itself to the host: the start-up registration and the file extension.
 namespace vantrel::plugin {
@@ -15,9 +15,9 @@ inline constexpr std::int32_t kExporterInterfaceVersion = 6;
 
 /// Fills the registration record (one exporter, video and audio, not audio alone); the fields it does
 /// not name keep what the host put there. Returns 0.
-[[nodiscard]] host::HostResult Startup(host::ExporterInfoRecord& record);
+[[nodiscard]] host_api::HostResult Startup(host_api::ExporterInfoRecord& record);
 
 /// Writes "dcp" into the record's extension field. Returns 0.
-[[nodiscard]] host::HostResult QueryFileExtension(host::FileExtensionRecord& record);
+[[nodiscard]] host_api::HostResult QueryFileExtension(host_api::FileExtensionRecord& record);
 
 }  // namespace vantrel::plugin

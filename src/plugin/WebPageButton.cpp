@@ -16,9 +16,9 @@ constexpr std::int32_t kButtonPrivateDataSize = 4;
 
 }  // namespace
 
-host::HostResult PressWebPageButton(const ExporterInstance& instance, host::ParamButtonRecord& record,
+host_api::HostResult PressWebPageButton(const ExporterInstance& instance, host_api::ParamButtonRecord& record,
                                     WebPageOpener& opener) {
-    const host::ExportParamSuite* suite = instance.exportParamSuite;
+    const host_api::ExportParamSuite* suite = instance.exportParamSuite;
     const std::string buttonId = IdentifierFromField(record.buttonParamId);
     std::vector<std::uint8_t> privateData;
     std::int32_t size = kButtonPrivateDataSize;
@@ -41,7 +41,7 @@ host::HostResult PressWebPageButton(const ExporterInstance& instance, host::Para
         suite->setPrivateData(record.exporterId, record.groupIndex, buttonId.c_str(), size,
                               privateData.data());
     }
-    return host::kResultButtonCancel;
+    return host_api::kResultButtonCancel;
 }
 
 }  // namespace vantrel::plugin

@@ -17,7 +17,7 @@ std::vector<std::uint8_t> Concatenated(const TrackRecord& track) {
 }
 
 TEST_F(AudioPass, StereoTenSecondsAt24MakesWholeFrames) {
-    ASSERT_EQ(Export(false, true, 0, 10 * T()), host::kResultOk);
+    ASSERT_EQ(Export(false, true, 0, 10 * T()), host_api::kResultOk);
     ASSERT_EQ(_recording.soundTracks.size(), 1u);
     const TrackRecord& track = *_recording.soundTracks[0];
     ASSERT_EQ(track.frames.size(), 240u);
@@ -40,9 +40,9 @@ TEST_F(AudioPass, StereoTenSecondsAt24MakesWholeFrames) {
 }
 
 TEST_F(AudioPass, FiveOneAt25StartingLater) {
-    SetSettings(1998, 1080, 25, host::kChannelType51);
-    const host::HostTime start = 2 * T();
-    ASSERT_EQ(Export(false, true, start, start + T()), host::kResultOk);
+    SetSettings(1998, 1080, 25, host_api::kChannelType51);
+    const host_api::HostTime start = 2 * T();
+    ASSERT_EQ(Export(false, true, start, start + T()), host_api::kResultOk);
     const TrackRecord& track = *_recording.soundTracks[0];
     ASSERT_EQ(track.frames.size(), 25u);
     EXPECT_EQ(track.frames[0].bytes.size(), 34560u);
@@ -51,7 +51,7 @@ TEST_F(AudioPass, FiveOneAt25StartingLater) {
 }
 
 TEST_F(AudioPass, RangeNotAWholeNumberOfFramesEndsWithAShorterFrame) {
-    ASSERT_EQ(Export(false, true, 0, 2 * F() + T() / 48000 * 500), host::kResultOk);
+    ASSERT_EQ(Export(false, true, 0, 2 * F() + T() / 48000 * 500), host_api::kResultOk);
     const TrackRecord& track = *_recording.soundTracks[0];
     ASSERT_EQ(track.frames.size(), 3u);
     EXPECT_EQ(track.frames[0].bytes.size(), 12000u);
@@ -60,7 +60,7 @@ TEST_F(AudioPass, RangeNotAWholeNumberOfFramesEndsWithAShorterFrame) {
 }
 
 TEST_F(AudioPass, NoSamplesGiveASoundFileWithNoFrames) {
-    ASSERT_EQ(Export(false, true, 0, T() / 48000 - 1), host::kResultOk);
+    ASSERT_EQ(Export(false, true, 0, T() / 48000 - 1), host_api::kResultOk);
     ASSERT_EQ(_recording.soundTracks.size(), 1u);
     EXPECT_TRUE(_recording.soundTracks[0]->frames.empty());
     EXPECT_TRUE(_recording.soundTracks[0]->finished);
@@ -68,7 +68,7 @@ TEST_F(AudioPass, NoSamplesGiveASoundFileWithNoFrames) {
 
 TEST_F(AudioPass, SmallHostBlocksStillFillWholeFrames) {
     _host->Audio().SetMaxBlockSize(700);
-    ASSERT_EQ(Export(false, true, 0, 3 * F()), host::kResultOk);
+    ASSERT_EQ(Export(false, true, 0, 3 * F()), host_api::kResultOk);
     const TrackRecord& track = *_recording.soundTracks[0];
     ASSERT_EQ(track.frames.size(), 3u);
     EXPECT_EQ(track.frames[2].bytes.size(), 12000u);
@@ -78,13 +78,13 @@ TEST_F(AudioPass, SmallHostBlocksStillFillWholeFrames) {
 TEST_F(AudioPass, HostFailuresAreReported) {
     _host->Audio().SetMaxBlockSize(0);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(Export(false, true, 0, F()), host::kResultExportFailed);
+    EXPECT_EQ(Export(false, true, 0, F()), host_api::kResultExportFailed);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("blocks of 0"), std::string::npos);
 
     _host->Audio().SetMaxBlockSize(std::nullopt);
     _host->Memory().SetFailAllocations(true);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(Export(false, true, 0, F()), host::kResultExportFailed);
+    EXPECT_EQ(Export(false, true, 0, F()), host_api::kResultExportFailed);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("allocate"), std::string::npos);
     _host->Memory().SetFailAllocations(false);
     EXPECT_EQ(_host->Memory().OutstandingBlocks(), 0u);

@@ -19,7 +19,7 @@ namespace vantrel::testing {
 // exporter instance holding its suites, and recording encoder, writers and packaging.
 class ExportFixture : public ::testing::Test {
 public:
-    static constexpr host::ExporterId kExporter = 7;
+    static constexpr host_api::ExporterId kExporter = 7;
 
     void SetUp() override {
         _host.reset();
@@ -30,7 +30,7 @@ public:
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
         DefineParams();
-        SetSettings(1998, 1080, 24, host::kChannelTypeStereo);
+        SetSettings(1998, 1080, 24, host_api::kChannelTypeStereo);
         _host->Output().SetPath((_dir / "Trailer 2.dcp").u16string());
         AcquireSuites();
     }
@@ -39,26 +39,26 @@ public:
         std::filesystem::remove_all(_dir);
     }
 
-    host::HostTime T() { return _host->Clock().TicksPerSecond(); }
-    host::HostTime F() { return T() / _fps; }
+    host_api::HostTime T() { return _host->Clock().TicksPerSecond(); }
+    host_api::HostTime F() { return T() / _fps; }
 
     // The parameters the export reads, as the plug-in would have added them.
     void DefineParams() {
         std::int32_t group = 0;
-        ASSERT_EQ(_host->Params().AddMultiGroup(group), host::kResultOk);
-        const std::pair<const char*, host::ParamType> params[] = {
-            {"YMOXVideoWidth", host::ParamType::Integer},   {"YMOXVideoHeight", host::ParamType::Integer},
-            {"YMOXVideoAspect", host::ParamType::Pair},     {"YMOXVideoFPS", host::ParamType::FrameDuration},
-            {"YMOXAudioRatePerSecond", host::ParamType::Floating},
-            {"YMOXAudioNumChannels", host::ParamType::Integer},
+        ASSERT_EQ(_host->Params().AddMultiGroup(group), host_api::kResultOk);
+        const std::pair<const char*, host_api::ParamType> params[] = {
+            {"YMOXVideoWidth", host_api::ParamType::Integer},   {"YMOXVideoHeight", host_api::ParamType::Integer},
+            {"YMOXVideoAspect", host_api::ParamType::Pair},     {"YMOXVideoFPS", host_api::ParamType::FrameDuration},
+            {"YMOXAudioRatePerSecond", host_api::ParamType::Floating},
+            {"YMOXAudioNumChannels", host_api::ParamType::Integer},
         };
         for (const auto& [id, type] : params) {
-            host::ParamRecord record{};
+            host_api::ParamRecord record{};
             record.structVersion = 1;
             std::snprintf(record.identifier, sizeof record.identifier, "%s", id);
             record.type = type;
             record.values.structVersion = 1;
-            ASSERT_EQ(_host->Params().AddParam(group, hosting::ParamStore::kRootGroupId, record), host::kResultOk) << id;
+            ASSERT_EQ(_host->Params().AddParam(group, hosting::ParamStore::kRootGroupId, record), host_api::kResultOk) << id;
         }
     }
 
@@ -77,19 +77,19 @@ public:
         _instance = plugin::ExporterInstance{};
         auto acquire = [this](const char* name, std::int32_t version, auto& member) {
             const void* table = nullptr;
-            if (_host->Suites().Acquire(name, version, &table) == host::kResultOk) {
+            if (_host->Suites().Acquire(name, version, &table) == host_api::kResultOk) {
                 member = static_cast<std::remove_reference_t<decltype(member)>>(table);
             }
         };
-        acquire(host::kMemorySuiteName, host::kMemorySuiteVersion, _instance.memorySuite);
-        acquire(host::kExportParamSuiteName, host::kExportParamSuiteVersion, _instance.exportParamSuite);
-        acquire(host::kExportProgressSuiteName, host::kExportProgressSuiteVersion, _instance.exportProgressSuite);
-        acquire(host::kExportFileSuiteName, host::kExportFileSuiteVersion, _instance.exportFileSuite);
-        acquire(host::kPixelBufferSuiteName, host::kPixelBufferSuiteVersion, _instance.pixelBufferSuite);
-        acquire(host::kSequenceAudioSuiteName, host::kSequenceAudioSuiteVersion, _instance.sequenceAudioSuite);
-        acquire(host::kAudioSuiteName, host::kAudioSuiteVersion, _instance.audioSuite);
-        acquire(host::kSequenceRenderSuiteName, host::kSequenceRenderSuiteVersion, _instance.sequenceRenderSuite);
-        acquire(host::kTimeSuiteName, host::kTimeSuiteVersion, _instance.timeSuite);
+        acquire(host_api::kMemorySuiteName, host_api::kMemorySuiteVersion, _instance.memorySuite);
+        acquire(host_api::kExportParamSuiteName, host_api::kExportParamSuiteVersion, _instance.exportParamSuite);
+        acquire(host_api::kExportProgressSuiteName, host_api::kExportProgressSuiteVersion, _instance.exportProgressSuite);
+        acquire(host_api::kExportFileSuiteName, host_api::kExportFileSuiteVersion, _instance.exportFileSuite);
+        acquire(host_api::kPixelBufferSuiteName, host_api::kPixelBufferSuiteVersion, _instance.pixelBufferSuite);
+        acquire(host_api::kSequenceAudioSuiteName, host_api::kSequenceAudioSuiteVersion, _instance.sequenceAudioSuite);
+        acquire(host_api::kAudioSuiteName, host_api::kAudioSuiteVersion, _instance.audioSuite);
+        acquire(host_api::kSequenceRenderSuiteName, host_api::kSequenceRenderSuiteVersion, _instance.sequenceRenderSuite);
+        acquire(host_api::kTimeSuiteName, host_api::kTimeSuiteVersion, _instance.timeSuite);
     }
     void ReleaseSuites() {
         auto release = [this](const char* name, std::int32_t version, const void* member) {
@@ -97,20 +97,20 @@ public:
                 (void)_host->Suites().Release(name, version);
             }
         };
-        release(host::kMemorySuiteName, host::kMemorySuiteVersion, _instance.memorySuite);
-        release(host::kExportParamSuiteName, host::kExportParamSuiteVersion, _instance.exportParamSuite);
-        release(host::kExportProgressSuiteName, host::kExportProgressSuiteVersion, _instance.exportProgressSuite);
-        release(host::kExportFileSuiteName, host::kExportFileSuiteVersion, _instance.exportFileSuite);
-        release(host::kPixelBufferSuiteName, host::kPixelBufferSuiteVersion, _instance.pixelBufferSuite);
-        release(host::kSequenceAudioSuiteName, host::kSequenceAudioSuiteVersion, _instance.sequenceAudioSuite);
-        release(host::kAudioSuiteName, host::kAudioSuiteVersion, _instance.audioSuite);
-        release(host::kSequenceRenderSuiteName, host::kSequenceRenderSuiteVersion, _instance.sequenceRenderSuite);
-        release(host::kTimeSuiteName, host::kTimeSuiteVersion, _instance.timeSuite);
+        release(host_api::kMemorySuiteName, host_api::kMemorySuiteVersion, _instance.memorySuite);
+        release(host_api::kExportParamSuiteName, host_api::kExportParamSuiteVersion, _instance.exportParamSuite);
+        release(host_api::kExportProgressSuiteName, host_api::kExportProgressSuiteVersion, _instance.exportProgressSuite);
+        release(host_api::kExportFileSuiteName, host_api::kExportFileSuiteVersion, _instance.exportFileSuite);
+        release(host_api::kPixelBufferSuiteName, host_api::kPixelBufferSuiteVersion, _instance.pixelBufferSuite);
+        release(host_api::kSequenceAudioSuiteName, host_api::kSequenceAudioSuiteVersion, _instance.sequenceAudioSuite);
+        release(host_api::kAudioSuiteName, host_api::kAudioSuiteVersion, _instance.audioSuite);
+        release(host_api::kSequenceRenderSuiteName, host_api::kSequenceRenderSuiteVersion, _instance.sequenceRenderSuite);
+        release(host_api::kTimeSuiteName, host_api::kTimeSuiteVersion, _instance.timeSuite);
         _instance = plugin::ExporterInstance{};
     }
 
-    host::ExportRecord Record(bool video, bool audio, host::HostTime start, host::HostTime end) {
-        host::ExportRecord record{};
+    host_api::ExportRecord Record(bool video, bool audio, host_api::HostTime start, host_api::HostTime end) {
+        host_api::ExportRecord record{};
         record.exporterId = kExporter;
         record.privateData = &_instance;
         record.exportVideo = video ? 1 : 0;
@@ -121,8 +121,8 @@ public:
         return record;
     }
 
-    host::HostResult Export(bool video, bool audio, host::HostTime start, host::HostTime end) {
-        host::ExportRecord record = Record(video, audio, start, end);
+    host_api::HostResult Export(bool video, bool audio, host_api::HostTime start, host_api::HostTime end) {
+        host_api::ExportRecord record = Record(video, audio, start, end);
         return exportjob::RunExport(_host->Standard(), &record, _components);
     }
 

@@ -41,8 +41,8 @@ std::vector<std::int32_t> FrameNumbers(const TrackRecord& track) {
     return numbers;
 }
 
-std::vector<host::HostTime> RenderTimes(hosting::Host& host) {
-    std::vector<host::HostTime> times;
+std::vector<host_api::HostTime> RenderTimes(hosting::Host& host) {
+    std::vector<host_api::HostTime> times;
     for (const auto& request : host.Video().Requests()) {
         times.push_back(request.time);
     }
@@ -50,10 +50,10 @@ std::vector<host::HostTime> RenderTimes(hosting::Host& host) {
 }
 
 TEST_F(ExportJob, AlignedRangeRendersEveryFrameInOrder) {
-    const host::HostTime start = 10 * F();
-    ASSERT_EQ(Export(true, false, start, start + 5 * F()), host::kResultOk);
+    const host_api::HostTime start = 10 * F();
+    ASSERT_EQ(Export(true, false, start, start + 5 * F()), host_api::kResultOk);
 
-    EXPECT_EQ(RenderTimes(*_host), (std::vector<host::HostTime>{start, start + F(), start + 2 * F(), start + 3 * F(),
+    EXPECT_EQ(RenderTimes(*_host), (std::vector<host_api::HostTime>{start, start + F(), start + 2 * F(), start + 3 * F(),
                                                                start + 4 * F()}));
     ASSERT_EQ(_recording.pictureTracks.size(), 1u);
     const TrackRecord& track = *_recording.pictureTracks[0];
@@ -95,11 +95,11 @@ TEST_F(ExportJob, AlignedRangeRendersEveryFrameInOrder) {
 }
 
 TEST_F(ExportJob, RangeStartingInsideAFrameStartsAtTheFrameThatHoldsIt) {
-    const host::HostTime start = 3 * F() + F() / 2;
-    const host::HostTime end = start + 4 * F();
-    ASSERT_EQ(Export(true, false, start, end), host::kResultOk);
+    const host_api::HostTime start = 3 * F() + F() / 2;
+    const host_api::HostTime end = start + 4 * F();
+    ASSERT_EQ(Export(true, false, start, end), host_api::kResultOk);
     // The first frame holds the start; the last ends by the end rounded down to a frame.
-    EXPECT_EQ(RenderTimes(*_host), (std::vector<host::HostTime>{3 * F(), 4 * F(), 5 * F(), 6 * F()}));
+    EXPECT_EQ(RenderTimes(*_host), (std::vector<host_api::HostTime>{3 * F(), 4 * F(), 5 * F(), 6 * F()}));
     EXPECT_EQ(_recording.packaging[0].picture.duration, 4u);
     EXPECT_LT(_host->Progress().Fractions().front(), 0.0f);
 }
@@ -118,7 +118,7 @@ TEST_F(ExportJob, PhasesFollowTheExportFlags) {
         const std::size_t videoRenderers = _host->Video().Renderers().size();
         const std::size_t audioRenderers = _host->Audio().Renderers().size();
         const std::size_t reports = _host->Progress().Fractions().size();
-        ASSERT_EQ(Export(c.video, c.audio, 0, 2 * F()), host::kResultOk) << label;
+        ASSERT_EQ(Export(c.video, c.audio, 0, 2 * F()), host_api::kResultOk) << label;
         EXPECT_EQ(_recording.pictureTracks.size(), c.video ? 1u : 0u) << label;
         EXPECT_EQ(_recording.soundTracks.size(), c.audio ? 1u : 0u) << label;
         EXPECT_EQ(_host->Video().Renderers().size() - videoRenderers, c.video ? 1u : 0u) << label;
@@ -139,11 +139,11 @@ TEST_F(ExportJob, PhasesFollowTheExportFlags) {
 }
 
 TEST_F(ExportJob, PauseAtAnyFrameIsWaitedOutAndChangesNothing) {
-    ASSERT_EQ(Export(true, true, 0, 3 * F()), host::kResultOk);
+    ASSERT_EQ(Export(true, true, 0, 3 * F()), host_api::kResultOk);
     const auto reference = FrameNumbers(*_recording.pictureTracks[0]);
     for (std::size_t pausedAt : {0u, 1u, 2u}) {
         _host->Progress().SchedulePause(_host->Progress().Fractions().size() + pausedAt, std::chrono::milliseconds(30));
-        ASSERT_EQ(Export(true, true, 0, 3 * F()), host::kResultOk) << pausedAt;
+        ASSERT_EQ(Export(true, true, 0, 3 * F()), host_api::kResultOk) << pausedAt;
         EXPECT_EQ(FrameNumbers(*_recording.pictureTracks.back()), reference) << pausedAt;
         EXPECT_EQ(_recording.soundTracks.back()->frames.size(), 3u) << pausedAt;
     }
@@ -152,8 +152,8 @@ TEST_F(ExportJob, PauseAtAnyFrameIsWaitedOutAndChangesNothing) {
 }
 
 TEST_F(ExportJob, CancelAfterTheFirstFrameKeepsOneFrameAndPackages) {
-    _host->Progress().ScriptAnswer(0, host::kResultCancelled);
-    EXPECT_EQ(Export(true, true, 0, 48 * F()), host::kResultCancelled);
+    _host->Progress().ScriptAnswer(0, host_api::kResultCancelled);
+    EXPECT_EQ(Export(true, true, 0, 48 * F()), host_api::kResultCancelled);
     ASSERT_EQ(_recording.pictureTracks.size(), 1u);
     EXPECT_EQ(_recording.pictureTracks[0]->frames.size(), 1u);
     EXPECT_TRUE(_recording.pictureTracks[0]->finished);
@@ -166,7 +166,7 @@ TEST_F(ExportJob, CancelAfterTheFirstFrameKeepsOneFrameAndPackages) {
 TEST_F(ExportJob, ExistingDirectoryIsReused) {
     std::filesystem::create_directories(_dir / "Trailer 2.dcp");
     std::ofstream(_dir / "Trailer 2.dcp" / "notes.txt") << "kept";
-    ASSERT_EQ(Export(true, false, 0, F()), host::kResultOk);
+    ASSERT_EQ(Export(true, false, 0, F()), host_api::kResultOk);
     EXPECT_TRUE(std::filesystem::exists(_dir / "Trailer 2.dcp" / "notes.txt"));
 }
 
@@ -178,7 +178,7 @@ TEST_F(ExportJob, NoUsableOutputPathFailsBeforeAnythingIsWritten) {
             _host->Output().ClearPath();
         }
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(Export(true, true, 0, F()), host::kResultExportFailed);
+        EXPECT_EQ(Export(true, true, 0, F()), host_api::kResultExportFailed);
         EXPECT_NE(::testing::internal::GetCapturedStderr().find("no output path"), std::string::npos);
     }
     EXPECT_TRUE(_recording.pictureTracks.empty());
@@ -191,7 +191,7 @@ TEST_F(ExportJob, OutputPathsTheFileSystemRefusesFailWithTheirName) {
     for (const auto& path : {_dir / "taken", _dir / "missing-parent" / "Film"}) {
         _host->Output().SetPath(path.u16string());
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(Export(true, false, 0, F()), host::kResultExportFailed) << path;
+        EXPECT_EQ(Export(true, false, 0, F()), host_api::kResultExportFailed) << path;
         EXPECT_NE(::testing::internal::GetCapturedStderr().find(path.string()), std::string::npos) << path;
     }
     EXPECT_TRUE(_recording.packaging.empty());
@@ -201,7 +201,7 @@ TEST_F(ExportJob, SettingsThePassesCannotUseFailTheExportNamingThem) {
     struct Case {
         const char* what;
         std::function<void(ExportFixture&)> spoil;
-        host::HostTime start, end;
+        host_api::HostTime start, end;
     };
     const Case cases[] = {
         {"ticks per second", [](ExportFixture& f) { f._host->Clock().SetTicksPerSecond(0); }, 0, 10},
@@ -220,7 +220,7 @@ TEST_F(ExportJob, SettingsThePassesCannotUseFailTheExportNamingThem) {
         SetUp();
         c.spoil(*this);
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(Export(true, true, c.start, c.end), host::kResultExportFailed) << c.what;
+        EXPECT_EQ(Export(true, true, c.start, c.end), host_api::kResultExportFailed) << c.what;
         const std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(c.what), std::string::npos) << said;
         EXPECT_FALSE(std::filesystem::exists(_dir / "Trailer 2.dcp")) << c.what;
@@ -229,7 +229,7 @@ TEST_F(ExportJob, SettingsThePassesCannotUseFailTheExportNamingThem) {
 }
 
 TEST_F(ExportJob, EmptyRangeIsAValidEmptyExport) {
-    ASSERT_EQ(Export(true, true, 5 * F(), 5 * F()), host::kResultOk);
+    ASSERT_EQ(Export(true, true, 5 * F(), 5 * F()), host_api::kResultOk);
     EXPECT_TRUE(_recording.pictureTracks[0]->frames.empty());
     EXPECT_TRUE(_recording.soundTracks[0]->frames.empty());
     EXPECT_EQ(_recording.packaging.size(), 1u);
@@ -241,18 +241,18 @@ TEST_F(ExportJob, MissingSuitesReturnOutOfMemoryCode) {
         bool video, audio;
     };
     const Case cases[] = {
-        {host::kExportParamSuiteName, false, false},   {host::kExportFileSuiteName, false, false},
-        {host::kTimeSuiteName, false, false},          {host::kSequenceRenderSuiteName, true, false},
-        {host::kPixelBufferSuiteName, true, false},    {host::kExportProgressSuiteName, true, false},
-        {host::kSequenceAudioSuiteName, false, true},  {host::kAudioSuiteName, false, true},
-        {host::kMemorySuiteName, false, true},
+        {host_api::kExportParamSuiteName, false, false},   {host_api::kExportFileSuiteName, false, false},
+        {host_api::kTimeSuiteName, false, false},          {host_api::kSequenceRenderSuiteName, true, false},
+        {host_api::kPixelBufferSuiteName, true, false},    {host_api::kExportProgressSuiteName, true, false},
+        {host_api::kSequenceAudioSuiteName, false, true},  {host_api::kAudioSuiteName, false, true},
+        {host_api::kMemorySuiteName, false, true},
     };
     for (const Case& c : cases) {
         ReleaseSuites();
         _host->Suites().Withhold(c.suite);
         AcquireSuites();
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(Export(c.video, c.audio, 0, F()), host::kResultOutOfMemory) << c.suite;
+        EXPECT_EQ(Export(c.video, c.audio, 0, F()), host_api::kResultOutOfMemory) << c.suite;
         EXPECT_NE(::testing::internal::GetCapturedStderr().find(c.suite), std::string::npos);
         _host->Suites().Withhold(c.suite, false);
     }
@@ -262,7 +262,7 @@ TEST_F(ExportJob, MissingSuitesReturnOutOfMemoryCode) {
 // A picture whose top half is white and bottom half black.
 class HalfWhite : public hosting::FrameSource {
 public:
-    void Render(host::HostTime, host::HostTime, std::int32_t width, std::int32_t height, std::uint8_t* topRow,
+    void Render(host_api::HostTime, host_api::HostTime, std::int32_t width, std::int32_t height, std::uint8_t* topRow,
                 std::int64_t rowBytes) override {
         for (std::int32_t y = 0; y < height; ++y) {
             std::uint8_t* row = topRow + y * rowBytes;
@@ -276,7 +276,7 @@ TEST_F(ExportJob, FramesReachTheEncoderTopRowFirstAsXyz) {
     for (const std::int32_t padding : {0, 24}) {
         _host->Video().SetRowPadding(padding);
         _recording.encodedFrames.clear();
-        ASSERT_EQ(Export(true, false, 0, F()), host::kResultOk);
+        ASSERT_EQ(Export(true, false, 0, F()), host_api::kResultOk);
         ASSERT_EQ(_recording.encodedFrames.size(), 1u);
         EXPECT_EQ(_recording.encodedFrames[0], (std::vector<std::uint16_t>{62018, 63241, 65346, 65535}))
             << "padding " << padding;
@@ -284,10 +284,10 @@ TEST_F(ExportJob, FramesReachTheEncoderTopRowFirstAsXyz) {
 }
 
 TEST_F(ExportJob, SkippedFramesRepeatThePreviousCodestream) {
-    _host->Video().ScriptResult(0, host::kResultFrameSkipped);
-    _host->Video().ScriptResult(2, host::kResultFrameSkipped);
-    _host->Video().ScriptResult(3, host::kResultFrameSkipped);
-    ASSERT_EQ(Export(true, false, 0, 5 * F()), host::kResultOk);
+    _host->Video().ScriptResult(0, host_api::kResultFrameSkipped);
+    _host->Video().ScriptResult(2, host_api::kResultFrameSkipped);
+    _host->Video().ScriptResult(3, host_api::kResultFrameSkipped);
+    ASSERT_EQ(Export(true, false, 0, 5 * F()), host_api::kResultOk);
     const TrackRecord& track = *_recording.pictureTracks[0];
     ASSERT_EQ(FrameNumbers(track), (std::vector<std::int32_t>{0, 1, 2, 3, 4})) << "every frame number exists";
     EXPECT_EQ(track.frames[0].bytes, (std::vector<std::uint8_t>{'J', '2', 'K', 0, 0, 0})) << "black first frame";
@@ -313,7 +313,7 @@ TEST_F(ExportJob, FramesTheStepCannotReadFailTheExport) {
         SetUp();
         c.spoil(_host->Video());
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(Export(true, false, 0, 3 * F()), host::kResultExportFailed) << c.what;
+        EXPECT_EQ(Export(true, false, 0, 3 * F()), host_api::kResultExportFailed) << c.what;
         const std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(c.what), std::string::npos) << said;
         EXPECT_EQ(_host->PixelBuffers().Outstanding(), 0u) << "every pixel buffer is disposed: " << c.what;
@@ -323,20 +323,20 @@ TEST_F(ExportJob, FramesTheStepCannotReadFailTheExport) {
 
 TEST_F(ExportJob, ParallelEncodingWritesFramesInOrder) {
     _components.concurrency = 4;
-    ASSERT_EQ(Export(true, false, 0, 12 * F()), host::kResultOk);
+    ASSERT_EQ(Export(true, false, 0, 12 * F()), host_api::kResultOk);
     EXPECT_EQ(FrameNumbers(*_recording.pictureTracks[0]),
               (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     EXPECT_EQ(_recording.encoders, 4);
 
-    _host->Progress().ScriptAnswer(17, host::kResultCancelled);
-    ASSERT_EQ(Export(true, false, 0, 12 * F()), host::kResultCancelled);
+    _host->Progress().ScriptAnswer(17, host_api::kResultCancelled);
+    ASSERT_EQ(Export(true, false, 0, 12 * F()), host_api::kResultCancelled);
     EXPECT_EQ(_recording.pictureTracks[1]->frames.size(), 6u) << "every frame up to the cancel is written";
 }
 
 TEST_F(ExportJob, TicksPerSecondNotDivisibleByTheRate) {
     _host->Clock().SetTicksPerSecond(1001);
-    SetSettings(1998, 1080, 24, host::kChannelTypeStereo);  // F = 41, 24.41... frames per second
-    ASSERT_EQ(Export(true, false, 0, 1001), host::kResultOk);
+    SetSettings(1998, 1080, 24, host_api::kChannelTypeStereo);  // F = 41, 24.41... frames per second
+    ASSERT_EQ(Export(true, false, 0, 1001), host_api::kResultOk);
     EXPECT_EQ(_recording.packaging[0].picture.editRateNumerator, 1001);
     EXPECT_EQ(_recording.packaging[0].picture.editRateDenominator, 41);
     EXPECT_EQ(_recording.pictureTracks[0]->frames.size(), 24u);

@@ -14,8 +14,8 @@ namespace {
 
 using testing::AcquireSuite;
 
-constexpr host::ExporterId kExporter = 1;
-constexpr host::HostTime kT = HostClock::kDefaultTicksPerSecond;
+constexpr host_api::ExporterId kExporter = 1;
+constexpr host_api::HostTime kT = HostClock::kDefaultTicksPerSecond;
 
 TEST(Pcm24Test, ClipsScalesAndRoundsToNearest) {
     const struct {
@@ -57,17 +57,17 @@ TEST(Pcm24Test, InterleavesFrameByFrameLeastSignificantByteFirst) {
 
 class AudioTest : public ::testing::Test {
 protected:
-    host::RendererId Make(host::HostTime start, std::int32_t channelType) {
-        host::RendererId renderer = 0;
-        EXPECT_EQ(_sequence.makeAudioRenderer(kExporter, start, channelType, host::kAudioSampleTypeFloat32, 48000.0F,
+    host_api::RendererId Make(host_api::HostTime start, std::int32_t channelType) {
+        host_api::RendererId renderer = 0;
+        EXPECT_EQ(_sequence.makeAudioRenderer(kExporter, start, channelType, host_api::kAudioSampleTypeFloat32, 48000.0F,
                                               &renderer),
-                  host::kResultOk);
+                  host_api::kResultOk);
         return renderer;
     }
 
     // The renderer's next `frames` sample frames, channel after channel.
-    std::vector<std::vector<float>> Get(host::RendererId renderer, std::int32_t frames, std::int32_t channelCount,
-                                        host::HostResult expected = host::kResultOk) {
+    std::vector<std::vector<float>> Get(host_api::RendererId renderer, std::int32_t frames, std::int32_t channelCount,
+                                        host_api::HostResult expected = host_api::kResultOk) {
         std::vector<std::vector<float>> samples(static_cast<std::size_t>(channelCount),
                                                 std::vector<float>(static_cast<std::size_t>(frames)));
         std::vector<float*> channels;
@@ -79,13 +79,13 @@ protected:
     }
 
     Host _host;
-    const host::SequenceAudioSuite& _sequence =
-        AcquireSuite<host::SequenceAudioSuite>(_host, host::kSequenceAudioSuiteName, 1);
-    const host::AudioSuite& _audio = AcquireSuite<host::AudioSuite>(_host, host::kAudioSuiteName, 1);
+    const host_api::SequenceAudioSuite& _sequence =
+        AcquireSuite<host_api::SequenceAudioSuite>(_host, host_api::kSequenceAudioSuiteName, 1);
+    const host_api::AudioSuite& _audio = AcquireSuite<host_api::AudioSuite>(_host, host_api::kAudioSuiteName, 1);
 };
 
 TEST_F(AudioTest, ContinuesFromTheStartTimeAcrossCalls) {
-    const host::RendererId renderer = Make(kT * 3 / 2, host::kChannelTypeStereo);
+    const host_api::RendererId renderer = Make(kT * 3 / 2, host_api::kChannelTypeStereo);
     EXPECT_EQ(_host.Audio().Renderers()[0].firstSample, 72000);
     const auto first = Get(renderer, 1000, 2);
     const auto second = Get(renderer, 7, 2);
@@ -102,14 +102,14 @@ TEST_F(AudioTest, ContinuesFromTheStartTimeAcrossCalls) {
 TEST_F(AudioTest, ConvertsStartTimesThatAreNotWholeSamplesDownward) {
     _host.Clock().SetTicksPerSecond(1000000007);
     // 1.5 s and a bit: 72000 samples and some of the next.
-    Make(1500000011 + 10000, host::kChannelTypeMono);
+    Make(1500000011 + 10000, host_api::kChannelTypeMono);
     EXPECT_EQ(_host.Audio().Renderers()[0].firstSample, 72000);
-    Make(-1, host::kChannelTypeMono);
+    Make(-1, host_api::kChannelTypeMono);
     EXPECT_EQ(_host.Audio().Renderers()[1].firstSample, -1);
 }
 
 TEST_F(AudioTest, ChannelsCarryTheirOwnTonesInTheHostsOrder) {
-    const host::RendererId renderer = Make(0, host::kChannelType51);
+    const host_api::RendererId renderer = Make(0, host_api::kChannelType51);
     const auto samples = Get(renderer, 48000, 6);
     for (std::int32_t c = 0; c < 6; ++c) {
         // Count the rising zero crossings over one second: the channel's frequency.
@@ -124,11 +124,11 @@ TEST_F(AudioTest, ChannelsCarryTheirOwnTonesInTheHostsOrder) {
 }
 
 TEST_F(AudioTest, TheSuiteConversionGivesTheExpectedBytes) {
-    const host::RendererId renderer = Make(kT, host::kChannelTypeStereo);
+    const host_api::RendererId renderer = Make(kT, host_api::kChannelTypeStereo);
     auto samples = Get(renderer, 2000, 2);
     float* channels[] = {samples[0].data(), samples[1].data()};
     std::vector<std::uint8_t> bytes(2000 * 2 * 3);
-    ASSERT_EQ(_audio.convertFloatToInterleaved24(channels, bytes.data(), 2, 2000), host::kResultOk);
+    ASSERT_EQ(_audio.convertFloatToInterleaved24(channels, bytes.data(), 2, 2000), host_api::kResultOk);
     EXPECT_EQ(bytes, ToneSource::ExpectedPcm24(48000, 2000, 2));
     // Sample 0 of a sine is 0; sample 1 of the 300 Hz channel is 0.5 sin(2π/160).
     EXPECT_EQ(bytes[0], 0);
@@ -138,13 +138,13 @@ TEST_F(AudioTest, TheSuiteConversionGivesTheExpectedBytes) {
 }
 
 TEST_F(AudioTest, LargestBlockIsOneFrameRoundedUpUnlessSetOrScripted) {
-    const host::RendererId renderer = Make(0, host::kChannelTypeStereo);
+    const host_api::RendererId renderer = Make(0, host_api::kChannelTypeStereo);
     std::int32_t frames = 0;
-    ASSERT_EQ(_sequence.getMaxBlockSize(renderer, kT / 24, &frames), host::kResultOk);
+    ASSERT_EQ(_sequence.getMaxBlockSize(renderer, kT / 24, &frames), host_api::kResultOk);
     EXPECT_EQ(frames, 2000);
-    ASSERT_EQ(_sequence.getMaxBlockSize(renderer, kT / 25, &frames), host::kResultOk);
+    ASSERT_EQ(_sequence.getMaxBlockSize(renderer, kT / 25, &frames), host_api::kResultOk);
     EXPECT_EQ(frames, 1920);
-    ASSERT_EQ(_sequence.getMaxBlockSize(renderer, kT * 1001 / 30000, &frames), host::kResultOk);
+    ASSERT_EQ(_sequence.getMaxBlockSize(renderer, kT * 1001 / 30000, &frames), host_api::kResultOk);
     EXPECT_EQ(frames, 1602);  // 1601.6
 
     _host.Audio().ScriptMaxBlockSize(4, 0);
@@ -152,14 +152,14 @@ TEST_F(AudioTest, LargestBlockIsOneFrameRoundedUpUnlessSetOrScripted) {
     _host.Audio().SetMaxBlockSize(512);
     std::vector<std::int32_t> answers;
     for (int call = 3; call < 7; ++call) {
-        ASSERT_EQ(_sequence.getMaxBlockSize(renderer, kT / 24, &frames), host::kResultOk);
+        ASSERT_EQ(_sequence.getMaxBlockSize(renderer, kT / 24, &frames), host_api::kResultOk);
         answers.push_back(frames);
     }
     EXPECT_EQ(answers, (std::vector<std::int32_t>{512, 0, 3, 512}));
 }
 
 TEST_F(AudioTest, ScriptedResultsStillDeliverOrWriteNothing) {
-    const host::RendererId renderer = Make(0, host::kChannelTypeMono);
+    const host_api::RendererId renderer = Make(0, host_api::kChannelTypeMono);
     _host.Audio().ScriptGetAudioResult(0, 0x77);
     _host.Audio().ScriptConvertResult(0, 0x88);
     auto samples = Get(renderer, 10, 1, 0x77);
@@ -168,23 +168,23 @@ TEST_F(AudioTest, ScriptedResultsStillDeliverOrWriteNothing) {
     std::vector<std::uint8_t> bytes(30, 0xAA);
     EXPECT_EQ(_audio.convertFloatToInterleaved24(channels, bytes.data(), 1, 10), 0x88);
     EXPECT_EQ(bytes, std::vector<std::uint8_t>(30, 0xAA));
-    EXPECT_EQ(_audio.convertFloatToInterleaved24(channels, bytes.data(), 1, 10), host::kResultOk);
+    EXPECT_EQ(_audio.convertFloatToInterleaved24(channels, bytes.data(), 1, 10), host_api::kResultOk);
 }
 
 TEST_F(AudioTest, RefusesRenderersItCannotServeAndTracksReleases) {
-    host::RendererId renderer = 0;
-    EXPECT_EQ(_sequence.makeAudioRenderer(kExporter, 0, 4, host::kAudioSampleTypeFloat32, 48000.0F, &renderer),
+    host_api::RendererId renderer = 0;
+    EXPECT_EQ(_sequence.makeAudioRenderer(kExporter, 0, 4, host_api::kAudioSampleTypeFloat32, 48000.0F, &renderer),
               kResultHostError);
     EXPECT_EQ(_sequence.makeAudioRenderer(kExporter, 0, 2, 5, 48000.0F, &renderer), kResultHostError);
-    EXPECT_EQ(_sequence.makeAudioRenderer(kExporter, 0, 2, host::kAudioSampleTypeFloat32, 44100.0F, &renderer),
+    EXPECT_EQ(_sequence.makeAudioRenderer(kExporter, 0, 2, host_api::kAudioSampleTypeFloat32, 44100.0F, &renderer),
               kResultHostError);
-    renderer = Make(0, host::kChannelTypeStereo);
+    renderer = Make(0, host_api::kChannelTypeStereo);
     const AudioRendererRecord& record = _host.Audio().Renderers().back();
-    EXPECT_EQ(record.channelType, host::kChannelTypeStereo);
-    EXPECT_EQ(record.sampleType, host::kAudioSampleTypeFloat32);
+    EXPECT_EQ(record.channelType, host_api::kChannelTypeStereo);
+    EXPECT_EQ(record.sampleType, host_api::kAudioSampleTypeFloat32);
     EXPECT_EQ(record.sampleRate, 48000.0F);
     EXPECT_EQ(_host.Audio().LiveRenderers(), 1U);
-    EXPECT_EQ(_sequence.releaseAudioRenderer(kExporter, renderer), host::kResultOk);
+    EXPECT_EQ(_sequence.releaseAudioRenderer(kExporter, renderer), host_api::kResultOk);
     EXPECT_EQ(_sequence.releaseAudioRenderer(kExporter, renderer), kResultHostError);
     EXPECT_EQ(_host.Audio().LiveRenderers(), 0U);
     Get(renderer, 1, 2, kResultHostError);

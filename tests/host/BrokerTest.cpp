@@ -5,7 +5,7 @@
 
 #include "host/Host.h"
 #include "host/HostError.h"
-#include "host/Suites.h"
+#include "host_api/Suites.h"
 
 namespace vantrel::hosting {
 namespace {
@@ -16,32 +16,32 @@ struct SuiteName {
 };
 
 const std::vector<SuiteName> kAllSuites{
-    {host::kMemorySuiteName, host::kMemorySuiteVersion},
-    {host::kExportParamSuiteName, host::kExportParamSuiteVersion},
-    {host::kExportProgressSuiteName, host::kExportProgressSuiteVersion},
-    {host::kExportFileSuiteName, host::kExportFileSuiteVersion},
-    {host::kExportInfoSuiteName, host::kExportInfoSuiteVersion},
-    {host::kPixelBufferSuiteName, host::kPixelBufferSuiteVersion},
-    {host::kSequenceAudioSuiteName, host::kSequenceAudioSuiteVersion},
-    {host::kAudioSuiteName, host::kAudioSuiteVersion},
-    {host::kSequenceRenderSuiteName, host::kSequenceRenderSuiteVersion},
-    {host::kTimeSuiteName, host::kTimeSuiteVersion},
-    {host::kAppInfoSuiteName, host::kAppInfoSuiteVersion},
+    {host_api::kMemorySuiteName, host_api::kMemorySuiteVersion},
+    {host_api::kExportParamSuiteName, host_api::kExportParamSuiteVersion},
+    {host_api::kExportProgressSuiteName, host_api::kExportProgressSuiteVersion},
+    {host_api::kExportFileSuiteName, host_api::kExportFileSuiteVersion},
+    {host_api::kExportInfoSuiteName, host_api::kExportInfoSuiteVersion},
+    {host_api::kPixelBufferSuiteName, host_api::kPixelBufferSuiteVersion},
+    {host_api::kSequenceAudioSuiteName, host_api::kSequenceAudioSuiteVersion},
+    {host_api::kAudioSuiteName, host_api::kAudioSuiteVersion},
+    {host_api::kSequenceRenderSuiteName, host_api::kSequenceRenderSuiteVersion},
+    {host_api::kTimeSuiteName, host_api::kTimeSuiteVersion},
+    {host_api::kAppInfoSuiteName, host_api::kAppInfoSuiteVersion},
 };
 
 TEST(BrokerTest, HandsOutEverySuiteAndCountsItsReleases) {
     Host host;
-    host::SuiteBroker* broker = host.Standard()->getSuiteBroker();
+    host_api::SuiteBroker* broker = host.Standard()->getSuiteBroker();
     ASSERT_NE(broker, nullptr);
     for (const SuiteName& suite : kAllSuites) {
         const void* table = nullptr;
-        EXPECT_EQ(broker->acquireSuite(suite.name, suite.version, &table), host::kResultOk) << suite.name;
+        EXPECT_EQ(broker->acquireSuite(suite.name, suite.version, &table), host_api::kResultOk) << suite.name;
         EXPECT_NE(table, nullptr) << suite.name;
         EXPECT_EQ(host.Suites().Acquisitions(suite.name), 1);
     }
     EXPECT_EQ(host.Suites().Outstanding(), 11);
     for (const SuiteName& suite : kAllSuites) {
-        EXPECT_EQ(broker->releaseSuite(suite.name, suite.version), host::kResultOk) << suite.name;
+        EXPECT_EQ(broker->releaseSuite(suite.name, suite.version), host_api::kResultOk) << suite.name;
         EXPECT_EQ(host.Suites().Releases(suite.name), 1);
     }
     EXPECT_TRUE(host.Suites().AllReleased());
@@ -49,45 +49,45 @@ TEST(BrokerTest, HandsOutEverySuiteAndCountsItsReleases) {
 
 TEST(BrokerTest, RefusesWrongVersionsUnknownNamesAndWithheldSuites) {
     Host host;
-    host.Suites().Withhold(host::kTimeSuiteName);
-    host::SuiteBroker* broker = host.Standard()->getSuiteBroker();
+    host.Suites().Withhold(host_api::kTimeSuiteName);
+    host_api::SuiteBroker* broker = host.Standard()->getSuiteBroker();
     const struct {
         const char* name;
         std::int32_t version;
     } refused[] = {
-        {host::kMemorySuiteName, host::kMemorySuiteVersion + 1},
-        {host::kExportParamSuiteName, 2},
-        {"Corvanta Memory Manager", host::kMemorySuiteVersion},
+        {host_api::kMemorySuiteName, host_api::kMemorySuiteVersion + 1},
+        {host_api::kExportParamSuiteName, 2},
+        {"Corvanta Memory Manager", host_api::kMemorySuiteVersion},
         {"", 1},
         {nullptr, 1},
-        {host::kTimeSuiteName, host::kTimeSuiteVersion},
+        {host_api::kTimeSuiteName, host_api::kTimeSuiteVersion},
     };
     for (const auto& request : refused) {
         const void* table = &host;
-        EXPECT_NE(broker->acquireSuite(request.name, request.version, &table), host::kResultOk);
+        EXPECT_NE(broker->acquireSuite(request.name, request.version, &table), host_api::kResultOk);
         EXPECT_EQ(table, nullptr);
     }
-    EXPECT_EQ(host.Suites().Refusals(host::kTimeSuiteName), 1);
-    EXPECT_EQ(host.Suites().Refusals(host::kMemorySuiteName), 1);
+    EXPECT_EQ(host.Suites().Refusals(host_api::kTimeSuiteName), 1);
+    EXPECT_EQ(host.Suites().Refusals(host_api::kMemorySuiteName), 1);
     EXPECT_EQ(host.Suites().Outstanding(), 0);
 
-    host.Suites().Withhold(host::kTimeSuiteName, false);
+    host.Suites().Withhold(host_api::kTimeSuiteName, false);
     const void* table = nullptr;
-    EXPECT_EQ(broker->acquireSuite(host::kTimeSuiteName, host::kTimeSuiteVersion, &table), host::kResultOk);
+    EXPECT_EQ(broker->acquireSuite(host_api::kTimeSuiteName, host_api::kTimeSuiteVersion, &table), host_api::kResultOk);
     EXPECT_NE(table, nullptr);
-    EXPECT_EQ(broker->releaseSuite(host::kTimeSuiteName, host::kTimeSuiteVersion), host::kResultOk);
+    EXPECT_EQ(broker->releaseSuite(host_api::kTimeSuiteName, host_api::kTimeSuiteVersion), host_api::kResultOk);
 }
 
 TEST(BrokerTest, RefusesReleasesWithoutAnAcquisition) {
     Host host;
-    host::SuiteBroker* broker = host.Standard()->getSuiteBroker();
+    host_api::SuiteBroker* broker = host.Standard()->getSuiteBroker();
     const void* table = nullptr;
-    ASSERT_EQ(broker->acquireSuite(host::kAudioSuiteName, host::kAudioSuiteVersion, &table), host::kResultOk);
-    EXPECT_EQ(broker->releaseSuite(host::kAudioSuiteName, host::kAudioSuiteVersion + 1), kResultHostError);
+    ASSERT_EQ(broker->acquireSuite(host_api::kAudioSuiteName, host_api::kAudioSuiteVersion, &table), host_api::kResultOk);
+    EXPECT_EQ(broker->releaseSuite(host_api::kAudioSuiteName, host_api::kAudioSuiteVersion + 1), kResultHostError);
     EXPECT_EQ(broker->releaseSuite("No Such Suite", 1), kResultHostError);
-    EXPECT_EQ(broker->releaseSuite(host::kAudioSuiteName, host::kAudioSuiteVersion), host::kResultOk);
-    EXPECT_EQ(broker->releaseSuite(host::kAudioSuiteName, host::kAudioSuiteVersion), kResultHostError);
-    EXPECT_EQ(host.Suites().Releases(host::kAudioSuiteName), 1);
+    EXPECT_EQ(broker->releaseSuite(host_api::kAudioSuiteName, host_api::kAudioSuiteVersion), host_api::kResultOk);
+    EXPECT_EQ(broker->releaseSuite(host_api::kAudioSuiteName, host_api::kAudioSuiteVersion), kResultHostError);
+    EXPECT_EQ(host.Suites().Releases(host_api::kAudioSuiteName), 1);
     EXPECT_TRUE(host.Suites().AllReleased());
 }
 
@@ -113,10 +113,10 @@ TEST(BrokerTest, TheNewestHostIsCurrentUntilItGoes) {
 
 TEST(BrokerTest, LogsAcquisitionsAndReleases) {
     Host host;
-    host::SuiteBroker* broker = host.Standard()->getSuiteBroker();
+    host_api::SuiteBroker* broker = host.Standard()->getSuiteBroker();
     const void* table = nullptr;
-    ASSERT_EQ(broker->acquireSuite(host::kTimeSuiteName, 1, &table), host::kResultOk);
-    ASSERT_EQ(broker->releaseSuite(host::kTimeSuiteName, 1), host::kResultOk);
+    ASSERT_EQ(broker->acquireSuite(host_api::kTimeSuiteName, 1, &table), host_api::kResultOk);
+    ASSERT_EQ(broker->releaseSuite(host_api::kTimeSuiteName, 1), host_api::kResultOk);
     EXPECT_EQ(host.Log().Entries(), (std::vector<std::string>{"Broker.acquireSuite Corvanta Time Suite v1",
                                                               "Broker.releaseSuite Corvanta Time Suite v1"}));
 }

@@ -13,8 +13,8 @@ using testing::AcquireSuite;
 class MemoryTest : public ::testing::Test {
 protected:
     Host _host;
-    const host::MemorySuite& _memory =
-        AcquireSuite<host::MemorySuite>(_host, host::kMemorySuiteName, host::kMemorySuiteVersion);
+    const host_api::MemorySuite& _memory =
+        AcquireSuite<host_api::MemorySuite>(_host, host_api::kMemorySuiteName, host_api::kMemorySuiteVersion);
 };
 
 TEST_F(MemoryTest, TracksOutstandingBlocksUntilFreed) {

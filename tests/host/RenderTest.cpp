@@ -14,7 +14,7 @@ namespace {
 
 using testing::AcquireSuite;
 
-constexpr host::ExporterId kExporter = 1;
+constexpr host_api::ExporterId kExporter = 1;
 
 // Marks every pixel with its place in the picture: blue = row from the top, green = column,
 // red = the frame's time in ticks, alpha as given.
@@ -22,7 +22,7 @@ class MarkingSource final : public FrameSource {
 public:
     explicit MarkingSource(std::uint8_t alpha = 255) : _alpha(alpha) {}
 
-    void Render(host::HostTime time, host::HostTime ticksPerSecond, std::int32_t width, std::int32_t height,
+    void Render(host_api::HostTime time, host_api::HostTime ticksPerSecond, std::int32_t width, std::int32_t height,
                 std::uint8_t* topRow, std::int64_t rowBytes) override {
         lastTicksPerSecond = ticksPerSecond;
         for (std::int32_t y = 0; y < height; ++y) {
@@ -36,7 +36,7 @@ public:
         }
     }
 
-    host::HostTime lastTicksPerSecond = 0;
+    host_api::HostTime lastTicksPerSecond = 0;
 
 private:
     std::uint8_t _alpha;
@@ -44,16 +44,16 @@ private:
 
 class ThrowingSource final : public FrameSource {
 public:
-    void Render(host::HostTime, host::HostTime, std::int32_t, std::int32_t, std::uint8_t*, std::int64_t) override {
+    void Render(host_api::HostTime, host_api::HostTime, std::int32_t, std::int32_t, std::uint8_t*, std::int64_t) override {
         throw std::runtime_error("no picture here");
     }
 };
 
-const std::uint32_t kRequestedFormat = host::kPixelFormatBgra8;
+const std::uint32_t kRequestedFormat = host_api::kPixelFormatBgra8;
 
-host::RenderParams Params(std::int32_t width, std::int32_t height, std::int32_t compositeOnBlack = 1) {
-    return host::RenderParams{&kRequestedFormat, 1, width, height, 1, 1, host::kRenderQualityHigh,
-                              host::kFieldTypeProgressive, 0, 4, compositeOnBlack};
+host_api::RenderParams Params(std::int32_t width, std::int32_t height, std::int32_t compositeOnBlack = 1) {
+    return host_api::RenderParams{&kRequestedFormat, 1, width, height, 1, 1, host_api::kRenderQualityHigh,
+                              host_api::kFieldTypeProgressive, 0, 4, compositeOnBlack};
 }
 
 class RenderTest : public ::testing::Test {
@@ -62,48 +62,48 @@ protected:
         auto source = std::make_unique<MarkingSource>();
         _source = source.get();
         _host.Video().SetFrameSource(std::move(source));
-        ASSERT_EQ(_render.makeVideoRenderer(kExporter, &_renderer, 100), host::kResultOk);
+        ASSERT_EQ(_render.makeVideoRenderer(kExporter, &_renderer, 100), host_api::kResultOk);
     }
 
     // Renders one frame; the pixel buffer handle, or null when the render did not answer 0.
-    host::PixelBufferHandle Render(host::HostTime time, const host::RenderParams& params,
-                                   host::HostResult expected = host::kResultOk) {
-        host::RenderResult result{};
-        EXPECT_EQ(_render.renderVideoFrame(_renderer, time, &params, 0, host::kPixelFormatConform, &result), expected);
-        return expected == host::kResultOk ? result.pixelBuffer : nullptr;
+    host_api::PixelBufferHandle Render(host_api::HostTime time, const host_api::RenderParams& params,
+                                   host_api::HostResult expected = host_api::kResultOk) {
+        host_api::RenderResult result{};
+        EXPECT_EQ(_render.renderVideoFrame(_renderer, time, &params, 0, host_api::kPixelFormatConform, &result), expected);
+        return expected == host_api::kResultOk ? result.pixelBuffer : nullptr;
     }
 
-    const std::uint8_t* Pixels(host::PixelBufferHandle handle) {
+    const std::uint8_t* Pixels(host_api::PixelBufferHandle handle) {
         char* pixels = nullptr;
-        EXPECT_EQ(_pixels.getPixels(handle, 0, &pixels), host::kResultOk);
+        EXPECT_EQ(_pixels.getPixels(handle, 0, &pixels), host_api::kResultOk);
         return reinterpret_cast<const std::uint8_t*>(pixels);
     }
 
-    std::int32_t RowBytes(host::PixelBufferHandle handle) {
+    std::int32_t RowBytes(host_api::PixelBufferHandle handle) {
         std::int32_t rowBytes = 0;
-        EXPECT_EQ(_pixels.getRowBytes(handle, &rowBytes), host::kResultOk);
+        EXPECT_EQ(_pixels.getRowBytes(handle, &rowBytes), host_api::kResultOk);
         return rowBytes;
     }
 
-    std::uint32_t Format(host::PixelBufferHandle handle) {
+    std::uint32_t Format(host_api::PixelBufferHandle handle) {
         std::uint32_t format = 0;
-        EXPECT_EQ(_pixels.getPixelFormat(handle, &format), host::kResultOk);
+        EXPECT_EQ(_pixels.getPixelFormat(handle, &format), host_api::kResultOk);
         return format;
     }
 
     Host _host;
-    const host::SequenceRenderSuite& _render =
-        AcquireSuite<host::SequenceRenderSuite>(_host, host::kSequenceRenderSuiteName, 4);
-    const host::PixelBufferSuite& _pixels = AcquireSuite<host::PixelBufferSuite>(_host, host::kPixelBufferSuiteName, 1);
+    const host_api::SequenceRenderSuite& _render =
+        AcquireSuite<host_api::SequenceRenderSuite>(_host, host_api::kSequenceRenderSuiteName, 4);
+    const host_api::PixelBufferSuite& _pixels = AcquireSuite<host_api::PixelBufferSuite>(_host, host_api::kPixelBufferSuiteName, 1);
     MarkingSource* _source = nullptr;
-    host::RendererId _renderer = 0;
+    host_api::RendererId _renderer = 0;
 };
 
 TEST_F(RenderTest, DeliversBottomUpRowsOfTheRequestedSize) {
-    host::PixelBufferHandle frame = Render(7, Params(5, 3));
+    host_api::PixelBufferHandle frame = Render(7, Params(5, 3));
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(RowBytes(frame), 5 * 4);
-    EXPECT_EQ(Format(frame), host::kPixelFormatConform);
+    EXPECT_EQ(Format(frame), host_api::kPixelFormatConform);
     const std::uint8_t* pixels = Pixels(frame);
     for (std::int32_t memoryRow = 0; memoryRow < 3; ++memoryRow) {
         for (std::int32_t x = 0; x < 5; ++x) {
@@ -115,12 +115,12 @@ TEST_F(RenderTest, DeliversBottomUpRowsOfTheRequestedSize) {
         }
     }
     EXPECT_EQ(_source->lastTicksPerSecond, HostClock::kDefaultTicksPerSecond);
-    EXPECT_EQ(_pixels.dispose(frame), host::kResultOk);
+    EXPECT_EQ(_pixels.dispose(frame), host_api::kResultOk);
 }
 
 TEST_F(RenderTest, PadsRowsAndMarksThePadding) {
     _host.Video().SetRowPadding(12);
-    host::PixelBufferHandle frame = Render(0, Params(3, 2));
+    host_api::PixelBufferHandle frame = Render(0, Params(3, 2));
     ASSERT_EQ(RowBytes(frame), 3 * 4 + 12);
     const std::uint8_t* pixels = Pixels(frame);
     EXPECT_EQ(pixels[0], 1);       // memory row 0: picture row 1
@@ -129,16 +129,16 @@ TEST_F(RenderTest, PadsRowsAndMarksThePadding) {
     for (std::int32_t i = 12; i < 24; ++i) {
         EXPECT_EQ(pixels[i], 0xEE);
     }
-    EXPECT_EQ(_pixels.dispose(frame), host::kResultOk);
+    EXPECT_EQ(_pixels.dispose(frame), host_api::kResultOk);
 }
 
 TEST_F(RenderTest, ReportsAChosenPitchAndFormatOverTheRealLayout) {
     for (const std::int32_t reported : {8, -12, 0, 64}) {
         _host.Video().SetReportedRowBytes(reported);
-        _host.Video().SetReportedPixelFormat(host::kPixelFormatBgra8);
-        host::PixelBufferHandle frame = Render(0, Params(3, 2));
+        _host.Video().SetReportedPixelFormat(host_api::kPixelFormatBgra8);
+        host_api::PixelBufferHandle frame = Render(0, Params(3, 2));
         EXPECT_EQ(RowBytes(frame), reported);
-        EXPECT_EQ(Format(frame), host::kPixelFormatBgra8);
+        EXPECT_EQ(Format(frame), host_api::kPixelFormatBgra8);
         const PixelBuffer* buffer = _host.PixelBuffers().Find(frame);
         ASSERT_NE(buffer, nullptr);
         EXPECT_EQ(buffer->RowBytes(), 12);
@@ -147,75 +147,75 @@ TEST_F(RenderTest, ReportsAChosenPitchAndFormatOverTheRealLayout) {
             // A reader trusting the larger pitch stays inside the buffer (checked under ASan).
             EXPECT_EQ(Pixels(frame)[reported * 2 - 1], 0xEE);
         }
-        EXPECT_EQ(_pixels.dispose(frame), host::kResultOk);
+        EXPECT_EQ(_pixels.dispose(frame), host_api::kResultOk);
     }
 }
 
 TEST_F(RenderTest, AnswersChosenResultsAtChosenFramesWithoutAPixelBuffer) {
-    _host.Video().ScriptResult(1, host::kResultFrameSkipped);
+    _host.Video().ScriptResult(1, host_api::kResultFrameSkipped);
     _host.Video().ScriptResult(3, 0x1234);
-    std::vector<host::HostResult> results;
-    for (host::HostTime frame = 0; frame < 5; ++frame) {
-        const host::RenderParams params = Params(2, 2);
-        host::RenderResult result{};
+    std::vector<host_api::HostResult> results;
+    for (host_api::HostTime frame = 0; frame < 5; ++frame) {
+        const host_api::RenderParams params = Params(2, 2);
+        host_api::RenderResult result{};
         result.pixelBuffer = &result;
-        results.push_back(_render.renderVideoFrame(_renderer, frame * 100, &params, 0, host::kPixelFormatConform, &result));
-        const host::PixelBufferHandle handle = result.pixelBuffer;
-        if (results.back() == host::kResultOk) {
-            EXPECT_EQ(_pixels.dispose(handle), host::kResultOk);
+        results.push_back(_render.renderVideoFrame(_renderer, frame * 100, &params, 0, host_api::kPixelFormatConform, &result));
+        const host_api::PixelBufferHandle handle = result.pixelBuffer;
+        if (results.back() == host_api::kResultOk) {
+            EXPECT_EQ(_pixels.dispose(handle), host_api::kResultOk);
         } else {
             EXPECT_EQ(handle, nullptr);
         }
     }
-    EXPECT_EQ(results, (std::vector<host::HostResult>{0, host::kResultFrameSkipped, 0, 0x1234, 0}));
+    EXPECT_EQ(results, (std::vector<host_api::HostResult>{0, host_api::kResultFrameSkipped, 0, 0x1234, 0}));
     EXPECT_EQ(_host.PixelBuffers().Created(), 3U);
     EXPECT_EQ(_host.PixelBuffers().Outstanding(), 0U);
 }
 
 TEST_F(RenderTest, CompositesOnBlackWhenAsked) {
     _host.Video().SetFrameSource(std::make_unique<MarkingSource>(128));
-    host::PixelBufferHandle composited = Render(200, Params(1, 1, 1));
-    host::PixelBufferHandle raw = Render(200, Params(1, 1, 0));
+    host_api::PixelBufferHandle composited = Render(200, Params(1, 1, 1));
+    host_api::PixelBufferHandle raw = Render(200, Params(1, 1, 0));
     EXPECT_EQ(Pixels(composited)[2], 100);  // (200 × 128 + 127) / 255
     EXPECT_EQ(Pixels(composited)[3], 255);
     EXPECT_EQ(Pixels(raw)[2], 200);
     EXPECT_EQ(Pixels(raw)[3], 128);
 
     _host.Video().SetDeliveredAlpha(0);
-    host::PixelBufferHandle transparent = Render(200, Params(1, 1, 1));
+    host_api::PixelBufferHandle transparent = Render(200, Params(1, 1, 1));
     EXPECT_EQ(Pixels(transparent)[2], 100);
     EXPECT_EQ(Pixels(transparent)[3], 0);
-    for (host::PixelBufferHandle frame : {composited, raw, transparent}) {
-        EXPECT_EQ(_pixels.dispose(frame), host::kResultOk);
+    for (host_api::PixelBufferHandle frame : {composited, raw, transparent}) {
+        EXPECT_EQ(_pixels.dispose(frame), host_api::kResultOk);
     }
 }
 
 TEST_F(RenderTest, TracksDisposalAndRefusesUnknownHandles) {
-    host::PixelBufferHandle first = Render(0, Params(2, 2));
-    host::PixelBufferHandle second = Render(100, Params(2, 2));
+    host_api::PixelBufferHandle first = Render(0, Params(2, 2));
+    host_api::PixelBufferHandle second = Render(100, Params(2, 2));
     EXPECT_EQ(_host.PixelBuffers().Outstanding(), 2U);
-    EXPECT_EQ(_pixels.dispose(first), host::kResultOk);
+    EXPECT_EQ(_pixels.dispose(first), host_api::kResultOk);
     EXPECT_EQ(_pixels.dispose(first), kResultHostError);
     std::int32_t rowBytes = 0;
     EXPECT_EQ(_pixels.getRowBytes(first, &rowBytes), kResultHostError);
     EXPECT_EQ(_host.PixelBuffers().Outstanding(), 1U);
-    EXPECT_EQ(_pixels.dispose(second), host::kResultOk);
+    EXPECT_EQ(_pixels.dispose(second), host_api::kResultOk);
     EXPECT_EQ(_host.PixelBuffers().Disposed(), 2U);
     EXPECT_EQ(_host.PixelBuffers().InvalidDisposals(), 1U);
 }
 
 TEST_F(RenderTest, RefusesUnusableRequests) {
-    const host::RenderParams good = Params(2, 2);
-    const host::RenderParams empty = Params(0, 2);
-    host::RenderResult result{};
-    EXPECT_EQ(_render.renderVideoFrame(_renderer + 1, 0, &good, 0, host::kPixelFormatConform, &result), kResultHostError);
-    EXPECT_EQ(_render.renderVideoFrame(_renderer, 0, &good, 0, host::kPixelFormatBgra8, &result), kResultHostError);
-    EXPECT_EQ(_render.renderVideoFrame(_renderer, 0, &empty, 0, host::kPixelFormatConform, &result), kResultHostError);
-    EXPECT_EQ(_render.renderVideoFrame(_renderer, 0, nullptr, 0, host::kPixelFormatConform, &result), kResultHostError);
-    EXPECT_EQ(_render.releaseVideoRenderer(kExporter, _renderer), host::kResultOk);
+    const host_api::RenderParams good = Params(2, 2);
+    const host_api::RenderParams empty = Params(0, 2);
+    host_api::RenderResult result{};
+    EXPECT_EQ(_render.renderVideoFrame(_renderer + 1, 0, &good, 0, host_api::kPixelFormatConform, &result), kResultHostError);
+    EXPECT_EQ(_render.renderVideoFrame(_renderer, 0, &good, 0, host_api::kPixelFormatBgra8, &result), kResultHostError);
+    EXPECT_EQ(_render.renderVideoFrame(_renderer, 0, &empty, 0, host_api::kPixelFormatConform, &result), kResultHostError);
+    EXPECT_EQ(_render.renderVideoFrame(_renderer, 0, nullptr, 0, host_api::kPixelFormatConform, &result), kResultHostError);
+    EXPECT_EQ(_render.releaseVideoRenderer(kExporter, _renderer), host_api::kResultOk);
     EXPECT_EQ(_render.releaseVideoRenderer(kExporter, _renderer), kResultHostError);
-    EXPECT_EQ(_render.renderVideoFrame(_renderer, 0, &good, 0, host::kPixelFormatConform, &result), kResultHostError);
-    host::RendererId renderer = 0;
+    EXPECT_EQ(_render.renderVideoFrame(_renderer, 0, &good, 0, host_api::kPixelFormatConform, &result), kResultHostError);
+    host_api::RendererId renderer = 0;
     EXPECT_EQ(_render.makeVideoRenderer(kExporter, &renderer, 0), kResultHostError);
     EXPECT_EQ(_host.PixelBuffers().Created(), 0U);
     EXPECT_EQ(_host.Video().LiveRenderers(), 0U);
@@ -232,16 +232,16 @@ TEST_F(RenderTest, ASourceThatThrowsFailsTheRenderAndLeavesNoBuffer) {
 
 TEST_F(RenderTest, RecordsEveryRequestAndLogsItsTime) {
     _host.Log().Clear();
-    host::PixelBufferHandle frame = Render(300, Params(4, 2));
+    host_api::PixelBufferHandle frame = Render(300, Params(4, 2));
     ASSERT_EQ(_host.Video().Requests().size(), 1U);
     const RenderRequest& request = _host.Video().Requests()[0];
     EXPECT_EQ(request.renderer, _renderer);
     EXPECT_EQ(request.time, 300);
     EXPECT_EQ(request.params.width, 4);
     EXPECT_EQ(request.params.compositeOnBlack, 1);
-    EXPECT_EQ(request.pixelFormats, std::vector<std::uint32_t>{host::kPixelFormatBgra8});
-    EXPECT_EQ(request.conformFormat, host::kPixelFormatConform);
-    EXPECT_EQ(_pixels.dispose(frame), host::kResultOk);
+    EXPECT_EQ(request.pixelFormats, std::vector<std::uint32_t>{host_api::kPixelFormatBgra8});
+    EXPECT_EQ(request.conformFormat, host_api::kPixelFormatConform);
+    EXPECT_EQ(_pixels.dispose(frame), host_api::kResultOk);
     EXPECT_EQ(_host.Log().Entries(),
               (std::vector<std::string>{"SequenceRender.renderVideoFrame t=300 4x2", "PPix.dispose"}));
     ASSERT_EQ(_host.Video().Renderers().size(), 1U);
@@ -251,7 +251,7 @@ TEST_F(RenderTest, RecordsEveryRequestAndLogsItsTime) {
 TEST(TestPatternTest, RendersWhatPixelDescribesAndMovesOverTime) {
     constexpr std::int32_t kWidth = 70;
     constexpr std::int32_t kHeight = 48;
-    constexpr host::HostTime kTicks = 1000;
+    constexpr host_api::HostTime kTicks = 1000;
     std::vector<std::uint8_t> first(kWidth * kHeight * 4);
     std::vector<std::uint8_t> later(first.size());
     TestPattern pattern;
@@ -273,20 +273,20 @@ TEST(TestPatternTest, RendersWhatPixelDescribesAndMovesOverTime) {
 
 TEST(TestPatternTest, IsTheHostsDefaultPictureDeliveredBottomUp) {
     Host host;
-    const auto& render = AcquireSuite<host::SequenceRenderSuite>(host, host::kSequenceRenderSuiteName, 4);
-    const auto& pixels = AcquireSuite<host::PixelBufferSuite>(host, host::kPixelBufferSuiteName, 1);
-    host::RendererId renderer = 0;
-    ASSERT_EQ(render.makeVideoRenderer(kExporter, &renderer, 10584000000), host::kResultOk);
-    const host::RenderParams params = Params(2048, 1080);
-    host::RenderResult result{};
-    ASSERT_EQ(render.renderVideoFrame(renderer, 0, &params, 0, host::kPixelFormatConform, &result), host::kResultOk);
+    const auto& render = AcquireSuite<host_api::SequenceRenderSuite>(host, host_api::kSequenceRenderSuiteName, 4);
+    const auto& pixels = AcquireSuite<host_api::PixelBufferSuite>(host, host_api::kPixelBufferSuiteName, 1);
+    host_api::RendererId renderer = 0;
+    ASSERT_EQ(render.makeVideoRenderer(kExporter, &renderer, 10584000000), host_api::kResultOk);
+    const host_api::RenderParams params = Params(2048, 1080);
+    host_api::RenderResult result{};
+    ASSERT_EQ(render.renderVideoFrame(renderer, 0, &params, 0, host_api::kPixelFormatConform, &result), host_api::kResultOk);
     char* bytes = nullptr;
-    ASSERT_EQ(pixels.getPixels(result.pixelBuffer, 0, &bytes), host::kResultOk);
+    ASSERT_EQ(pixels.getPixels(result.pixelBuffer, 0, &bytes), host_api::kResultOk);
     const auto* top = reinterpret_cast<const std::uint8_t*>(bytes) + 1079 * 2048 * 4;
     EXPECT_EQ(std::memcmp(top, TestPattern::Pixel(0, 0, 2048, 1080, 0, HostClock::kDefaultTicksPerSecond).data(), 4), 0);
     const auto* bottom = reinterpret_cast<const std::uint8_t*>(bytes) + 2047 * 4;
     EXPECT_EQ(std::memcmp(bottom, TestPattern::Pixel(2047, 1079, 2048, 1080, 0, HostClock::kDefaultTicksPerSecond).data(), 4), 0);
-    EXPECT_EQ(pixels.dispose(result.pixelBuffer), host::kResultOk);
+    EXPECT_EQ(pixels.dispose(result.pixelBuffer), host_api::kResultOk);
 }
 
 }  // namespace

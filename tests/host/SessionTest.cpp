@@ -7,24 +7,24 @@
 #include "host/ExporterSession.h"
 #include "host/Host.h"
 #include "host/PluginLibrary.h"
-#include "host/Selectors.h"
-#include "host/Suites.h"
+#include "host_api/Selectors.h"
+#include "host_api/Suites.h"
 
 namespace vantrel::hosting {
 namespace {
 
-using host::Selector;
+using host_api::Selector;
 
 // A stand-in plug-in that answers every selector in a recognisable way and remembers what it got.
 struct FakePlugin {
     int instance = 0;  // its address is the private data
     std::int32_t lastSelector = -1;
-    host::StandardParams* standardParams = nullptr;
-    host::ExporterId exporterId = 0;
+    host_api::StandardParams* standardParams = nullptr;
+    host_api::ExporterId exporterId = 0;
     void* privateData = nullptr;
     std::int32_t groupIndex = -1;
     std::string paramId;
-    host::ExportRecord exportRecord{};
+    host_api::ExportRecord exportRecord{};
 };
 FakePlugin gFake;
 
@@ -32,55 +32,55 @@ void WriteText(char16_t* field, const std::u16string& text) {
     std::memcpy(field, text.c_str(), (text.size() + 1) * sizeof(char16_t));
 }
 
-std::int32_t FakeEntryPoint(std::int32_t selector, host::StandardParams* standardParams, void* record, void*) {
+std::int32_t FakeEntryPoint(std::int32_t selector, host_api::StandardParams* standardParams, void* record, void*) {
     gFake.lastSelector = selector;
     gFake.standardParams = standardParams;
     switch (static_cast<Selector>(selector)) {
     case Selector::Startup:
-        WriteText(static_cast<host::ExporterInfoRecord*>(record)->displayName, u"Fake");
+        WriteText(static_cast<host_api::ExporterInfoRecord*>(record)->displayName, u"Fake");
         return 0;
     case Selector::BeginInstance: {
-        auto* begin = static_cast<host::InstanceRecord*>(record);
+        auto* begin = static_cast<host_api::InstanceRecord*>(record);
         gFake.exporterId = begin->exporterId;
         begin->privateData = &gFake.instance;
         return 0;
     }
     case Selector::EndInstance:
-        gFake.privateData = static_cast<host::InstanceRecord*>(record)->privateData;
+        gFake.privateData = static_cast<host_api::InstanceRecord*>(record)->privateData;
         return 0;
     case Selector::GenerateDefaultParams:
     case Selector::PostProcessParams: {
-        const auto* instance = static_cast<host::InstanceSelectorRecord*>(record);
+        const auto* instance = static_cast<host_api::InstanceSelectorRecord*>(record);
         gFake.exporterId = instance->exporterId;
         gFake.privateData = instance->privateData;
         return 0;
     }
     case Selector::ParamChanged: {
-        auto* changed = static_cast<host::ParamChangedRecord*>(record);
+        auto* changed = static_cast<host_api::ParamChangedRecord*>(record);
         gFake.groupIndex = changed->groupIndex;
         gFake.paramId = changed->changedParamId;
         changed->rebuildAllParams = gFake.paramId == "Container" ? 1 : 0;
         return 0;
     }
     case Selector::GetParamSummary: {
-        auto* summary = static_cast<host::ParamSummaryRecord*>(record);
+        auto* summary = static_cast<host_api::ParamSummaryRecord*>(record);
         WriteText(summary->videoSummary, u"video");
         WriteText(summary->bitrateSummary, u"rate");
         return 0;
     }
     case Selector::ParamButton: {
-        const auto* button = static_cast<host::ParamButtonRecord*>(record);
+        const auto* button = static_cast<host_api::ParamButtonRecord*>(record);
         gFake.paramId = button->buttonParamId;
         return 29;
     }
     case Selector::Export:
-        gFake.exportRecord = *static_cast<host::ExportRecord*>(record);
+        gFake.exportRecord = *static_cast<host_api::ExportRecord*>(record);
         return 0;
     case Selector::QueryFileExtension:
-        WriteText(static_cast<host::FileExtensionRecord*>(record)->extension, u"dcp");
+        WriteText(static_cast<host_api::FileExtensionRecord*>(record)->extension, u"dcp");
         return 0;
     case Selector::QueryOutputSettings: {
-        auto* settings = static_cast<host::OutputSettingsRecord*>(record);
+        auto* settings = static_cast<host_api::OutputSettingsRecord*>(record);
         if (settings->exportVideo != 0) {
             settings->width = 2048;
         }
@@ -158,11 +158,11 @@ TEST_F(SessionTest, ExportsTheRangeToTheHostsOutputFile) {
     ASSERT_EQ(session.BeginInstance(), 0);
     ASSERT_EQ(session.Export(true, false, 100, 900), 0);
     // Packed fields are copied out before they are compared.
-    const host::ExportRecord& record = gFake.exportRecord;
-    const host::ExporterId exporterId = record.exporterId;
+    const host_api::ExportRecord& record = gFake.exportRecord;
+    const host_api::ExporterId exporterId = record.exporterId;
     void* const privateData = record.privateData;
-    const host::HostTime start = record.startTime;
-    const host::HostTime end = record.endTime;
+    const host_api::HostTime start = record.startTime;
+    const host_api::HostTime end = record.endTime;
     const std::uint32_t fileObject = record.fileObject;
     EXPECT_EQ(exporterId, 5U);
     EXPECT_EQ(privateData, &gFake.instance);
@@ -221,7 +221,7 @@ TEST(PluginLibraryTest, DrivesTheBuiltPlugInThroughAnInstance) {
         EXPECT_EQ(session.EndInstance(), 0);
     }
     EXPECT_TRUE(host.Suites().AllReleased());
-    EXPECT_EQ(host.Suites().Acquisitions(host::kMemorySuiteName), 1);
+    EXPECT_EQ(host.Suites().Acquisitions(host_api::kMemorySuiteName), 1);
     EXPECT_EQ(host.Memory().OutstandingBlocks(), 0U);
 }
 

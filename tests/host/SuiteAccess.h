@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/Host.h"
-#include "host/Suites.h"
+#include "host_api/Suites.h"
 
 namespace vantrel::hosting::testing {
 
@@ -12,9 +12,9 @@ namespace vantrel::hosting::testing {
 template <typename Suite>
 const Suite& AcquireSuite(Host& host, const char* name, std::int32_t version) {
     const void* table = nullptr;
-    host::SuiteBroker* broker = host.Standard()->getSuiteBroker();
+    host_api::SuiteBroker* broker = host.Standard()->getSuiteBroker();
     EXPECT_NE(broker, nullptr);
-    EXPECT_EQ(broker->acquireSuite(name, version, &table), host::kResultOk) << name;
+    EXPECT_EQ(broker->acquireSuite(name, version, &table), host_api::kResultOk) << name;
     EXPECT_NE(table, nullptr) << name;
     return *static_cast<const Suite*>(table);
 }

@@ -16,7 +16,7 @@
 #include <xercesc/util/XMLString.hpp>
 
 #include "PluginFixture.h"
-#include "host/Suites.h"
+#include "host_api/Suites.h"
 #include "plugin/ExporterInstance.h"
 
 namespace vantrel::plugin::testing {
@@ -50,8 +50,8 @@ class UnhandledSelectorTest : public PluginTest, public ::testing::WithParamInte
 
 TEST_P(UnhandledSelectorTest, AnswersNotHandledAndTouchesNothing) {
     std::array<std::uint8_t, 2048> record{};
-    EXPECT_EQ(_session.Select(GetParam(), record.data()), host::kResultUnsupported);
-    EXPECT_EQ(_session.Select(GetParam(), nullptr), host::kResultUnsupported);
+    EXPECT_EQ(_session.Select(GetParam(), record.data()), host_api::kResultUnsupported);
+    EXPECT_EQ(_session.Select(GetParam(), nullptr), host_api::kResultUnsupported);
     EXPECT_TRUE(_host.Log().Entries().empty());
     EXPECT_EQ(record, (std::array<std::uint8_t, 2048>{}));
 }
@@ -62,23 +62,23 @@ INSTANTIATE_TEST_SUITE_P(Selectors, UnhandledSelectorTest,
 
 TEST_F(EntryPointTest, SelectorFourteenIsAccepted) {
     std::array<std::uint8_t, 2048> record{};
-    EXPECT_EQ(_session.Select(14, record.data()), host::kResultOk);
-    EXPECT_EQ(_session.Select(14, nullptr), host::kResultOk);
+    EXPECT_EQ(_session.Select(14, record.data()), host_api::kResultOk);
+    EXPECT_EQ(_session.Select(14, nullptr), host_api::kResultOk);
     EXPECT_TRUE(_host.Log().Entries().empty());
     EXPECT_EQ(record, (std::array<std::uint8_t, 2048>{}));
 }
 
 TEST_F(EntryPointTest, SelectorsThatNeedARecordRefuseNone) {
     for (const std::int32_t selector : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13}) {
-        EXPECT_EQ(_session.Select(selector, nullptr), host::kResultOutOfMemory) << selector;
+        EXPECT_EQ(_session.Select(selector, nullptr), host_api::kResultOutOfMemory) << selector;
     }
     EXPECT_TRUE(_host.Log().Entries().empty());
 }
 
 TEST_F(EntryPointTest, StartupRegistersOneExporter) {
-    host::ExporterInfoRecord record;
+    host_api::ExporterInfoRecord record;
     std::memset(&record, 0xAB, sizeof record);
-    EXPECT_EQ(_session.Select(0, &record), host::kResultOk);
+    EXPECT_EQ(_session.Select(0, &record), host_api::kResultOk);
     EXPECT_EQ(record.fileType, 0x4443505Fu);
     EXPECT_EQ(std::u16string(record.displayName), u"Vantrel DCP");
     EXPECT_EQ(std::u16string(record.defaultExtension), u"dcp");
@@ -108,7 +108,7 @@ TEST_F(EntryPointTest, FileExtensionIsDcp) {
 
 TEST_F(EntryPointTest, BeginInstanceWithoutABrokerAllocatesNothing) {
     _host.SetBrokerAvailable(false);
-    EXPECT_EQ(_session.BeginInstance(), host::kResultOutOfMemory);
+    EXPECT_EQ(_session.BeginInstance(), host_api::kResultOutOfMemory);
     EXPECT_EQ(_session.PrivateData(), nullptr);
     EXPECT_EQ(_host.Memory().Allocations(), 0u);
     EXPECT_TRUE(_host.Log().Entries().empty());
@@ -116,7 +116,7 @@ TEST_F(EntryPointTest, BeginInstanceWithoutABrokerAllocatesNothing) {
 
 TEST_F(EntryPointTest, BeginInstanceWithoutMemoryHoldsNothing) {
     _host.Memory().SetFailAllocations(true);
-    EXPECT_EQ(_session.BeginInstance(), host::kResultOutOfMemory);
+    EXPECT_EQ(_session.BeginInstance(), host_api::kResultOutOfMemory);
     EXPECT_EQ(_session.PrivateData(), nullptr);
     EXPECT_TRUE(_host.Suites().AllReleased());
     EXPECT_EQ(EntriesStartingWith(_host.Log(), "Broker.acquireSuite "),
@@ -125,7 +125,7 @@ TEST_F(EntryPointTest, BeginInstanceWithoutMemoryHoldsNothing) {
 
 TEST_F(EntryPointTest, BeginInstanceWithoutTheMemorySuiteHoldsNothing) {
     _host.Suites().Withhold("Corvanta Memory Manager Suite");
-    EXPECT_EQ(_session.BeginInstance(), host::kResultOutOfMemory);
+    EXPECT_EQ(_session.BeginInstance(), host_api::kResultOutOfMemory);
     EXPECT_EQ(_session.PrivateData(), nullptr);
     EXPECT_TRUE(_host.Suites().AllReleased());
     EXPECT_EQ(_host.Memory().Allocations(), 0u);
@@ -171,7 +171,7 @@ TEST_F(EntryPointTest, ARefusedSuiteStaysNullAndIsNotReleased) {
 
 TEST_F(EntryPointTest, EndInstanceWithoutPrivateDataReleasesNothing) {
     ASSERT_EQ(_session.BeginInstance(), 0);
-    host::InstanceRecord record{};
+    host_api::InstanceRecord record{};
     record.exporterId = _session.ExporterId();
     _host.Log().Clear();
     EXPECT_EQ(_session.Select(8, &record), 0);
@@ -181,7 +181,7 @@ TEST_F(EntryPointTest, EndInstanceWithoutPrivateDataReleasesNothing) {
 
 TEST_F(EntryPointTest, EndInstanceWithoutABrokerReleasesNothing) {
     ASSERT_EQ(_session.BeginInstance(), 0);
-    host::InstanceRecord record{};
+    host_api::InstanceRecord record{};
     record.exporterId = _session.ExporterId();
     record.privateData = _session.PrivateData();
     _host.SetBrokerAvailable(false);

@@ -10,7 +10,7 @@
 namespace vantrel::plugin::testing {
 namespace {
 
-using host::ParamType;
+using host_api::ParamType;
 
 constexpr const char* kParamSuite = "Tessaline Export Param Suite";
 constexpr const char* kTimeSuite = "Corvanta Time Suite";
@@ -60,7 +60,7 @@ TEST_F(ExportParametersTest, DefaultsForAWideSequence) {
     _host.Source().fieldType = 1;  // interlaced: kept as the default though the list offers progressive only
     _host.Source().pixelAspectNumerator = 10;
     _host.Source().pixelAspectDenominator = 11;
-    _host.Source().audioChannelType = host::kChannelType51;
+    _host.Source().audioChannelType = host_api::kChannelType51;
     ASSERT_EQ(_session.BeginInstance(), 0);
     ASSERT_EQ(_session.GenerateDefaultParams(), 0);
 
@@ -290,7 +290,7 @@ TEST_F(ExportParametersTest, WithoutTheParameterSuiteNothingIsAddedButTheLanguag
     EXPECT_EQ(_session.GenerateDefaultParams(), 0);
     EXPECT_EQ(languageColumn, 4);
     EXPECT_EQ(_session.PostProcessParams(), 0);
-    EXPECT_EQ(_session.ParamChanged("Container").result, host::kResultOutOfMemory);
+    EXPECT_EQ(_session.ParamChanged("Container").result, host_api::kResultOutOfMemory);
     EXPECT_TRUE(_host.Params().Params().empty());
     EXPECT_TRUE(_host.Params().Groups().empty());
     EXPECT_EQ(_host.Log().Count("ExportParam."), 0u);

@@ -73,7 +73,7 @@ TEST_P(ExportThroughHostTest, PackageValidates) {
     hosting::PluginLibrary library(VANTREL_PLUGIN_PATH);
     hosting::Host host;
     host.Output().SetPath(package.u16string());
-    const host::HostTime ticksPerSecond = host.Clock().TicksPerSecond();
+    const host_api::HostTime ticksPerSecond = host.Clock().TicksPerSecond();
     {
         hosting::ExporterSession session(library.EntryPoint(), host);
         ASSERT_EQ(session.Startup().result, 0);
@@ -141,14 +141,14 @@ TEST_P(ExportThroughHostTest, PackageValidates) {
     ASSERT_EQ(extractedStatus, 0) << said;
     std::ifstream raw(extracted, std::ios::binary);
     const std::vector<std::uint8_t> samples((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
-    const std::int32_t channels = GetParam().channelType == host::kChannelType51 ? 6 : 2;
+    const std::int32_t channels = GetParam().channelType == host_api::kChannelType51 ? 6 : 2;
     EXPECT_TRUE(samples == hosting::ToneSource::ExpectedPcm24(0, 2 * 48000, channels))
         << "extracted " << samples.size() << " bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Exports, ExportThroughHostTest,
-                         ::testing::Values(ExportCase{"Flat24Stereo", 24, host::kChannelTypeStereo},
-                                           ExportCase{"Flat25FiveOne", 25, host::kChannelType51}),
+                         ::testing::Values(ExportCase{"Flat24Stereo", 24, host_api::kChannelTypeStereo},
+                                           ExportCase{"Flat25FiveOne", 25, host_api::kChannelType51}),
                          [](const ::testing::TestParamInfo<ExportCase>& info) { return info.param.name; });
 
 }  // namespace

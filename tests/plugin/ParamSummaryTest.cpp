@@ -10,7 +10,7 @@
 namespace vantrel::plugin::testing {
 namespace {
 
-constexpr host::HostTime kTicks = hosting::HostClock::kDefaultTicksPerSecond;
+constexpr host_api::HostTime kTicks = hosting::HostClock::kDefaultTicksPerSecond;
 
 struct SummaryCase {
     const char* language;
@@ -116,11 +116,11 @@ protected:
 
 TEST_F(OutputSettingsTest, StereoPictureAndSound) {
     const hosting::OutputSettingsAnswer answer = _session.QueryOutputSettings(true, true);
-    const host::OutputSettingsRecord& record = answer.record;
+    const host_api::OutputSettingsRecord& record = answer.record;
     EXPECT_EQ(answer.result, 0);
     EXPECT_EQ(record.width, 2048);
     EXPECT_EQ(record.height, 1080);
-    const host::HostTime duration = record.frameDuration;  // packed fields are copied before comparing
+    const host_api::HostTime duration = record.frameDuration;  // packed fields are copied before comparing
     EXPECT_EQ(duration, kTicks / 25);
     EXPECT_EQ(record.pixelAspectNumerator, 1);
     EXPECT_EQ(record.pixelAspectDenominator, 1);
@@ -142,7 +142,7 @@ TEST_F(OutputSettingsTest, FiveOneSound) {
 
 TEST_F(OutputSettingsTest, VideoOnlyWritesOnlyThePictureOutputs) {
     const hosting::OutputSettingsAnswer answer = _session.QueryOutputSettings(true, false);
-    const host::OutputSettingsRecord& record = answer.record;
+    const host_api::OutputSettingsRecord& record = answer.record;
     EXPECT_EQ(record.width, 2048);
     EXPECT_EQ(record.fieldType, 0);
     const double rate = record.audioSampleRate;
@@ -156,10 +156,10 @@ TEST_F(OutputSettingsTest, VideoOnlyWritesOnlyThePictureOutputs) {
 
 TEST_F(OutputSettingsTest, AudioOnlyWritesOnlyTheSoundOutputs) {
     const hosting::OutputSettingsAnswer answer = _session.QueryOutputSettings(false, true);
-    const host::OutputSettingsRecord& record = answer.record;
+    const host_api::OutputSettingsRecord& record = answer.record;
     EXPECT_EQ(record.width, -1);
     EXPECT_EQ(record.height, -1);
-    const host::HostTime duration = record.frameDuration;
+    const host_api::HostTime duration = record.frameDuration;
     EXPECT_EQ(duration, -1);
     EXPECT_EQ(record.fieldType, -1);
     EXPECT_EQ(record.audioChannelType, 2);

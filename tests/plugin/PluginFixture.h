@@ -6,7 +6,7 @@
 
 #include "host/ExporterSession.h"
 #include "host/Host.h"
-#include "host/ParamRecords.h"
+#include "host_api/ParamRecords.h"
 #include "plugin/EntryPoint.h"
 #include "plugin/LabelTable.h"
 
@@ -31,11 +31,11 @@ protected:
 };
 
 /// A value cell as text, by the parameter's type: "7", "1998:857", "250", "10584000000"; "-" for a button.
-inline std::string CellText(host::ParamType type, const host::ValueCell& cell) {
+inline std::string CellText(host_api::ParamType type, const host_api::ValueCell& cell) {
     switch (type) {
-        case host::ParamType::Integer:
+        case host_api::ParamType::Integer:
             return std::to_string(cell.intValue);
-        case host::ParamType::Floating: {
+        case host_api::ParamType::Floating: {
             std::string text = std::to_string(cell.floatValue);
             text.erase(text.find_last_not_of('0') + 1);
             if (!text.empty() && text.back() == '.') {
@@ -43,11 +43,11 @@ inline std::string CellText(host::ParamType type, const host::ValueCell& cell) {
             }
             return text;
         }
-        case host::ParamType::FrameDuration:
+        case host_api::ParamType::FrameDuration:
             return std::to_string(cell.timeValue);
-        case host::ParamType::Pair:
+        case host_api::ParamType::Pair:
             return std::to_string(cell.pair.first) + ":" + std::to_string(cell.pair.second);
-        case host::ParamType::Button:
+        case host_api::ParamType::Button:
             return "-";
     }
     return "?";

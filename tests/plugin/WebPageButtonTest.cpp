@@ -39,8 +39,8 @@ std::vector<std::byte> Bytes(std::initializer_list<int> values) {
 
 class WebPageButtonTest : public PluginTest {
 protected:
-    host::HostResult Press() {
-        host::ParamButtonRecord record;
+    host_api::HostResult Press() {
+        host_api::ParamButtonRecord record;
         std::memset(&record, 0, sizeof record);
         record.exporterId = _session.ExporterId();
         record.privateData = _session.PrivateData();
@@ -54,7 +54,7 @@ protected:
 TEST_F(WebPageButtonTest, OpensThePageAndGivesThePrivateDataBack) {
     BuildParams();
     _host.Params().SetPrivateDataBytes("PlayerButton", Bytes({1, 2, 3, 4}));
-    EXPECT_EQ(Press(), host::kResultButtonCancel);
+    EXPECT_EQ(Press(), host_api::kResultButtonCancel);
     EXPECT_EQ(_opener.opened, std::vector<std::string>{kWebsiteAddress});
     EXPECT_EQ(_host.Params().Param("PlayerButton").privateData, Bytes({1, 2, 3, 4}));
 }
@@ -62,7 +62,7 @@ TEST_F(WebPageButtonTest, OpensThePageAndGivesThePrivateDataBack) {
 TEST_F(WebPageButtonTest, NoPrivateDataBecomesFourZeroBytes) {
     BuildParams();
     _host.Params().SetPrivateDataBytes("PlayerButton", {});
-    EXPECT_EQ(Press(), host::kResultButtonCancel);
+    EXPECT_EQ(Press(), host_api::kResultButtonCancel);
     EXPECT_EQ(_host.Params().Param("PlayerButton").privateData, Bytes({0, 0, 0, 0}));
 }
 
@@ -70,14 +70,14 @@ TEST_F(WebPageButtonTest, PrivateDataOfAnotherSizeIsKeptWhole) {
     BuildParams();
     const std::vector<std::byte> twelve = Bytes({9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 255, 128});
     _host.Params().SetPrivateDataBytes("PlayerButton", twelve);
-    EXPECT_EQ(Press(), host::kResultButtonCancel);
+    EXPECT_EQ(Press(), host_api::kResultButtonCancel);
     EXPECT_EQ(_host.Params().Param("PlayerButton").privateData, twelve);
 }
 
 TEST_F(WebPageButtonTest, WithoutTheParameterSuiteThePageStillOpens) {
     _host.Suites().Withhold("Tessaline Export Param Suite");
     ASSERT_EQ(_session.BeginInstance(), 0);
-    EXPECT_EQ(Press(), host::kResultButtonCancel);
+    EXPECT_EQ(Press(), host_api::kResultButtonCancel);
     EXPECT_EQ(_opener.opened.size(), 1u);
 }
 
@@ -122,7 +122,7 @@ protected:
 
 TEST_F(SystemOpenerTest, TheButtonSelectorOpensTheWebsite) {
     BuildParams();
-    EXPECT_EQ(_session.ParamButton("PlayerButton"), host::kResultButtonCancel);
+    EXPECT_EQ(_session.ParamButton("PlayerButton"), host_api::kResultButtonCancel);
     EXPECT_EQ(Opened(), "1\n" + std::string(kWebsiteAddress) + "\n");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace vantrel::host {
+namespace vantrel::host_api {
 
 // Result codes in the host's numbering.
 using HostResult = std::int32_t;
@@ -17,4 +17,4 @@ inline constexpr HostResult kResultFrameSkipped = 0x00030001; // render: the hos
 // Our own code for an export that failed with an error. No other outcome returns it.
 inline constexpr HostResult kResultExportFailed = static_cast<HostResult>(0x56444346); // 'VDCF'
 
-}  // namespace vantrel::host
+}  // namespace vantrel::host_api

@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/HostTypes.h"
+#include "host_api/HostTypes.h"
 
-namespace vantrel::host {
+namespace vantrel::host_api {
 
 #pragma pack(push, 1)
 
@@ -50,4 +50,4 @@ static_assert(offsetof(RenderResult, pixelBuffer) == 20);
 
 #pragma pack(pop)
 
-}  // namespace vantrel::host
+}  // namespace vantrel::host_api

@@ -2,11 +2,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/HostTypes.h"
+#include "host_api/HostTypes.h"
 
 // The records that come with the selectors of xSDKExport, byte-packed as the host lays them out.
 // Fields the plug-in neither reads nor writes are reserved.
-namespace vantrel::host {
+namespace vantrel::host_api {
 
 inline constexpr std::size_t kHostTextUnits = 256;  // UTF-16 text fields, terminating zero included
 
@@ -154,4 +154,4 @@ static_assert(offsetof(ParamButtonRecord, buttonParamId) == 28);
 
 #pragma pack(pop)
 
-}  // namespace vantrel::host
+}  // namespace vantrel::host_api

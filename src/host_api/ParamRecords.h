@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace vantrel::host {
+namespace vantrel::host_api {
 
 enum class ParamType : std::int32_t {
     Integer = 2,
@@ -71,4 +71,4 @@ static_assert(sizeof(ParamRecord) == 1704);
 
 #pragma pack(pop)
 
-}  // namespace vantrel::host
+}  // namespace vantrel::host_api

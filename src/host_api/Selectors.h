@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace vantrel::host {
+namespace vantrel::host_api {
 
 // Selector numbers of xSDKExport.
 enum class Selector : std::int32_t {
@@ -19,4 +19,4 @@ enum class Selector : std::int32_t {
     Accepted14 = 14,
 };
 
-}  // namespace vantrel::host
+}  // namespace vantrel::host_api

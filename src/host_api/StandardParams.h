@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/HostResults.h"
+#include "host_api/HostResults.h"
 
-namespace vantrel::host {
+namespace vantrel::host_api {
 
 // The suite broker: hands out suites by name and version.
 struct SuiteBroker {
@@ -24,4 +24,4 @@ struct StandardParams {
 static_assert(offsetof(StandardParams, interfaceVersion) == 0);
 static_assert(offsetof(StandardParams, getSuiteBroker) == 4);
 
-}  // namespace vantrel::host
+}  // namespace vantrel::host_api

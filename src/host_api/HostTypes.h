@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace vantrel::host {
+namespace vantrel::host_api {
 
 using ExporterId = std::uint32_t;
 using HostTime = std::int64_t;      // host ticks
@@ -35,4 +35,4 @@ enum class AppInfoKey : std::int32_t {
     Language = 0,  // 8-bit text with a terminating zero
 };
 
-}  // namespace vantrel::host
+}  // namespace vantrel::host_api

@@ -2,14 +2,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/HostResults.h"
-#include "host/HostTypes.h"
-#include "host/ParamRecords.h"
-#include "host/RenderRecords.h"
+#include "host_api/HostResults.h"
+#include "host_api/HostTypes.h"
+#include "host_api/ParamRecords.h"
+#include "host_api/RenderRecords.h"
 
 // The host's suites as function tables. Each operation sits at the position the host defines;
 // positions the plug-in does not use are unused slots. Every table is asserted slot by slot.
-namespace vantrel::host {
+namespace vantrel::host_api {
 
 using UnusedSlot = void (*)();
 
@@ -172,4 +172,4 @@ struct AudioSuite {
 };
 static_assert(offsetof(AudioSuite, convertFloatToInterleaved24) == 2 * sizeof(void*));
 
-}  // namespace vantrel::host
+}  // namespace vantrel::host_api

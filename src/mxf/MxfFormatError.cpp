@@ -1,0 +1,10 @@
+#include "mxf/MxfFormatError.h"
+
+namespace vantrel::mxf {
+
+MxfFormatError::MxfFormatError(std::string path, std::uint64_t offset, const std::string& reason)
+    : MxfError(std::move(path), "read", "at byte " + std::to_string(offset) + ": " + reason),
+      _offset(offset),
+      _reason(reason) {}
+
+}  // namespace vantrel::mxf

@@ -18,20 +18,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include "mxf_exporter/exporter/ReadFileStream.h"
-#include "mxf_exporter/exporter/SHA1Algorithm.h"
-#include "mxf_exporter/exporter/WideText.h"
+#include "base/ReadFileStream.h"
+#include "packaging/SHA1Algorithm.h"
+#include "base/WideText.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using vantrel::exporter::ReadFileStream;
-using vantrel::exporter::SHA1Algorithm;
+using vantrel::base::ReadFileStream;
+using vantrel::packaging::SHA1Algorithm;
 
 fs::path gFile;
 std::uint64_t gSize = 0;
 
-std::wstring WidePath() { return vantrel::exporter::WideFromUtf8(gFile.string()); }
+std::wstring WidePath() { return vantrel::base::WideFromUtf8(gFile.string()); }
 
 void SetBytes(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * gSize));

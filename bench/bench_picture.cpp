@@ -21,16 +21,16 @@
 #include <vector>
 
 #include "export/XyzConversion.h"
-#include "mxf_exporter/exporter/J2kCodeStream.h"
-#include "mxf_exporter/exporter/J2kFrameEncoder.h"
-#include "mxf_exporter/exporter/MemoryStream.h"
+#include "j2k/J2kCodeStream.h"
+#include "j2k/J2kFrameEncoder.h"
+#include "base/MemoryStream.h"
 
 namespace {
 
-using vantrel::exporter::EncoderSettings;
-using vantrel::exporter::J2kCodeStream;
-using vantrel::exporter::J2kFrameEncoder;
-using vantrel::exporter::MemoryStream;
+using vantrel::j2k::EncoderSettings;
+using vantrel::j2k::J2kCodeStream;
+using vantrel::j2k::J2kFrameEncoder;
+using vantrel::base::MemoryStream;
 
 constexpr int kWidth = 2048;
 constexpr int kHeight = 1080;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "export/ExportError.h"
-#include "mxf_exporter/exporter/Exception.h"
-#include "mxf_exporter/exporter/SoundFraming.h"
+#include "base/Exception.h"
+#include "mxf/SoundFraming.h"
 #include "packaging/Identifiers.h"
 #include "packaging/PackageNaming.h"
 
@@ -62,8 +62,8 @@ private:
 
 }  // namespace
 
-host_api::HostResult RunAudioPass(ExportContext& context, host_api::HostTime duration, exporter::SoundTrackInfo& sound,
-                              exporter::PackageInfo& package) {
+host_api::HostResult RunAudioPass(ExportContext& context, host_api::HostTime duration, packaging::SoundTrackInfo& sound,
+                              packaging::PackageInfo& package) {
     const ExportSettings& settings = context.settings;
     const host_api::MemorySuite& memory = *context.instance.memorySuite;
     const host_api::SequenceAudioSuite& sequenceAudio = *context.instance.sequenceAudioSuite;
@@ -84,7 +84,7 @@ host_api::HostResult RunAudioPass(ExportContext& context, host_api::HostTime dur
     sound.blockAlign = channels * 3;
 
     const std::int64_t samplesPerFrame =
-        exporter::SamplesPerFrame(sound.sampleRateNumerator, sound.editRateNumerator, sound.editRateDenominator);
+        mxf::SamplesPerFrame(sound.sampleRateNumerator, sound.editRateNumerator, sound.editRateDenominator);
     const std::int64_t blockLimit = std::max<std::int64_t>(1, std::min(samplesPerFrame, totalSamples));
 
     std::vector<std::unique_ptr<HostBlock>> channelBlocks;
@@ -96,7 +96,7 @@ host_api::HostResult RunAudioPass(ExportContext& context, host_api::HostTime dur
     }
 
     const std::wstring name = packaging::SoundTrackFileName(package.title, sound.assetId);
-    std::unique_ptr<exporter::MxfFileWriter> writer =
+    std::unique_ptr<mxf::MxfFileWriter> writer =
         context.components.makeSoundWriter(packaging::PackageFilePath(package.directory, name), sound);
     package.soundTracks[sound.assetId] = name;
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "mxf_exporter/exporter/Exception.h"
+#include "base/Exception.h"
 
 namespace vantrel::exportjob {
 
-EncodePipeline::EncodePipeline(const ExportComponents& components, const exporter::EncoderSettings& settings,
-                               exporter::MxfFileWriter& writer, std::size_t concurrency)
+EncodePipeline::EncodePipeline(const ExportComponents& components, const j2k::EncoderSettings& settings,
+                               mxf::MxfFileWriter& writer, std::size_t concurrency)
     : _components(components),
       _settings(settings),
       _writer(writer),
@@ -46,13 +46,13 @@ void EncodePipeline::SubmitEncode(std::int32_t frameNumber) {
     _freeSlots.pop_back();
     const std::uint64_t bytes = _sampleCount * sizeof(std::uint16_t);
     auto encode = [slot, bytes] {
-        auto stream = std::make_unique<exporter::MemoryStream>(bytes / 10);
+        auto stream = std::make_unique<base::MemoryStream>(bytes / 10);
         slot->encoder->Encode(slot->samples.data(), bytes, stream.get());
         return stream;
     };
-    std::future<std::unique_ptr<exporter::MemoryStream>> codestream;
+    std::future<std::unique_ptr<base::MemoryStream>> codestream;
     if (_slots.size() == 1) {
-        std::promise<std::unique_ptr<exporter::MemoryStream>> done;
+        std::promise<std::unique_ptr<base::MemoryStream>> done;
         try {
             done.set_value(encode());
         } catch (...) {
@@ -82,22 +82,22 @@ void EncodePipeline::WriteOldest() {
     Pending pending = std::move(_pending.front());
     _pending.pop_front();
     if (pending.slot != nullptr) {
-        std::unique_ptr<exporter::MemoryStream> stream = pending.codestream.get();
+        std::unique_ptr<base::MemoryStream> stream = pending.codestream.get();
         _freeSlots.push_back(pending.slot);
         _lastWritten = std::move(stream);
     }
-    exporter::MemoryStream& frame = _lastWritten ? *_lastWritten : BlackCodestream();
+    base::MemoryStream& frame = _lastWritten ? *_lastWritten : BlackCodestream();
     _writer.WriteFrame(frame.GetBuffer(), pending.frameNumber, static_cast<std::uint32_t>(frame.Length()));
 }
 
-exporter::MemoryStream& EncodePipeline::BlackCodestream() {
+base::MemoryStream& EncodePipeline::BlackCodestream() {
     if (!_black) {
         std::vector<std::uint16_t> black(_sampleCount, 0);
         for (std::uint64_t i = 3; i < _sampleCount; i += 4) {
             black[i] = 65535;
         }
         const std::uint64_t bytes = _sampleCount * sizeof(std::uint16_t);
-        _black = std::make_unique<exporter::MemoryStream>(bytes / 10);
+        _black = std::make_unique<base::MemoryStream>(bytes / 10);
         _components.makeEncoder(_settings)->Encode(black.data(), bytes, _black.get());
     }
     return *_black;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "export/ExportJob.h"
-#include "mxf_exporter/exporter/FrameEncoder.h"
-#include "mxf_exporter/exporter/MemoryStream.h"
-#include "mxf_exporter/exporter/MxfFileWriter.h"
+#include "j2k/FrameEncoder.h"
+#include "base/MemoryStream.h"
+#include "mxf/MxfFileWriter.h"
 
 namespace vantrel::exportjob {
 
@@ -18,8 +18,8 @@ namespace vantrel::exportjob {
 // thread; the workers see nothing but their own samples and encoder.
 class EncodePipeline {
 public:
-    EncodePipeline(const ExportComponents& components, const exporter::EncoderSettings& settings,
-                   exporter::MxfFileWriter& writer, std::size_t concurrency);
+    EncodePipeline(const ExportComponents& components, const j2k::EncoderSettings& settings,
+                   mxf::MxfFileWriter& writer, std::size_t concurrency);
     // Waits for frames still being encoded; their codestreams are dropped.
     ~EncodePipeline();
 
@@ -35,27 +35,27 @@ public:
 
 private:
     struct Slot {
-        std::unique_ptr<exporter::FrameEncoder> encoder;
+        std::unique_ptr<j2k::FrameEncoder> encoder;
         std::vector<std::uint16_t> samples;
     };
     struct Pending {
         std::int32_t frameNumber;
         Slot* slot;  // null for a repeat
-        std::future<std::unique_ptr<exporter::MemoryStream>> codestream;
+        std::future<std::unique_ptr<base::MemoryStream>> codestream;
     };
 
     void WriteOldest();
-    exporter::MemoryStream& BlackCodestream();
+    base::MemoryStream& BlackCodestream();
 
     const ExportComponents& _components;
-    exporter::EncoderSettings _settings;
-    exporter::MxfFileWriter& _writer;
+    j2k::EncoderSettings _settings;
+    mxf::MxfFileWriter& _writer;
     std::uint64_t _sampleCount;
     std::vector<std::unique_ptr<Slot>> _slots;
     std::vector<Slot*> _freeSlots;
     Slot* _filling = nullptr;
-    std::unique_ptr<exporter::MemoryStream> _lastWritten;
-    std::unique_ptr<exporter::MemoryStream> _black;
+    std::unique_ptr<base::MemoryStream> _lastWritten;
+    std::unique_ptr<base::MemoryStream> _black;
     std::deque<Pending> _pending;  // declared last: destroyed first, while the slots still exist
 };
 

@@ -2,9 +2,9 @@
 #include <thread>
 
 #include "export/ExportJob.h"
-#include "mxf_exporter/exporter/J2kFrameEncoder.h"
-#include "mxf_exporter/exporter/J2kMxfFileWriter.h"
-#include "mxf_exporter/exporter/PcmMxfFileWriter.h"
+#include "j2k/J2kFrameEncoder.h"
+#include "mxf/J2kMxfFileWriter.h"
+#include "mxf/PcmMxfFileWriter.h"
 #include "packaging/InteropXmlWriter.h"
 
 namespace vantrel::exportjob {
@@ -15,16 +15,16 @@ constexpr std::size_t kMaxFramesInFlight = 16;
 
 ExportComponents ExportComponents::Real() {
     ExportComponents components;
-    components.makeEncoder = [](const exporter::EncoderSettings& settings) {
-        return std::make_unique<exporter::J2kFrameEncoder>(settings);
+    components.makeEncoder = [](const j2k::EncoderSettings& settings) {
+        return std::make_unique<j2k::J2kFrameEncoder>(settings);
     };
-    components.makePictureWriter = [](const std::wstring& path, const exporter::PictureTrackInfo& picture) {
-        return std::make_unique<exporter::J2kMxfFileWriter>(path, picture);
+    components.makePictureWriter = [](const std::wstring& path, const packaging::PictureTrackInfo& picture) {
+        return std::make_unique<mxf::J2kMxfFileWriter>(path, picture);
     };
-    components.makeSoundWriter = [](const std::wstring& path, const exporter::SoundTrackInfo& sound) {
-        return std::make_unique<exporter::PcmMxfFileWriter>(path, sound);
+    components.makeSoundWriter = [](const std::wstring& path, const packaging::SoundTrackInfo& sound) {
+        return std::make_unique<mxf::PcmMxfFileWriter>(path, sound);
     };
-    components.makeXmlWriter = [](const exporter::PictureTrackInfo& picture, const exporter::SoundTrackInfo& sound) {
+    components.makeXmlWriter = [](const packaging::PictureTrackInfo& picture, const packaging::SoundTrackInfo& sound) {
         return std::make_unique<packaging::InteropXmlWriter>(picture, sound, nullptr);
     };
     components.concurrency =

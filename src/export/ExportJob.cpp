@@ -12,7 +12,7 @@
 #include "export/ExportError.h"
 #include "export/PackageDirectory.h"
 #include "export/VideoPass.h"
-#include "mxf_exporter/exporter/Exception.h"
+#include "base/Exception.h"
 #include "packaging/PackageNaming.h"
 
 namespace vantrel::exportjob {
@@ -107,13 +107,13 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
     const host_api::HostTime duration = record.endTime - record.startTime;
     const float videoShare = audio ? 0.9f : 1.0f;
 
-    exporter::PackageInfo package;
+    packaging::PackageInfo package;
     package.directory = ReadOutputPath(*instance.exportFileSuite, record.fileObject);
     package.title = packaging::PackageTitle(package.directory);
     MakePackageDirectory(package.directory);
 
-    exporter::PictureTrackInfo picture{};
-    exporter::SoundTrackInfo sound{};
+    packaging::PictureTrackInfo picture{};
+    packaging::SoundTrackInfo sound{};
     host_api::HostResult result = host_api::kResultOk;
     if (video) {
         result = RunVideoPass(context, videoShare, duration, picture, package);

@@ -7,10 +7,10 @@
 #include "host_api/HostResults.h"
 #include "host_api/SelectorRecords.h"
 #include "host_api/StandardParams.h"
-#include "mxf_exporter/exporter/FrameEncoder.h"
-#include "mxf_exporter/exporter/MxfFileWriter.h"
-#include "mxf_exporter/exporter/MxfXmlWriter.h"
-#include "mxf_exporter/exporter/TrackInfo.h"
+#include "j2k/FrameEncoder.h"
+#include "mxf/MxfFileWriter.h"
+#include "packaging/MxfXmlWriter.h"
+#include "packaging/TrackInfo.h"
 
 // The export job; "export" itself is a keyword.
 namespace vantrel::exportjob {
@@ -18,15 +18,15 @@ namespace vantrel::exportjob {
 // What the job builds its encoder, track-file writers and packaging writer with. The defaults are
 // the real classes; tests put recording ones in their place.
 struct ExportComponents {
-    std::function<std::unique_ptr<exporter::FrameEncoder>(const exporter::EncoderSettings&)> makeEncoder;
-    std::function<std::unique_ptr<exporter::MxfFileWriter>(const std::wstring& path,
-                                                           const exporter::PictureTrackInfo&)>
+    std::function<std::unique_ptr<j2k::FrameEncoder>(const j2k::EncoderSettings&)> makeEncoder;
+    std::function<std::unique_ptr<mxf::MxfFileWriter>(const std::wstring& path,
+                                                           const packaging::PictureTrackInfo&)>
         makePictureWriter;
-    std::function<std::unique_ptr<exporter::MxfFileWriter>(const std::wstring& path,
-                                                           const exporter::SoundTrackInfo&)>
+    std::function<std::unique_ptr<mxf::MxfFileWriter>(const std::wstring& path,
+                                                           const packaging::SoundTrackInfo&)>
         makeSoundWriter;
-    std::function<std::unique_ptr<exporter::MxfXmlWriter>(const exporter::PictureTrackInfo&,
-                                                          const exporter::SoundTrackInfo&)>
+    std::function<std::unique_ptr<packaging::MxfXmlWriter>(const packaging::PictureTrackInfo&,
+                                                          const packaging::SoundTrackInfo&)>
         makeXmlWriter;
     // Frames encoded at once; the track file is written in frame order whatever the number.
     std::size_t concurrency = 1;

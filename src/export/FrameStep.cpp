@@ -5,7 +5,7 @@
 
 #include "export/ExportError.h"
 #include "export/XyzConversion.h"
-#include "mxf_exporter/exporter/Exception.h"
+#include "base/Exception.h"
 
 namespace vantrel::exportjob {
 namespace {

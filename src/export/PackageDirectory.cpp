@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "export/ExportError.h"
-#include "mxf_exporter/exporter/Exception.h"
-#include "mxf_exporter/exporter/FileStreamSupport.h"
-#include "mxf_exporter/exporter/WideText.h"
+#include "base/Exception.h"
+#include "base/FileStreamSupport.h"
+#include "base/WideText.h"
 
 namespace vantrel::exportjob {
 
@@ -21,23 +21,23 @@ std::wstring ReadOutputPath(const host_api::ExportFileSuite& fileSuite, std::uin
     std::vector<char16_t> buffer(static_cast<std::size_t>(length), u'\0');
     fileSuite.getOutputPath(fileObject, &length, buffer.data());
     buffer.back() = u'\0';
-    return exporter::WideFromUtf16(std::u16string_view(buffer.data()));
+    return base::WideFromUtf16(std::u16string_view(buffer.data()));
 }
 
 void MakePackageDirectory(const std::wstring& path) {
-    const std::filesystem::path directory = exporter::detail::PlatformPath(path);
+    const std::filesystem::path directory = base::detail::PlatformPath(path);
     std::error_code error;
     const auto status = std::filesystem::status(directory, error);
     if (std::filesystem::is_directory(status)) {
         return;
     }
-    const std::string shown = exporter::Utf8FromWide(path);
+    const std::string shown = base::Utf8FromWide(path);
     if (std::filesystem::exists(status)) {
-        BOOST_THROW_EXCEPTION(exporter::IOException("Could not create the package directory '" + shown +
+        BOOST_THROW_EXCEPTION(base::IOException("Could not create the package directory '" + shown +
                                                     "': a file of that name exists"));
     }
     if (!std::filesystem::create_directory(directory, error) || error) {
-        BOOST_THROW_EXCEPTION(exporter::IOException("Could not create the package directory '" + shown +
+        BOOST_THROW_EXCEPTION(base::IOException("Could not create the package directory '" + shown +
                                                     "': " + error.message()));
     }
 }

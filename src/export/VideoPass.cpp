@@ -33,7 +33,7 @@ private:
 }  // namespace
 
 host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host_api::HostTime duration,
-                              exporter::PictureTrackInfo& picture, exporter::PackageInfo& package) {
+                              packaging::PictureTrackInfo& picture, packaging::PackageInfo& package) {
     const ExportSettings& settings = context.settings;
     const host_api::HostTime F = settings.ticksPerFrame;
     std::optional<VideoRendererLease> renderer(std::in_place, context);
@@ -47,7 +47,7 @@ host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host
     picture.height = settings.height;
     picture.width = settings.width;
 
-    exporter::EncoderSettings encoderSettings{};
+    j2k::EncoderSettings encoderSettings{};
     encoderSettings.width = settings.width;
     encoderSettings.height = settings.height;
     encoderSettings.pixelAspectNumerator = 1;
@@ -62,7 +62,7 @@ host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host
     encoderSettings.frameCount = frameCount;
 
     const std::wstring name = packaging::PictureTrackFileName(package.title, picture.assetId);
-    std::unique_ptr<exporter::MxfFileWriter> writer =
+    std::unique_ptr<mxf::MxfFileWriter> writer =
         context.components.makePictureWriter(packaging::PackageFilePath(package.directory, name), picture);
     package.pictureTracks[picture.assetId] = name;
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "export/ExportContext.h"
-#include "mxf_exporter/exporter/PackageInfo.h"
-#include "mxf_exporter/exporter/TrackInfo.h"
+#include "packaging/PackageInfo.h"
+#include "packaging/TrackInfo.h"
 
 namespace vantrel::exportjob {
 
@@ -9,6 +9,6 @@ namespace vantrel::exportjob {
 // file. videoShare is the share of the progress bar this pass fills. Returns 0, or 1 when the user
 // cancelled; the picture description then carries the frames actually written.
 host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host_api::HostTime duration,
-                              exporter::PictureTrackInfo& picture, exporter::PackageInfo& package);
+                              packaging::PictureTrackInfo& picture, packaging::PackageInfo& package);
 
 }  // namespace vantrel::exportjob

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "export/ColourTables.h"
-#include "mxf_exporter/exporter/Exception.h"
-#include "mxf_exporter/exporter/Guard.h"
+#include "base/Exception.h"
+#include "base/Guard.h"
 
 namespace vantrel::exportjob {
 
@@ -32,8 +32,8 @@ void ConvertRow(const std::uint8_t* __restrict source, std::int32_t width, const
 
 void ConvertBgraToXyz(const std::uint8_t* firstRow, std::int64_t rowBytes, std::int32_t width, std::int32_t height,
                       std::uint16_t* xyz) {
-    exporter::Guard::IsNotNull(firstRow, "firstRow");
-    exporter::Guard::IsNotNull(xyz, "xyz");
+    base::Guard::IsNotNull(firstRow, "firstRow");
+    base::Guard::IsNotNull(xyz, "xyz");
     if (width < 1 || height < 1) {
         BOOST_THROW_EXCEPTION(std::invalid_argument("Frame size " + std::to_string(width) + " x " +
                                                     std::to_string(height) + " has no pixels"));

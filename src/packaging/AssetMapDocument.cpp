@@ -1,7 +1,7 @@
 // The Interop asset map (PROTO-ASDCP-AM-20040311).
 #include "packaging/AssetMapDocument.h"
 
-#include "mxf_exporter/exporter/ReadFileStream.h"
+#include "base/ReadFileStream.h"
 #include "packaging/Identifiers.h"
 #include "packaging/PackageNaming.h"
 
@@ -18,7 +18,7 @@ XmlElement AssetMapDocument::AppendHeader() {
     return root.Append("AssetList");
 }
 
-void AssetMapDocument::AppendAsset(const exporter::Uuid& id, const std::wstring& fileName, bool packingList) {
+void AssetMapDocument::AppendAsset(const base::Uuid& id, const std::wstring& fileName, bool packingList) {
     XmlElement asset = _assetList.Append("Asset");
     asset.Append("Id", UrnText(id));
     if (packingList) {
@@ -28,7 +28,7 @@ void AssetMapDocument::AppendAsset(const exporter::Uuid& id, const std::wstring&
     chunk.Append("Path", fileName);
     chunk.Append("VolumeIndex", "1");
     chunk.Append("Offset", "0");
-    exporter::ReadFileStream file(PackageFilePath(_directory, fileName));
+    base::ReadFileStream file(PackageFilePath(_directory, fileName));
     chunk.Append("Length", std::to_string(file.Length()));
 }
 

@@ -15,7 +15,7 @@ public:
     /// Appends one Asset: Id, PackingList "true" when it is the packing list, and a ChunkList of one
     /// Chunk (Path, VolumeIndex 1, Offset 0, Length of the file). Opening the file measures it; one
     /// that cannot be opened raises the read stream's std::runtime_error.
-    void AppendAsset(const exporter::Uuid& id, const std::wstring& fileName, bool packingList);
+    void AppendAsset(const base::Uuid& id, const std::wstring& fileName, bool packingList);
 
 private:
     XmlElement AppendHeader();

@@ -12,7 +12,7 @@ namespace vantrel::packaging {
 namespace {
 
 // Id, AnnotationText, EditRate, IntrinsicDuration, EntryPoint and Duration of a track asset.
-void AppendTrackAsset(XmlElement asset, const exporter::Uuid& id, const std::wstring& fileName,
+void AppendTrackAsset(XmlElement asset, const base::Uuid& id, const std::wstring& fileName,
                       const std::string& editRate, std::int64_t intrinsicDuration, std::int64_t duration) {
     asset.Append("Id", UrnText(id));
     asset.Append("AnnotationText", fileName);
@@ -24,8 +24,8 @@ void AppendTrackAsset(XmlElement asset, const exporter::Uuid& id, const std::wst
 
 }  // namespace
 
-CplDocument::CplDocument(const exporter::Uuid& cplId, const exporter::PackageInfo& package,
-                         const exporter::PictureTrackInfo& picture, const exporter::SoundTrackInfo& sound,
+CplDocument::CplDocument(const base::Uuid& cplId, const packaging::PackageInfo& package,
+                         const packaging::PictureTrackInfo& picture, const packaging::SoundTrackInfo& sound,
                          const PackagingSources& sources)
     : InteropDocument(kCplNamespace, "CompositionPlaylist", sources) {
     XmlElement root = Root();

@@ -1,6 +1,6 @@
 #pragma once
-#include "mxf_exporter/exporter/PackageInfo.h"
-#include "mxf_exporter/exporter/TrackInfo.h"
+#include "packaging/PackageInfo.h"
+#include "packaging/TrackInfo.h"
 #include "packaging/InteropDocument.h"
 
 namespace vantrel::packaging {
@@ -12,8 +12,8 @@ namespace vantrel::packaging {
 /// The reel's identifier is drawn from the sources after the issue date has been read.
 class CplDocument : public InteropDocument {
 public:
-    CplDocument(const exporter::Uuid& cplId, const exporter::PackageInfo& package,
-                const exporter::PictureTrackInfo& picture, const exporter::SoundTrackInfo& sound,
+    CplDocument(const base::Uuid& cplId, const packaging::PackageInfo& package,
+                const packaging::PictureTrackInfo& picture, const packaging::SoundTrackInfo& sound,
                 const PackagingSources& sources);
 };
 

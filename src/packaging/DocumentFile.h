@@ -5,9 +5,9 @@
 namespace vantrel::packaging {
 
 /// Creates (or empties) the file at path and writes bytes into it unchanged, checking the write,
-/// the flush and the close. A file that cannot be created raises exporter::IOException
+/// the flush and the close. A file that cannot be created raises base::IOException
 /// "Could not open file <path> for writing."; a failed write, flush or close raises
-/// exporter::IOException naming the file and the operation.
+/// base::IOException naming the file and the operation.
 void WriteDocumentFile(const std::wstring& path, std::string_view bytes);
 
 }  // namespace vantrel::packaging

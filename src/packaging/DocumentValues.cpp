@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "mxf_exporter/exporter/Exception.h"
+#include "base/Exception.h"
 
 namespace vantrel::packaging {
 

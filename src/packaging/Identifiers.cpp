@@ -8,11 +8,11 @@
 
 namespace vantrel::packaging {
 
-exporter::Uuid NewUuid() {
+base::Uuid NewUuid() {
     // A fresh generator per identifier, as Boost seeds each one from its own entropy gathering.
     boost::uuids::random_generator generator;
     const boost::uuids::uuid drawn = generator();
-    exporter::Uuid id{};
+    base::Uuid id{};
     std::copy(drawn.begin(), drawn.end(), id.begin());
     // Boost already sets these bits; setting them here keeps the form independent of the source.
     id[6] = static_cast<std::uint8_t>((id[6] & 0x0F) | 0x40);
@@ -20,7 +20,7 @@ exporter::Uuid NewUuid() {
     return id;
 }
 
-std::string UuidText(const exporter::Uuid& id) {
+std::string UuidText(const base::Uuid& id) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string text;
     text.reserve(36);
@@ -34,11 +34,11 @@ std::string UuidText(const exporter::Uuid& id) {
     return text;
 }
 
-std::wstring UuidWideText(const exporter::Uuid& id) {
+std::wstring UuidWideText(const base::Uuid& id) {
     const std::string text = UuidText(id);
     return std::wstring(text.begin(), text.end());
 }
 
-std::string UrnText(const exporter::Uuid& id) { return "urn:uuid:" + UuidText(id); }
+std::string UrnText(const base::Uuid& id) { return "urn:uuid:" + UuidText(id); }
 
 }  // namespace vantrel::packaging

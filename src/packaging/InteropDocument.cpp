@@ -16,7 +16,7 @@ InteropDocument::InteropDocument(std::string_view namespaceUri, std::string_view
                                  const PackagingSources& sources)
     : _document(namespaceUri, rootName), _sources(sources) {}
 
-void InteropDocument::AppendId(const exporter::Uuid& id) { Root().Append("Id", UrnText(id)); }
+void InteropDocument::AppendId(const base::Uuid& id) { Root().Append("Id", UrnText(id)); }
 
 void InteropDocument::AppendIssue() {
     XmlElement root = Root();

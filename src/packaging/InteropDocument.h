@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "mxf_exporter/exporter/Uuid.h"
+#include "base/Uuid.h"
 #include "packaging/PackagingSources.h"
 #include "packaging/XmlDocument.h"
 
@@ -20,7 +20,7 @@ class InteropDocument {
 public:
     /// The saved form of the document (see XmlDocument::Serialize).
     std::string Serialize() const { return _document.Serialize(); }
-    /// Saves the document; raises exporter::IOException when the file cannot be created or written.
+    /// Saves the document; raises base::IOException when the file cannot be created or written.
     void Save(const std::wstring& path) const { _document.Save(path); }
 
 protected:
@@ -31,7 +31,7 @@ protected:
     const PackagingSources& Sources() const { return _sources; }
 
     /// Appends Id with the identifier's URN.
-    void AppendId(const exporter::Uuid& id);
+    void AppendId(const base::Uuid& id);
     /// Appends IssueDate (reading the clock now), Issuer and Creator.
     void AppendIssue();
 

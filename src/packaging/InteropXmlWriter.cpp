@@ -2,7 +2,7 @@
 // packing list (PROTO-ASDCP-PKL-20040311), asset map and volume index (PROTO-ASDCP-AM-20040311).
 #include "packaging/InteropXmlWriter.h"
 
-#include "mxf_exporter/exporter/SHA1Algorithm.h"
+#include "packaging/SHA1Algorithm.h"
 #include "packaging/AssetMapDocument.h"
 #include "packaging/CplDocument.h"
 #include "packaging/PackageAsset.h"
@@ -12,20 +12,20 @@
 
 namespace vantrel::packaging {
 
-InteropXmlWriter::InteropXmlWriter(const exporter::PictureTrackInfo& picture, const exporter::SoundTrackInfo& sound,
-                                   exporter::HashAlgorithm* hash)
+InteropXmlWriter::InteropXmlWriter(const packaging::PictureTrackInfo& picture, const packaging::SoundTrackInfo& sound,
+                                   packaging::HashAlgorithm* hash)
     : InteropXmlWriter(picture, sound, hash, PackagingSources{}) {}
 
-InteropXmlWriter::InteropXmlWriter(const exporter::PictureTrackInfo& picture, const exporter::SoundTrackInfo& sound,
-                                   exporter::HashAlgorithm* hash, PackagingSources sources)
-    : _picture(picture), _sound(sound), _ownedHash(hash == nullptr ? new exporter::SHA1Algorithm : nullptr),
+InteropXmlWriter::InteropXmlWriter(const packaging::PictureTrackInfo& picture, const packaging::SoundTrackInfo& sound,
+                                   packaging::HashAlgorithm* hash, PackagingSources sources)
+    : _picture(picture), _sound(sound), _ownedHash(hash == nullptr ? new packaging::SHA1Algorithm : nullptr),
       _hash(hash == nullptr ? _ownedHash.get() : hash), _sources(std::move(sources)) {}
 
 InteropXmlWriter::~InteropXmlWriter() = default;
 
-void InteropXmlWriter::Write(const exporter::PackageInfo& package) {
-    const exporter::Uuid pklId = _sources.newUuid();
-    const exporter::Uuid cplId = _sources.newUuid();
+void InteropXmlWriter::Write(const packaging::PackageInfo& package) {
+    const base::Uuid pklId = _sources.newUuid();
+    const base::Uuid cplId = _sources.newUuid();
     const std::wstring& directory = package.directory;
     const PackageAsset pkl(PackageAsset::Kind::PackingList, pklId, PklFileName(pklId));
     const PackageAsset cpl(PackageAsset::Kind::CompositionPlaylist, cplId, CplFileName(cplId));

@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "mxf_exporter/exporter/HashAlgorithm.h"
-#include "mxf_exporter/exporter/MxfXmlWriter.h"
-#include "mxf_exporter/exporter/TrackInfo.h"
+#include "packaging/HashAlgorithm.h"
+#include "packaging/MxfXmlWriter.h"
+#include "packaging/TrackInfo.h"
 #include "packaging/PackagingSources.h"
 #include "packaging/XercesSession.h"
 
@@ -15,32 +15,32 @@ namespace vantrel::packaging {
 ///
 /// Use once per export, after the passes. Any failure ends Write where it happens and propagates as
 /// an exception: the documents written before stay, the later ones are not written. A document that
-/// cannot be created raises exporter::IOException "Could not open file <path> for writing."; a
+/// cannot be created raises base::IOException "Could not open file <path> for writing."; a
 /// track file that cannot be opened raises the read stream's std::runtime_error; a file that ends
-/// early while it is digested raises exporter::IOException naming it.
+/// early while it is digested raises base::IOException naming it.
 ///
 /// The writer holds a Xerces-C initialisation of its own for its whole life.
-class InteropXmlWriter : public exporter::MxfXmlWriter {
+class InteropXmlWriter : public packaging::MxfXmlWriter {
 public:
     /// Copies both descriptions. A null hash makes the writer use (and own) its own SHA1Algorithm;
     /// otherwise the writer uses the given engine, which must outlive it, and never deletes it.
-    InteropXmlWriter(const exporter::PictureTrackInfo& picture, const exporter::SoundTrackInfo& sound,
-                     exporter::HashAlgorithm* hash);
+    InteropXmlWriter(const packaging::PictureTrackInfo& picture, const packaging::SoundTrackInfo& sound,
+                     packaging::HashAlgorithm* hash);
     /// The same with the given sources of identifiers and issue dates.
-    InteropXmlWriter(const exporter::PictureTrackInfo& picture, const exporter::SoundTrackInfo& sound,
-                     exporter::HashAlgorithm* hash, PackagingSources sources);
+    InteropXmlWriter(const packaging::PictureTrackInfo& picture, const packaging::SoundTrackInfo& sound,
+                     packaging::HashAlgorithm* hash, PackagingSources sources);
     ~InteropXmlWriter() override;
 
     /// Takes the packing list's identifier, then the playlist's, from the identifier source, then
     /// writes the four documents.
-    void Write(const exporter::PackageInfo& package) override;
+    void Write(const packaging::PackageInfo& package) override;
 
 private:
     XercesSession _xerces;
-    exporter::PictureTrackInfo _picture;
-    exporter::SoundTrackInfo _sound;
-    std::unique_ptr<exporter::HashAlgorithm> _ownedHash;  // set when the writer made _hash itself
-    exporter::HashAlgorithm* _hash;
+    packaging::PictureTrackInfo _picture;
+    packaging::SoundTrackInfo _sound;
+    std::unique_ptr<packaging::HashAlgorithm> _ownedHash;  // set when the writer made _hash itself
+    packaging::HashAlgorithm* _hash;
     PackagingSources _sources;
 };
 

@@ -2,13 +2,13 @@
 
 #include <stdexcept>
 
-#include "mxf_exporter/exporter/Exception.h"
+#include "base/Exception.h"
 #include "packaging/AssetMapDocument.h"
 #include "packaging/PklDocument.h"
 
 namespace vantrel::packaging {
 
-PackageAsset::PackageAsset(Kind kind, const exporter::Uuid& id, std::wstring fileName)
+PackageAsset::PackageAsset(Kind kind, const base::Uuid& id, std::wstring fileName)
     : _kind(kind), _id(id), _fileName(std::move(fileName)) {}
 
 void PackageAsset::AddToPkl(PklDocument& pkl) const {
@@ -32,7 +32,7 @@ void PackageAsset::AddToAssetMap(AssetMapDocument& assetMap) const {
     assetMap.AppendAsset(_id, _fileName, _kind == Kind::PackingList);
 }
 
-std::vector<PackageAsset> TrackAssets(const exporter::PackageInfo& package) {
+std::vector<PackageAsset> TrackAssets(const packaging::PackageInfo& package) {
     std::vector<PackageAsset> assets;
     for (const auto& [id, fileName] : package.pictureTracks) {
         assets.emplace_back(PackageAsset::Kind::PictureTrack, id, fileName);

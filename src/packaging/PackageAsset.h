@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "mxf_exporter/exporter/PackageInfo.h"
-#include "mxf_exporter/exporter/Uuid.h"
+#include "packaging/PackageInfo.h"
+#include "base/Uuid.h"
 
 namespace vantrel::packaging {
 
@@ -16,10 +16,10 @@ class PackageAsset {
 public:
     enum class Kind { PackingList, CompositionPlaylist, PictureTrack, SoundTrack };
 
-    PackageAsset(Kind kind, const exporter::Uuid& id, std::wstring fileName);
+    PackageAsset(Kind kind, const base::Uuid& id, std::wstring fileName);
 
     Kind AssetKind() const { return _kind; }
-    const exporter::Uuid& Id() const { return _id; }
+    const base::Uuid& Id() const { return _id; }
     const std::wstring& FileName() const { return _fileName; }
 
     /// The track files' entries carry an AnnotationText, the playlist's does not. The packing list
@@ -30,11 +30,11 @@ public:
 
 private:
     Kind _kind;
-    exporter::Uuid _id;
+    base::Uuid _id;
     std::wstring _fileName;
 };
 
 /// The package's track files: its picture tracks, then its sound tracks, each group in map order.
-std::vector<PackageAsset> TrackAssets(const exporter::PackageInfo& package);
+std::vector<PackageAsset> TrackAssets(const packaging::PackageInfo& package);
 
 }  // namespace vantrel::packaging

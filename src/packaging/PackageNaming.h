@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "mxf_exporter/exporter/Uuid.h"
+#include "base/Uuid.h"
 
 // The names of a package and of the files in it. All files lie directly in the package directory.
 namespace vantrel::packaging {
@@ -13,14 +13,14 @@ namespace vantrel::packaging {
 std::wstring PackageTitle(const std::wstring& directoryPath);
 
 /// title + "_" + text form of the asset id + "_video.mxf".
-std::wstring PictureTrackFileName(const std::wstring& title, const exporter::Uuid& assetId);
+std::wstring PictureTrackFileName(const std::wstring& title, const base::Uuid& assetId);
 /// title + "_" + text form of the asset id + "_audio.mxf".
-std::wstring SoundTrackFileName(const std::wstring& title, const exporter::Uuid& assetId);
+std::wstring SoundTrackFileName(const std::wstring& title, const base::Uuid& assetId);
 
 /// "CPL_" + text form of the playlist's id + ".xml".
-std::wstring CplFileName(const exporter::Uuid& cplId);
+std::wstring CplFileName(const base::Uuid& cplId);
 /// "PKL_" + text form of the packing list's id + ".xml".
-std::wstring PklFileName(const exporter::Uuid& pklId);
+std::wstring PklFileName(const base::Uuid& pklId);
 inline const std::wstring kAssetMapFileName = L"ASSETMAP";
 inline const std::wstring kVolumeIndexFileName = L"VOLINDEX";
 

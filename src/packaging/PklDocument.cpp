@@ -2,21 +2,21 @@
 // (RFC 4648).
 #include "packaging/PklDocument.h"
 
-#include "mxf_exporter/exporter/Exception.h"
-#include "mxf_exporter/exporter/ReadFileStream.h"
-#include "mxf_exporter/exporter/WideText.h"
+#include "base/Exception.h"
+#include "base/ReadFileStream.h"
+#include "base/WideText.h"
 #include "packaging/DocumentValues.h"
 #include "packaging/Identifiers.h"
 #include "packaging/PackageNaming.h"
 
 namespace vantrel::packaging {
 
-PklDocument::PklDocument(const exporter::Uuid& pklId, const std::wstring& title, const std::wstring& directory,
-                         exporter::HashAlgorithm& hash, const PackagingSources& sources)
+PklDocument::PklDocument(const base::Uuid& pklId, const std::wstring& title, const std::wstring& directory,
+                         packaging::HashAlgorithm& hash, const PackagingSources& sources)
     : InteropDocument(kPklNamespace, "PackingList", sources), _directory(directory), _hash(hash),
       _assetList(AppendHeader(pklId, title)) {}
 
-XmlElement PklDocument::AppendHeader(const exporter::Uuid& pklId, const std::wstring& title) {
+XmlElement PklDocument::AppendHeader(const base::Uuid& pklId, const std::wstring& title) {
     XmlElement root = Root();
     AppendId(pklId);
     root.Append("AnnotationText", title);
@@ -24,7 +24,7 @@ XmlElement PklDocument::AppendHeader(const exporter::Uuid& pklId, const std::wst
     return root.Append("AssetList");
 }
 
-void PklDocument::AppendAsset(const exporter::Uuid& id, const std::wstring& fileName, std::string_view type,
+void PklDocument::AppendAsset(const base::Uuid& id, const std::wstring& fileName, std::string_view type,
                               bool annotated) {
     XmlElement asset = _assetList.Append("Asset");
     asset.Append("Id", UrnText(id));
@@ -33,11 +33,11 @@ void PklDocument::AppendAsset(const exporter::Uuid& id, const std::wstring& file
     }
     const std::wstring path = PackageFilePath(_directory, fileName);
     _hash.Initialize();
-    exporter::ReadFileStream file(path);
+    base::ReadFileStream file(path);
     try {
         _hash.Update(file);
-    } catch (const exporter::IOException& error) {
-        BOOST_THROW_EXCEPTION(exporter::IOException("Could not digest file '" + exporter::Utf8FromWide(path) +
+    } catch (const base::IOException& error) {
+        BOOST_THROW_EXCEPTION(base::IOException("Could not digest file '" + base::Utf8FromWide(path) +
                                                     "': " + error.what()));
     }
     asset.Append("Hash", Base64Text(_hash.Finish()));

@@ -1,7 +1,7 @@
 // The Interop volume index (PROTO-ASDCP-AM-20040311 namespace).
 #include "packaging/VolumeIndexDocument.h"
 
-#include "mxf_exporter/exporter/WriteFileStream.h"
+#include "base/WriteFileStream.h"
 #include "packaging/InteropDocument.h"
 
 namespace vantrel::packaging {
@@ -18,7 +18,7 @@ std::string VolumeIndexDocument::Text() {
 
 void VolumeIndexDocument::Save(const std::wstring& path) {
     const std::string text = Text();
-    exporter::WriteFileStream file(path);
+    base::WriteFileStream file(path);
     file.Write(reinterpret_cast<const std::uint8_t*>(text.data()), 0, text.size());
     file.Close();
 }

@@ -11,7 +11,7 @@ public:
 
     /// Writes Text() into the file at path through the write-only file stream and flushes it,
     /// which checks the write. A file that cannot be created raises the write stream's
-    /// std::runtime_error; a failed write or flush raises exporter::IOException.
+    /// std::runtime_error; a failed write or flush raises base::IOException.
     static void Save(const std::wstring& path);
 };
 

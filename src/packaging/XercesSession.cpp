@@ -6,8 +6,8 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 
-#include "mxf_exporter/exporter/Exception.h"
-#include "mxf_exporter/exporter/WideText.h"
+#include "base/Exception.h"
+#include "base/WideText.h"
 
 namespace vantrel::packaging {
 
@@ -17,7 +17,7 @@ XercesSession::XercesSession() {
     } catch (const xercesc::XMLException& error) {
         const std::u16string message(error.getMessage());
         BOOST_THROW_EXCEPTION(std::runtime_error("Could not initialise Xerces-C: " +
-                                                 exporter::Utf8FromWide(exporter::WideFromUtf16(message))));
+                                                 base::Utf8FromWide(base::WideFromUtf16(message))));
     }
 }
 

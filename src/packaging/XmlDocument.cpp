@@ -5,8 +5,8 @@
 
 #include <xercesc/dom/DOM.hpp>
 
-#include "mxf_exporter/exporter/Exception.h"
-#include "mxf_exporter/exporter/WideText.h"
+#include "base/Exception.h"
+#include "base/WideText.h"
 #include "packaging/DocumentFile.h"
 
 namespace vantrel::packaging {
@@ -15,11 +15,11 @@ namespace {
 using xercesc::DOMElement;
 using xercesc::DOMNode;
 
-std::u16string XmlText(std::wstring_view text) { return exporter::Utf16FromWide(text); }
-std::u16string XmlText(std::string_view utf8) { return XmlText(exporter::WideFromUtf8(utf8)); }
+std::u16string XmlText(std::wstring_view text) { return base::Utf16FromWide(text); }
+std::u16string XmlText(std::string_view utf8) { return XmlText(base::WideFromUtf8(utf8)); }
 
 std::string Utf8(const XMLCh* text) {
-    return text == nullptr ? std::string() : exporter::Utf8FromWide(exporter::WideFromUtf16(text));
+    return text == nullptr ? std::string() : base::Utf8FromWide(base::WideFromUtf16(text));
 }
 
 DOMElement* Dom(XmlElement::Node* node) { return reinterpret_cast<DOMElement*>(node); }

@@ -4,7 +4,7 @@
 #include "host_api/HostResults.h"
 #include "host_api/SelectorRecords.h"
 #include "host_api/Selectors.h"
-#include "mxf_exporter/exporter/Guard.h"
+#include "base/Guard.h"
 #include "plugin/ExportParameters.h"
 #include "plugin/InstanceLifecycle.h"
 #include "plugin/OutputSettings.h"
@@ -21,7 +21,7 @@ using host_api::Selector;
 
 template <typename Record>
 Record& RecordOf(void* record) {
-    exporter::Guard::IsNotNull(record, "record");
+    base::Guard::IsNotNull(record, "record");
     return *static_cast<Record*>(record);
 }
 

@@ -5,7 +5,7 @@
 
 #include <shellapi.h>
 
-#include "mxf_exporter/exporter/WideText.h"
+#include "base/WideText.h"
 #else
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -17,7 +17,7 @@ namespace vantrel::plugin {
 #ifdef _WIN32
 
 void SystemWebPageOpener::Open(const std::string& address) {
-    const std::wstring wideAddress = exporter::WideFromUtf8(address);
+    const std::wstring wideAddress = base::WideFromUtf8(address);
     ShellExecuteW(nullptr, L"open", wideAddress.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 

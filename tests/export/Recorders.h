@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "export/ExportJob.h"
-#include "mxf_exporter/exporter/FrameEncoder.h"
-#include "mxf_exporter/exporter/MxfFileWriter.h"
-#include "mxf_exporter/exporter/MxfXmlWriter.h"
-#include "mxf_exporter/exporter/TrackInfo.h"
+#include "j2k/FrameEncoder.h"
+#include "mxf/MxfFileWriter.h"
+#include "packaging/MxfXmlWriter.h"
+#include "packaging/TrackInfo.h"
 
 // Stand-ins for the encoder, the track-file writers and packaging that record what the export job
 // hands them, so its walk over the range can be checked without encoding anything.
@@ -22,23 +22,23 @@ struct WrittenFrame {
 
 struct TrackRecord {
     std::wstring path;
-    exporter::PictureTrackInfo picture{};
-    exporter::SoundTrackInfo sound{};
+    packaging::PictureTrackInfo picture{};
+    packaging::SoundTrackInfo sound{};
     std::vector<WrittenFrame> frames;
     bool finished = false;
     bool destroyed = false;
 };
 
 struct PackagingRecord {
-    exporter::PictureTrackInfo picture{};
-    exporter::SoundTrackInfo sound{};
-    exporter::PackageInfo package;
+    packaging::PictureTrackInfo picture{};
+    packaging::SoundTrackInfo sound{};
+    packaging::PackageInfo package;
     int writes = 0;
 };
 
 struct Recording {
     std::mutex mutex;
-    exporter::EncoderSettings encoderSettings{};
+    j2k::EncoderSettings encoderSettings{};
     int encoders = 0;
     std::vector<std::vector<std::uint16_t>> encodedFrames;  // first pixel's four samples of each frame
     std::vector<std::shared_ptr<TrackRecord>> pictureTracks;
@@ -47,10 +47,10 @@ struct Recording {
 };
 
 // The codestream a recording encoder writes: "J2K" and the frame's first three samples.
-class RecordingEncoder : public exporter::FrameEncoder {
+class RecordingEncoder : public j2k::FrameEncoder {
 public:
     explicit RecordingEncoder(Recording& recording) : _recording(recording) {}
-    void Encode(const std::uint16_t* samples, std::uint64_t, exporter::Stream* output) override {
+    void Encode(const std::uint16_t* samples, std::uint64_t, base::Stream* output) override {
         {
             std::lock_guard lock(_recording.mutex);
             _recording.encodedFrames.emplace_back(samples, samples + 4);
@@ -65,7 +65,7 @@ private:
     Recording& _recording;
 };
 
-class RecordingWriter : public exporter::MxfFileWriter {
+class RecordingWriter : public mxf::MxfFileWriter {
 public:
     explicit RecordingWriter(std::shared_ptr<TrackRecord> track) : _track(std::move(track)) {}
     ~RecordingWriter() override { _track->destroyed = true; }
@@ -79,45 +79,45 @@ private:
     std::shared_ptr<TrackRecord> _track;
 };
 
-class RecordingXmlWriter : public exporter::MxfXmlWriter {
+class RecordingXmlWriter : public packaging::MxfXmlWriter {
 public:
-    RecordingXmlWriter(Recording& recording, const exporter::PictureTrackInfo& picture,
-                       const exporter::SoundTrackInfo& sound)
+    RecordingXmlWriter(Recording& recording, const packaging::PictureTrackInfo& picture,
+                       const packaging::SoundTrackInfo& sound)
         : _recording(recording), _picture(picture), _sound(sound) {}
-    void Write(const exporter::PackageInfo& package) override {
+    void Write(const packaging::PackageInfo& package) override {
         _recording.packaging.push_back({_picture, _sound, package, 1});
     }
 
 private:
     Recording& _recording;
-    exporter::PictureTrackInfo _picture;
-    exporter::SoundTrackInfo _sound;
+    packaging::PictureTrackInfo _picture;
+    packaging::SoundTrackInfo _sound;
 };
 
 inline exportjob::ExportComponents RecordingComponents(Recording& recording) {
     exportjob::ExportComponents components;
-    components.makeEncoder = [&recording](const exporter::EncoderSettings& settings) {
+    components.makeEncoder = [&recording](const j2k::EncoderSettings& settings) {
         std::lock_guard lock(recording.mutex);
         recording.encoderSettings = settings;
         ++recording.encoders;
         return std::make_unique<RecordingEncoder>(recording);
     };
-    components.makePictureWriter = [&recording](const std::wstring& path, const exporter::PictureTrackInfo& info) {
+    components.makePictureWriter = [&recording](const std::wstring& path, const packaging::PictureTrackInfo& info) {
         auto track = std::make_shared<TrackRecord>();
         track->path = path;
         track->picture = info;
         recording.pictureTracks.push_back(track);
         return std::make_unique<RecordingWriter>(track);
     };
-    components.makeSoundWriter = [&recording](const std::wstring& path, const exporter::SoundTrackInfo& info) {
+    components.makeSoundWriter = [&recording](const std::wstring& path, const packaging::SoundTrackInfo& info) {
         auto track = std::make_shared<TrackRecord>();
         track->path = path;
         track->sound = info;
         recording.soundTracks.push_back(track);
         return std::make_unique<RecordingWriter>(track);
     };
-    components.makeXmlWriter = [&recording](const exporter::PictureTrackInfo& picture,
-                                            const exporter::SoundTrackInfo& sound) {
+    components.makeXmlWriter = [&recording](const packaging::PictureTrackInfo& picture,
+                                            const packaging::SoundTrackInfo& sound) {
         return std::make_unique<RecordingXmlWriter>(recording, picture, sound);
     };
     components.concurrency = 1;

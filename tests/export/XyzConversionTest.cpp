@@ -8,12 +8,12 @@
 
 #include "export/ColourTables.h"
 #include "export/XyzConversion.h"
-#include "mxf_exporter/exporter/Exception.h"
+#include "base/Exception.h"
 
 using vantrel::exportjob::ConvertBgraToXyz;
 using vantrel::exportjob::DecodingTable;
 using vantrel::exportjob::EncodingTable;
-using vantrel::exporter::ArgumentNullException;
+using vantrel::base::ArgumentNullException;
 
 namespace {
 

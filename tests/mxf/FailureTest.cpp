@@ -8,8 +8,8 @@
 #include "mxf/Error.h"
 #include "mxf/J2kTrackFileWriter.h"
 #include "mxf/PcmTrackFileWriter.h"
-#include "mxf_exporter/exporter/J2kMxfFileWriter.h"
-#include "mxf_exporter/exporter/PcmMxfFileWriter.h"
+#include "mxf/J2kMxfFileWriter.h"
+#include "mxf/PcmMxfFileWriter.h"
 
 namespace vantrel::mxf::test {
 namespace {
@@ -88,8 +88,8 @@ std::vector<FailureCase> Cases() {
          }},
         {"uncreatable path (sound, through the exporter)", Kind::Io, "create", "No such file or directory",
          [missingDirectory](const TempDirectory&) {
-             exporter::SoundTrackInfo info{24, 1, 48000, 1, 24, 1, 0, Uuid{}, 2, 6};
-             exporter::PcmMxfFileWriter writer(std::wstring(missingDirectory.begin(), missingDirectory.end()), info);
+             packaging::SoundTrackInfo info{24, 1, 48000, 1, 24, 1, 0, Uuid{}, 2, 6};
+             mxf::PcmMxfFileWriter writer(std::wstring(missingDirectory.begin(), missingDirectory.end()), info);
              return missingDirectory;
          }},
         {"a directory as the path", Kind::Io, "create", "Is a directory",
@@ -128,16 +128,16 @@ std::vector<FailureCase> Cases() {
          }},
         {"/dev/full through the exporter's picture writer", Kind::Io, "write", "No space left on device",
          [](const TempDirectory&) {
-             exporter::PictureTrackInfo info{2048.0f / 1080, 24, 1, 1, Uuid{}, 1080, 2048};
-             exporter::J2kMxfFileWriter writer(L"/dev/full", info);
+             packaging::PictureTrackInfo info{2048.0f / 1080, 24, 1, 1, Uuid{}, 1080, 2048};
+             mxf::J2kMxfFileWriter writer(L"/dev/full", info);
              const Bytes frame = FakeCodestream(2048, 1080, 1300000);
              writer.WriteFrame(frame.data(), 0, static_cast<std::uint32_t>(frame.size()));
              return std::string("/dev/full");
          }},
         {"/dev/full through the exporter's sound writer, at Finish", Kind::Io, "write", "No space left on device",
          [](const TempDirectory&) {
-             exporter::SoundTrackInfo info{25, 1, 48000, 1, 24, 1, 0, Uuid{}, 6, 18};
-             exporter::PcmMxfFileWriter writer(L"/dev/full", info);
+             packaging::SoundTrackInfo info{25, 1, 48000, 1, 24, 1, 0, Uuid{}, 6, 18};
+             mxf::PcmMxfFileWriter writer(L"/dev/full", info);
              const Bytes samples(writer.FrameCapacity(), 0);
              writer.WriteFrame(samples.data(), 0, writer.FrameCapacity());
              writer.Finish();
@@ -246,8 +246,8 @@ std::vector<FailureCase> Cases() {
          }},
         {"Finish twice through the exporter", Kind::State, "finish", "already finished",
          [](const TempDirectory& dir) {
-             exporter::SoundTrackInfo info{24, 1, 48000, 1, 24, 1, 0, Uuid{}, 2, 6};
-             exporter::PcmMxfFileWriter writer((dir / "sound.mxf").wstring(), info);
+             packaging::SoundTrackInfo info{24, 1, 48000, 1, 24, 1, 0, Uuid{}, 2, 6};
+             mxf::PcmMxfFileWriter writer((dir / "sound.mxf").wstring(), info);
              writer.Finish();
              writer.Finish();
              return SoundPath(dir);

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "MxfTestSupport.h"
-#include "mxf_exporter/exporter/J2kMxfFileWriter.h"
-#include "mxf_exporter/exporter/PcmMxfFileWriter.h"
+#include "mxf/J2kMxfFileWriter.h"
+#include "mxf/PcmMxfFileWriter.h"
 
 namespace vantrel::mxf::test {
 namespace {
@@ -39,9 +39,9 @@ std::string ValueOf(const std::map<std::string, std::string>& values, const std:
 
 std::filesystem::path WritePicture(const TempDirectory& dir, const std::filesystem::path& reference) {
     const auto path = dir / "picture.mxf";
-    exporter::PictureTrackInfo info{
+    packaging::PictureTrackInfo info{
         2048.0f / 1080.0f, 24, 1, 3, ParseUuid("11111111-2222-3333-4444-555555555555"), 1080, 2048};
-    exporter::J2kMxfFileWriter writer(path.wstring(), info);
+    mxf::J2kMxfFileWriter writer(path.wstring(), info);
     std::int32_t frame = 0;
     for (const char* name : {"f01.j2c", "f02.j2c", "f03.j2c"}) {
         const Bytes codestream = ReadFile(reference / "j2c" / name);
@@ -54,9 +54,9 @@ std::filesystem::path WritePicture(const TempDirectory& dir, const std::filesyst
 std::filesystem::path WriteSound(const TempDirectory& dir, const Bytes& samples, std::int64_t rate,
                                  std::int32_t channels) {
     const auto path = dir / "sound.mxf";
-    exporter::SoundTrackInfo info{
+    packaging::SoundTrackInfo info{
         rate, 1, 48000, 1, 24, 0, 0, ParseUuid("aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee"), channels, channels * 3};
-    exporter::PcmMxfFileWriter writer(path.wstring(), info);
+    mxf::PcmMxfFileWriter writer(path.wstring(), info);
     std::int32_t frame = 0;
     for (std::size_t at = 0; at < samples.size(); at += writer.FrameCapacity()) {
         const std::size_t size = std::min<std::size_t>(writer.FrameCapacity(), samples.size() - at);

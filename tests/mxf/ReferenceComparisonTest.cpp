@@ -14,8 +14,8 @@
 #include "MxfTestSupport.h"
 #include "mxf/Dictionary.h"
 #include "mxf/Preface.h"
-#include "mxf_exporter/exporter/J2kMxfFileWriter.h"
-#include "mxf_exporter/exporter/PcmMxfFileWriter.h"
+#include "mxf/J2kMxfFileWriter.h"
+#include "mxf/PcmMxfFileWriter.h"
 
 namespace vantrel::mxf::test {
 namespace {
@@ -299,9 +299,9 @@ TEST(ReferenceComparison, PictureFileMatchesAsdcplibs) {
     TempDirectory dir;
     const auto path = dir / "picture.mxf";
     {
-        exporter::PictureTrackInfo info{
+        packaging::PictureTrackInfo info{
             2048.0f / 1080.0f, 24, 1, 3, ParseUuid("11111111-2222-3333-4444-555555555555"), 1080, 2048};
-        exporter::J2kMxfFileWriter writer(path.wstring(), info);
+        mxf::J2kMxfFileWriter writer(path.wstring(), info);
         std::int32_t frame = 0;
         for (const char* name : {"f01.j2c", "f02.j2c", "f03.j2c"}) {
             const Bytes codestream = ReadFile(*reference / "j2c" / name);
@@ -315,9 +315,9 @@ TEST(ReferenceComparison, PictureFileMatchesAsdcplibs) {
 
 void WriteSound(const std::filesystem::path& path, const Bytes& samples, std::int64_t rate, std::int32_t channels,
                 const Uuid& assetId, std::uint32_t expectedFrames) {
-    exporter::SoundTrackInfo info{rate, 1,       48000,    1,           24, static_cast<std::int32_t>(expectedFrames),
+    packaging::SoundTrackInfo info{rate, 1,       48000,    1,           24, static_cast<std::int32_t>(expectedFrames),
                                   0,    assetId, channels, channels * 3};
-    exporter::PcmMxfFileWriter writer(path.wstring(), info);
+    mxf::PcmMxfFileWriter writer(path.wstring(), info);
     const std::size_t frameBytes = writer.FrameCapacity();
     std::int32_t frame = 0;
     for (std::size_t at = 0; at < samples.size(); at += frameBytes) {

@@ -10,9 +10,9 @@
 #include "mxf/Error.h"
 #include "mxf/J2kTrackFileWriter.h"
 #include "mxf/PcmTrackFileWriter.h"
-#include "mxf_exporter/exporter/J2kMxfFileWriter.h"
-#include "mxf_exporter/exporter/PcmMxfFileWriter.h"
-#include "mxf_exporter/exporter/SoundFraming.h"
+#include "mxf/J2kMxfFileWriter.h"
+#include "mxf/PcmMxfFileWriter.h"
+#include "mxf/SoundFraming.h"
 
 namespace vantrel::mxf::test {
 namespace {
@@ -180,10 +180,10 @@ TEST(TrackFile, SoundFramesHoldOnePictureFrameOfSamples) {
         TempDirectory dir;
         const auto path = dir / "s.mxf";
         {
-            exporter::SoundTrackInfo info{c.rate, 1, 48000, 1, 24, 3, 0, Uuid{}, c.channels, c.channels * 3};
-            exporter::PcmMxfFileWriter writer(path.wstring(), info);
+            packaging::SoundTrackInfo info{c.rate, 1, 48000, 1, 24, 3, 0, Uuid{}, c.channels, c.channels * 3};
+            mxf::PcmMxfFileWriter writer(path.wstring(), info);
             ASSERT_EQ(writer.FrameCapacity(), c.frameBytes);
-            EXPECT_EQ(static_cast<std::size_t>(exporter::SamplesPerFrame(48000, c.rate, 1) * c.channels * 3),
+            EXPECT_EQ(static_cast<std::size_t>(mxf::SamplesPerFrame(48000, c.rate, 1) * c.channels * 3),
                       c.frameBytes)
                 << "the audio pass's frame";
             const Bytes full(c.frameBytes, 1);
@@ -218,13 +218,13 @@ TEST(TrackFile, SamplesPerFrameAgreeWithTheAudioPassForEveryRate) {
     TempDirectory dir;
     for (std::int64_t rate : {16, 18, 20, 22, 24, 25, 30, 48, 50, 60, 96, 100, 120, 192, 200, 240}) {
         PcmTrackFileWriter writer((dir / "s.mxf").string(), Sound(rate, 2));
-        EXPECT_EQ(writer.SamplesPerFrame(), exporter::SamplesPerFrame(48000, rate, 1)) << rate;
+        EXPECT_EQ(writer.SamplesPerFrame(), mxf::SamplesPerFrame(48000, rate, 1)) << rate;
     }
     SoundTrackParameters ntsc = Sound(24000, 2);
     ntsc.editRateDenominator = 1001;
     PcmTrackFileWriter writer((dir / "s.mxf").string(), ntsc);
     EXPECT_EQ(writer.SamplesPerFrame(), 2002);
-    EXPECT_EQ(writer.SamplesPerFrame(), exporter::SamplesPerFrame(48000, 24000, 1001));
+    EXPECT_EQ(writer.SamplesPerFrame(), mxf::SamplesPerFrame(48000, 24000, 1001));
 }
 
 struct CodingCase {
@@ -372,10 +372,10 @@ TEST(ExporterWriters, DestructorFinishesTheFile) {
     const auto picture = dir / "p.mxf";
     const auto sound = dir / "s.mxf";
     {
-        exporter::PictureTrackInfo pictureInfo{2048.0f / 1080, 24, 1, 50, Uuid{1}, 1080, 2048};
-        exporter::J2kMxfFileWriter pictureWriter(picture.wstring(), pictureInfo);
-        exporter::SoundTrackInfo soundInfo{24, 1, 48000, 1, 24, 50, 0, Uuid{2}, 2, 6};
-        exporter::PcmMxfFileWriter soundWriter(sound.wstring(), soundInfo);
+        packaging::PictureTrackInfo pictureInfo{2048.0f / 1080, 24, 1, 50, Uuid{1}, 1080, 2048};
+        mxf::J2kMxfFileWriter pictureWriter(picture.wstring(), pictureInfo);
+        packaging::SoundTrackInfo soundInfo{24, 1, 48000, 1, 24, 50, 0, Uuid{2}, 2, 6};
+        mxf::PcmMxfFileWriter soundWriter(sound.wstring(), soundInfo);
         const Bytes frame = FakeCodestream(2048, 1080);
         const Bytes samples(12000, 0);
         for (std::int32_t i = 0; i < 2; ++i) {
@@ -399,8 +399,8 @@ TEST(ExporterWriters, PathsAreConvertedToUtf8) {
     TempDirectory dir;
     const std::wstring path = (dir.Path() / "").wstring() + L"Bild \u00e9t\u00e9 \u6620\u753b.mxf";
     {
-        exporter::PictureTrackInfo info{2048.0f / 1080, 24, 1, 1, Uuid{1}, 1080, 2048};
-        exporter::J2kMxfFileWriter writer(path, info);
+        packaging::PictureTrackInfo info{2048.0f / 1080, 24, 1, 1, Uuid{1}, 1080, 2048};
+        mxf::J2kMxfFileWriter writer(path, info);
         writer.Finish();
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "Bild \xc3\xa9t\xc3\xa9 \xe6\x98\xa0\xe7\x94\xbb.mxf"));

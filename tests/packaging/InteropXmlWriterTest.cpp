@@ -12,8 +12,8 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include "PackageTestSupport.h"
-#include "mxf_exporter/exporter/Exception.h"
-#include "mxf_exporter/exporter/SHA1Algorithm.h"
+#include "base/Exception.h"
+#include "packaging/SHA1Algorithm.h"
 #include "packaging/IssueDate.h"
 #include "packaging/InteropXmlWriter.h"
 #include "packaging/VolumeIndexDocument.h"
@@ -179,8 +179,8 @@ TEST(InteropXmlWriter, AnEmptyTrackFileHasSizeZeroAndTheDigestOfNoBytes) {
 }
 
 TEST(InteropXmlWriter, UsesTheGivenHashEngineForEveryFileAndLeavesItToTheCaller) {
-    struct CountingHash : exporter::HashAlgorithm {
-        exporter::SHA1Algorithm inner;
+    struct CountingHash : packaging::HashAlgorithm {
+        packaging::SHA1Algorithm inner;
         int files = 0;
         void Initialize() override {
             ++files;
@@ -421,7 +421,7 @@ TEST(InteropXmlWriterFailure, AMissingDirectoryFailsOnThePlaylistAndWritesNothin
     try {
         WriteGolden(package);
         FAIL() << "no exception";
-    } catch (const exporter::IOException& error) {
+    } catch (const base::IOException& error) {
         EXPECT_EQ(std::string(error.what()),
                   "Could not open file " + (package.directory / kCplFile).string() + " for writing.");
     }
@@ -468,7 +468,7 @@ TEST(InteropXmlWriterFailure, AReadOnlyDirectoryFailsOnThePlaylist) {
         try {
             WriteGolden(package);
             FAIL() << "no exception";
-        } catch (const exporter::IOException& error) {
+        } catch (const base::IOException& error) {
             EXPECT_EQ(std::string(error.what()),
                       "Could not open file " + (package.directory / kCplFile).string() + " for writing.");
         }
@@ -496,7 +496,7 @@ TEST_P(InteropBlockedDocumentTest, StopsAtTheDocumentThatCannotBeCreated) {
     try {
         WriteGolden(package);
         FAIL() << "no exception";
-    } catch (const exporter::IOException& error) {
+    } catch (const base::IOException& error) {
         EXPECT_TRUE(c.ioException);
         EXPECT_EQ(std::string(error.what()), "Could not open file " + path + " for writing.");
     } catch (const std::runtime_error& error) {
@@ -534,12 +534,12 @@ TEST(InteropXmlWriterFailure, ATrackFileDeletedBeforePackagingStopsAfterThePlayl
 
 TEST(InteropXmlWriterFailure, AFileThatEndsWhileItIsDigestedIsAnErrorNamingIt) {
     // Truncates the first file it digests after the stream has measured its length.
-    struct TruncatingHash : exporter::HashAlgorithm {
-        exporter::SHA1Algorithm inner;
+    struct TruncatingHash : packaging::HashAlgorithm {
+        packaging::SHA1Algorithm inner;
         fs::path victim;
         bool done = false;
         void Initialize() override { inner.Initialize(); }
-        void Update(exporter::Stream& stream) override {
+        void Update(base::Stream& stream) override {
             if (!done) {
                 done = true;
                 fs::resize_file(victim, 100);
@@ -555,7 +555,7 @@ TEST(InteropXmlWriterFailure, AFileThatEndsWhileItIsDigestedIsAnErrorNamingIt) {
     try {
         InteropXmlWriter(package.picture, package.sound, &hash, GoldenSources()).Write(package.info);
         FAIL() << "no exception";
-    } catch (const exporter::IOException& error) {
+    } catch (const base::IOException& error) {
         EXPECT_NE(std::string(error.what()).find("'" + package.PictureFile().string() + "'"), std::string::npos)
             << error.what();
     }

@@ -40,13 +40,13 @@ TEST(PackageTitle, KeepsCharactersBeyondTheBasicPlane) {
 }
 
 TEST(TrackFileNames, AreTitleIdAndKind) {
-    const exporter::Uuid id = UuidFromText("01234567-89ab-4def-8edc-ba9876543210");
+    const base::Uuid id = UuidFromText("01234567-89ab-4def-8edc-ba9876543210");
     EXPECT_EQ(PictureTrackFileName(L"My_Film_1_2", id), L"My_Film_1_2_01234567-89ab-4def-8edc-ba9876543210_video.mxf");
     EXPECT_EQ(SoundTrackFileName(L"My_Film_1_2", id), L"My_Film_1_2_01234567-89ab-4def-8edc-ba9876543210_audio.mxf");
 }
 
 TEST(DocumentFileNames, AreFixedOrMadeFromTheirIdentifiers) {
-    const exporter::Uuid id = UuidFromText("01234567-89ab-4def-8edc-ba9876543210");
+    const base::Uuid id = UuidFromText("01234567-89ab-4def-8edc-ba9876543210");
     EXPECT_EQ(CplFileName(id), L"CPL_01234567-89ab-4def-8edc-ba9876543210.xml");
     EXPECT_EQ(PklFileName(id), L"PKL_01234567-89ab-4def-8edc-ba9876543210.xml");
     EXPECT_EQ(kAssetMapFileName, L"ASSETMAP");

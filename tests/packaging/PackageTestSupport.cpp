@@ -17,7 +17,7 @@
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
-#include "mxf_exporter/exporter/WideText.h"
+#include "base/WideText.h"
 #include "packaging/PackageNaming.h"
 
 namespace vantrel::packaging::test {
@@ -160,8 +160,8 @@ std::vector<std::string> SchemaProblems(const std::string& schema, const std::fi
     return problems;
 }
 
-exporter::Uuid UuidFromText(std::string_view text) {
-    exporter::Uuid id{};
+base::Uuid UuidFromText(std::string_view text) {
+    base::Uuid id{};
     std::size_t byte = 0;
     for (std::size_t i = 0; i < text.size() && byte < id.size();) {
         if (text[i] == '-') {
@@ -177,13 +177,13 @@ exporter::Uuid UuidFromText(std::string_view text) {
     return id;
 }
 
-PackagingSources FixedSources(std::vector<exporter::Uuid> ids, std::chrono::system_clock::time_point start) {
+PackagingSources FixedSources(std::vector<base::Uuid> ids, std::chrono::system_clock::time_point start) {
     PackagingSources sources;
     auto next = std::make_shared<std::size_t>(0);
     sources.newUuid = [ids = std::move(ids), next]() {
         if (*next >= ids.size()) {
             ADD_FAILURE() << "more identifiers drawn than the test provides";
-            return exporter::Uuid{};
+            return base::Uuid{};
         }
         return ids[(*next)++];
     };
@@ -197,10 +197,10 @@ std::chrono::system_clock::time_point GoldenMoment() {
     return sys_days{year{2014} / March / 7} + hours{16} + minutes{5} + seconds{9};
 }
 
-std::wstring Wide(const std::filesystem::path& path) { return exporter::WideFromUtf8(path.string()); }
+std::wstring Wide(const std::filesystem::path& path) { return base::WideFromUtf8(path.string()); }
 
 std::filesystem::path FsPath(const std::wstring& path) {
-    const std::string utf8 = exporter::Utf8FromWide(path);
+    const std::string utf8 = base::Utf8FromWide(path);
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
@@ -279,7 +279,7 @@ std::vector<std::string> XmlNode::ChildNames() const {
 namespace {
 
 std::string Utf8(const XMLCh* text) {
-    return text == nullptr ? std::string() : exporter::Utf8FromWide(exporter::WideFromUtf16(text));
+    return text == nullptr ? std::string() : base::Utf8FromWide(base::WideFromUtf16(text));
 }
 
 XmlNode NodeOf(const xercesc::DOMElement& element) {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "mxf_exporter/exporter/PackageInfo.h"
-#include "mxf_exporter/exporter/TrackInfo.h"
-#include "mxf_exporter/exporter/Uuid.h"
+#include "packaging/PackageInfo.h"
+#include "packaging/TrackInfo.h"
+#include "base/Uuid.h"
 #include "packaging/PackagingSources.h"
 
 // What the packaging tests share: temporary directories, files, independent tools (sha1sum,
@@ -55,10 +55,10 @@ std::filesystem::path SharedDir();
 std::vector<std::string> SchemaProblems(const std::string& schema, const std::filesystem::path& document);
 
 /// An identifier from its 36-character text.
-exporter::Uuid UuidFromText(std::string_view text);
+base::Uuid UuidFromText(std::string_view text);
 /// Sources that hand out the given identifiers in order (and fail the test beyond them) and a
 /// clock that starts at `start` and advances one second per reading.
-PackagingSources FixedSources(std::vector<exporter::Uuid> ids, std::chrono::system_clock::time_point start);
+PackagingSources FixedSources(std::vector<base::Uuid> ids, std::chrono::system_clock::time_point start);
 /// 2014-03-07T16:05:09Z.
 std::chrono::system_clock::time_point GoldenMoment();
 
@@ -81,9 +81,9 @@ PackagingSources GoldenSources();
 /// 47 edit units. A description stays zero when its track is absent.
 struct TestPackage {
     std::filesystem::path directory;
-    exporter::PackageInfo info;
-    exporter::PictureTrackInfo picture{};
-    exporter::SoundTrackInfo sound{};
+    packaging::PackageInfo info;
+    packaging::PictureTrackInfo picture{};
+    packaging::SoundTrackInfo sound{};
 
     std::filesystem::path FileOf(const std::wstring& name) const { return directory / FsPath(name); }
     std::filesystem::path PictureFile() const { return FileOf(info.pictureTracks.begin()->second); }

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "PackageTestSupport.h"
-#include "mxf_exporter/exporter/Exception.h"
-#include "mxf_exporter/exporter/ReadFileStream.h"
-#include "mxf_exporter/exporter/SHA1Algorithm.h"
+#include "base/Exception.h"
+#include "base/ReadFileStream.h"
+#include "packaging/SHA1Algorithm.h"
 
 namespace vantrel::packaging::test {
 namespace {
@@ -23,15 +23,15 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
     return text;
 }
 
-std::string DigestOfFile(exporter::HashAlgorithm& hash, const std::filesystem::path& path) {
+std::string DigestOfFile(packaging::HashAlgorithm& hash, const std::filesystem::path& path) {
     hash.Initialize();
-    exporter::ReadFileStream stream(Wide(path));
+    base::ReadFileStream stream(Wide(path));
     hash.Update(stream);
     return Hex(hash.Finish());
 }
 
 // Forwards to a ReadFileStream and records the size of every Read request.
-class RecordingStream : public exporter::Stream {
+class RecordingStream : public base::Stream {
 public:
     explicit RecordingStream(const std::filesystem::path& path) : _file(Wide(path)) {}
     bool CanRead() override { return _file.CanRead(); }
@@ -44,7 +44,7 @@ public:
         requests.push_back(count);
         return _file.Read(buffer, offset, count);
     }
-    std::uint64_t Seek(std::int64_t offset, exporter::SeekOrigin origin) override { return _file.Seek(offset, origin); }
+    std::uint64_t Seek(std::int64_t offset, base::SeekOrigin origin) override { return _file.Seek(offset, origin); }
     void Write(const std::uint8_t* buffer, std::uint64_t offset, std::uint64_t count) override {
         _file.Write(buffer, offset, count);
     }
@@ -52,7 +52,7 @@ public:
     std::vector<std::uint64_t> requests;
 
 private:
-    exporter::ReadFileStream _file;
+    base::ReadFileStream _file;
 };
 
 class Sha1FileTest : public ::testing::TestWithParam<std::size_t> {};
@@ -61,7 +61,7 @@ TEST_P(Sha1FileTest, MatchesSha1sum) {
     TempDir temp;
     const std::filesystem::path file = temp.Path() / "data.bin";
     WriteBytes(file, PatternBytes(GetParam(), static_cast<unsigned>(GetParam())));
-    exporter::SHA1Algorithm hash;
+    packaging::SHA1Algorithm hash;
     EXPECT_EQ(DigestOfFile(hash, file), Sha1HexOf(file));
 }
 
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Sha1FileTest,
 TEST(Sha1Stream, ReadsInBlocksOf4096Bytes) {
     TempDir temp;
     const std::filesystem::path file = temp.Path() / "data.bin";
-    exporter::SHA1Algorithm hash;
+    packaging::SHA1Algorithm hash;
 
     WriteBytes(file, PatternBytes(4096, 1));
     {
@@ -97,9 +97,9 @@ TEST(Sha1Stream, AStreamAtItsEndGivesTheDigestOfNoBytes) {
     TempDir temp;
     const std::filesystem::path file = temp.Path() / "data.bin";
     WriteBytes(file, PatternBytes(5000, 3));
-    exporter::ReadFileStream stream(Wide(file));
-    stream.Seek(0, exporter::SeekOrigin::End);
-    exporter::SHA1Algorithm hash;
+    base::ReadFileStream stream(Wide(file));
+    stream.Seek(0, base::SeekOrigin::End);
+    packaging::SHA1Algorithm hash;
     hash.Initialize();
     hash.Update(stream);
     EXPECT_EQ(Hex(hash.Finish()), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
@@ -112,9 +112,9 @@ TEST(Sha1Stream, DigestsFromTheCurrentPosition) {
     const std::string bytes = PatternBytes(9000, 4);
     WriteBytes(whole, bytes);
     WriteBytes(tail, bytes.substr(100));
-    exporter::ReadFileStream stream(Wide(whole));
-    stream.Seek(100, exporter::SeekOrigin::Begin);
-    exporter::SHA1Algorithm hash;
+    base::ReadFileStream stream(Wide(whole));
+    stream.Seek(100, base::SeekOrigin::Begin);
+    packaging::SHA1Algorithm hash;
     hash.Initialize();
     hash.Update(stream);
     EXPECT_EQ(Hex(hash.Finish()), Sha1HexOf(tail));
@@ -126,10 +126,10 @@ TEST(Sha1Stream, FilesOneAfterAnotherGiveTheirDigestsAlone) {
     const std::filesystem::path second = temp.Path() / "second.bin";
     WriteBytes(first, PatternBytes(6000, 5));
     WriteBytes(second, PatternBytes(70000, 6));
-    exporter::SHA1Algorithm shared;
+    packaging::SHA1Algorithm shared;
     const std::string a = DigestOfFile(shared, first);
     const std::string b = DigestOfFile(shared, second);
-    exporter::SHA1Algorithm alone;
+    packaging::SHA1Algorithm alone;
     EXPECT_EQ(b, DigestOfFile(alone, second));
     EXPECT_EQ(a, Sha1HexOf(first));
     EXPECT_EQ(b, Sha1HexOf(second));
@@ -139,7 +139,7 @@ TEST(Sha1Stream, InitializeDiscardsADigestInProgress) {
     TempDir temp;
     const std::filesystem::path file = temp.Path() / "data.bin";
     WriteBytes(file, PatternBytes(100, 7));
-    exporter::SHA1Algorithm hash;
+    packaging::SHA1Algorithm hash;
     hash.Initialize();
     const std::uint8_t junk[3] = {1, 2, 3};
     hash.Update(junk, sizeof junk);
@@ -150,11 +150,11 @@ TEST(Sha1Stream, AFileShorterThanItsMeasuredLengthIsAnError) {
     TempDir temp;
     const std::filesystem::path file = temp.Path() / "data.bin";
     WriteBytes(file, PatternBytes(10000, 8));
-    exporter::ReadFileStream stream(Wide(file));
+    base::ReadFileStream stream(Wide(file));
     std::filesystem::resize_file(file, 5000);
-    exporter::SHA1Algorithm hash;
+    packaging::SHA1Algorithm hash;
     hash.Initialize();
-    EXPECT_THROW(hash.Update(stream), exporter::IOException);
+    EXPECT_THROW(hash.Update(stream), base::IOException);
 }
 
 }  // namespace

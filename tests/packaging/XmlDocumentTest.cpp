@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PackageTestSupport.h"
-#include "mxf_exporter/exporter/Exception.h"
+#include "base/Exception.h"
 #include "packaging/DocumentFile.h"
 #include "packaging/XmlDocument.h"
 
@@ -102,7 +102,7 @@ TEST(WriteDocumentFile, AFileThatCannotBeCreatedFailsNamingIt) {
     try {
         WriteDocumentFile(path, "x");
         FAIL() << "no exception";
-    } catch (const exporter::IOException& error) {
+    } catch (const base::IOException& error) {
         EXPECT_EQ(std::string(error.what()),
                   "Could not open file " + (temp.Path() / "missing" / "doc.xml").string() + " for writing.");
     }
@@ -115,7 +115,7 @@ TEST(WriteDocumentFile, AFailedWriteOrFlushIsAnError) {
     try {
         WriteDocumentFile(L"/dev/full", std::string(100000, 'x'));
         FAIL() << "no exception";
-    } catch (const exporter::IOException& error) {
+    } catch (const base::IOException& error) {
         EXPECT_NE(std::string(error.what()).find("/dev/full"), std::string::npos) << error.what();
     }
 }

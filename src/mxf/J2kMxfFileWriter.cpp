@@ -1,0 +1,25 @@
+#include "mxf/J2kMxfFileWriter.h"
+
+#include "base/WideText.h"
+
+namespace vantrel::mxf {
+
+namespace {
+
+mxf::PictureTrackParameters ParametersOf(const packaging::PictureTrackInfo& info) {
+    mxf::PictureTrackParameters parameters;
+    parameters.editRateNumerator = info.editRateNumerator;
+    parameters.editRateDenominator = info.editRateDenominator;
+    parameters.storedWidth = info.width;
+    parameters.storedHeight = info.height;
+    parameters.expectedDuration = info.duration;
+    parameters.assetId = info.assetId;
+    return parameters;
+}
+
+}  // namespace
+
+J2kMxfFileWriter::J2kMxfFileWriter(const std::wstring& path, const packaging::PictureTrackInfo& info)
+    : MxfTrackFile(std::make_unique<mxf::J2kTrackFileWriter>(base::Utf8FromWide(path), ParametersOf(info))) {}
+
+}  // namespace vantrel::mxf

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include "mxf/J2kTrackFileWriter.h"
+#include "mxf/MxfTrackFile.h"
+#include "packaging/TrackInfo.h"
+
+namespace vantrel::mxf {
+
+/// The picture track file of an export: one JPEG 2000 codestream per frame, frame-wrapped
+/// in Interop AS-DCP MXF by src/mxf. The descriptors' codestream fields come from the first frame.
+/// Failures raise vantrel::mxf::MxfError (a std::runtime_error) naming the file and the operation.
+class J2kMxfFileWriter : public MxfTrackFile<mxf::J2kTrackFileWriter> {
+public:
+    /// Creates the file at `path` (converted to UTF-8) for a picture of `info.width` x `info.height`
+    /// at `info.editRateNumerator` / `info.editRateDenominator` with `info.assetId` as its asset UUID.
+    /// Raises when the file cannot be created or the edit rate or size is one the format refuses.
+    J2kMxfFileWriter(const std::wstring& path, const packaging::PictureTrackInfo& info);
+};
+
+}  // namespace vantrel::mxf

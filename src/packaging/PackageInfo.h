@@ -1,0 +1,16 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "base/Uuid.h"
+
+namespace vantrel::packaging {
+
+struct PackageInfo {
+    std::wstring title;                          // last directory component, "." and space made "_"
+    std::wstring directory;                      // without a trailing separator
+    std::map<base::Uuid, std::wstring> pictureTracks;  // asset id -> bare file name
+    std::map<base::Uuid, std::wstring> soundTracks;
+};
+
+}  // namespace vantrel::packaging

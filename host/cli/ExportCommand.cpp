@@ -18,6 +18,7 @@
 #include "host/cli/Interrupt.h"
 #include "host/cli/PackageReport.h"
 #include "host/cli/ProgressDisplay.h"
+#include "host/cli/VerifyCommand.h"
 #include "host/media/MediaAudioSource.h"
 #include "host/media/MediaFrameSource.h"
 #include "host/media/MediaInfo.h"
@@ -331,6 +332,10 @@ private:
         if (Interrupted()) {
             std::fprintf(stderr, "vantrel-dcp: interrupted after the last picture frame; the package is complete\n");
             return kExitCancelled;
+        }
+        if (_request.verify && RunVerify({_output, false, std::nullopt}, stdout) != kExitOk) {
+            std::fprintf(stderr, "vantrel-dcp: error: the package %s does not verify\n", _output.string().c_str());
+            return kExitFailed;
         }
         return kExitOk;
     }

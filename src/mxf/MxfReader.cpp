@@ -47,6 +47,10 @@ bool IsEssenceElement(const Ul& key) {
     BOOST_THROW_EXCEPTION(MxfFormatError(path, offset, reason));
 }
 
+[[noreturn]] void FailTruncated(const std::string& path, std::uint64_t offset, const std::string& reason) {
+    BOOST_THROW_EXCEPTION(MxfFormatError(path, offset, reason, MxfFormatError::Fault::Truncated));
+}
+
 // A file read at chosen offsets, every read checked against its size.
 class InputFile {
 public:
@@ -67,7 +71,7 @@ public:
     // `size` bytes at `offset`, which must lie in the file; `what` names them for the error.
     std::vector<std::uint8_t> ReadAt(std::uint64_t offset, std::uint64_t size, const char* what) {
         if (offset > _size || size > _size - offset) {
-            Fail(_path, offset,
+            FailTruncated(_path, offset,
                  std::string(what) + " of " + std::to_string(size) + " bytes runs past the end of the file at byte " +
                      std::to_string(_size));
         }
@@ -80,7 +84,7 @@ public:
     std::vector<std::uint8_t> ReadKlv(std::uint64_t offset, KlvHeader& header, const char* what) {
         const std::uint64_t headerBytes = std::min<std::uint64_t>(16 + 9, offset < _size ? _size - offset : 0);
         if (headerBytes < kMinimumKlvSize) {
-            Fail(_path, offset, std::string(what) + " is expected here, past the end of the file at byte " +
+            FailTruncated(_path, offset, std::string(what) + " is expected here, past the end of the file at byte " +
                                     std::to_string(_size));
         }
         const std::vector<std::uint8_t> start = ReadAt(offset, headerBytes, what);
@@ -426,6 +430,9 @@ std::optional<MxfFormatError> MxfReader::ReadSequentially(const ByteObserver& by
 
     std::optional<MxfFormatError> fault;
     const auto stop = [&](std::uint64_t offset, const std::string& reason) { fault.emplace(_path, offset, reason); };
+    const auto ended = [&](const std::string& reason) {
+        fault.emplace(_path, position, reason, MxfFormatError::Fault::Truncated);
+    };
     std::vector<std::uint8_t> value;
     const std::int64_t count = FrameCount();
     for (std::int64_t frame = 0; frame < count && !fault; ++frame) {
@@ -441,7 +448,7 @@ std::optional<MxfFormatError> MxfReader::ReadSequentially(const ByteObserver& by
         }
         std::array<std::uint8_t, 16 + 9> head{};
         if (!skipTo(offset) || !read(head.data(), kMinimumKlvSize)) {
-            stop(position, "the file ends before " + name);
+            ended("the file ends before " + name);
             break;
         }
         const std::size_t berBytes = head[16] < 0x80 ? 0 : head[16] & 0x7f;
@@ -450,7 +457,7 @@ std::optional<MxfFormatError> MxfReader::ReadSequentially(const ByteObserver& by
             break;
         }
         if (!read(head.data() + kMinimumKlvSize, berBytes)) {
-            stop(position, "the file ends inside " + name + "'s length");
+            ended("the file ends inside " + name + "'s length");
             break;
         }
         ByteReader reader(std::span<const std::uint8_t>(head.data(), kMinimumKlvSize + berBytes), offset, _path);
@@ -467,7 +474,7 @@ std::optional<MxfFormatError> MxfReader::ReadSequentially(const ByteObserver& by
         }
         value.resize(static_cast<std::size_t>(length));
         if (!read(value.data(), value.size())) {
-            stop(position, "the file ends inside " + name);
+            ended("the file ends inside " + name);
             break;
         }
         frames(frame, value);
@@ -475,7 +482,7 @@ std::optional<MxfFormatError> MxfReader::ReadSequentially(const ByteObserver& by
     while (read(block.data(), block.size())) {
     }
     if (position != _description.fileSize && !fault) {
-        stop(position, "the file is " + std::to_string(position) + " bytes long now, " +
+        ended("the file is " + std::to_string(position) + " bytes long now, " +
                            std::to_string(_description.fileSize) + " when it was opened");
     }
     return fault;

@@ -5,7 +5,7 @@
 #include "export/ExportJob.h"
 #include "export/HostParameters.h"
 #include "host_api/SelectorRecords.h"
-#include "plugin/ExporterInstance.h"
+#include "export/ExporterInstance.h"
 
 namespace vantrel::exportjob {
 
@@ -17,7 +17,6 @@ struct ExportSettings {
     std::int64_t rateDenominator = 0;    // F / gcd(T, F)
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::pair<std::int32_t, std::int32_t> pixelAspect{1, 1};
     double audioRate = 0;
     std::int32_t channelType = 0;
     std::int32_t channelCount = 0;
@@ -27,7 +26,7 @@ struct ExportSettings {
 // What the passes of one export share.
 struct ExportContext {
     const host_api::ExportRecord& record;
-    plugin::ExporterInstance& instance;
+    exportjob::ExporterInstance& instance;
     HostParameters parameters;
     const ExportComponents& components;
     ExportSettings settings;

@@ -1,13 +1,14 @@
 #pragma once
-#include <stdexcept>
 #include <string>
+
+#include "base/Exception.h"
 
 namespace vantrel::exportjob {
 
 // A setting or host answer the export cannot work with.
-class ExportError : public std::runtime_error {
+class ExportError : public base::Exception {
 public:
-    using std::runtime_error::runtime_error;
+    using base::Exception::Exception;
 };
 
 // A host suite the export needs was not acquired.

@@ -154,7 +154,7 @@ J2kCodeStream::J2kCodeStream(std::int32_t width, std::int32_t height, std::int32
     static const char* const extraOptions[] = {"GUARD_BITS=1", "TLM=YES", nullptr};
     if (!opj_setup_encoder(_library->codec, &parameters, _library->image) ||
         !opj_encoder_set_extra_options(_library->codec, extraOptions)) {
-        BOOST_THROW_EXCEPTION(std::runtime_error("OpenJPEG refused the codestream settings: " + _library->errors));
+        BOOST_THROW_EXCEPTION(base::Exception("OpenJPEG refused the codestream settings: " + _library->errors));
     }
     // Compress on the calling thread only, whatever OPJ_NUM_THREADS says. Without thread support in the library
     // the call fails, and there are no threads either.
@@ -168,7 +168,7 @@ J2kCodeStream::~J2kCodeStream() = default;
 std::array<std::int64_t, 3> J2kCodeStream::ComponentSizes(const std::uint8_t* codestream, std::size_t size) {
     const auto read16 = [&](std::size_t at) { return static_cast<std::uint32_t>(codestream[at] << 8 | codestream[at + 1]); };
     const auto malformed = [](const char* what) {
-        BOOST_THROW_EXCEPTION(std::runtime_error(std::string("Not a codestream of the cinema profile: ") + what));
+        BOOST_THROW_EXCEPTION(base::Exception(std::string("Not a codestream of the cinema profile: ") + what));
     };
     if (codestream == nullptr || size < 4 || read16(0) != 0xFF4F) {
         malformed("no SOC marker");
@@ -214,7 +214,7 @@ void J2kCodeStream::Compress() {
         if (!_writer.LastError().empty()) {
             BOOST_THROW_EXCEPTION(base::IOException("Writing the codestream failed: " + _writer.LastError()));
         }
-        BOOST_THROW_EXCEPTION(std::runtime_error("OpenJPEG failed to compress the frame: " +
+        BOOST_THROW_EXCEPTION(base::Exception("OpenJPEG failed to compress the frame: " +
                                                  (_library->errors.empty() ? "no message" : _library->errors)));
     }
 }

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "MxfTestSupport.h"
+#include "support/MxfTestSupport.h"
 #include "base/FileError.h"
 #include "mxf/Error.h"
 #include "mxf/J2kTrackFileWriter.h"

@@ -9,7 +9,7 @@
 
 namespace vantrel::exportjob {
 
-// The settings of one export, read from the host and checked before anything is written.
+/// The settings of one export, read from the host and checked before anything is written.
 struct ExportSettings {
     host_api::HostTime ticksPerSecond = 0;   // T
     host_api::HostTime ticksPerFrame = 0;    // F
@@ -23,7 +23,7 @@ struct ExportSettings {
     host_api::HostTime ticksPerSample = 0;
 };
 
-// What the passes of one export share.
+/// What the passes of one export share.
 struct ExportContext {
     const host_api::ExportRecord& record;
     exportjob::ExporterInstance& instance;

@@ -5,13 +5,13 @@
 
 namespace vantrel::exportjob {
 
-// A setting or host answer the export cannot work with.
+/// A setting or host answer the export cannot work with.
 class ExportError : public base::Exception {
 public:
     using base::Exception::Exception;
 };
 
-// A host suite the export needs was not acquired.
+/// A host suite the export needs was not acquired.
 class MissingSuiteError : public ExportError {
 public:
     explicit MissingSuiteError(const std::string& suiteName)

@@ -1,7 +1,7 @@
 #pragma once
 
-// Identifiers of the export parameters and their groups, as the host stores them. The YMOX ones are
-// the host's own; the others are ours.
+/// Identifiers of the export parameters and their groups, as the host stores them. The YMOX ones are
+/// the host's own; the others are ours.
 namespace vantrel::exportjob::paramid {
 
 inline constexpr const char* TopParamGroup = "YMOXTopParamGroup";

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -21,6 +22,8 @@ struct ExportSettings {
     std::int32_t channelType = 0;
     std::int32_t channelCount = 0;
     host_api::HostTime ticksPerSample = 0;
+    std::int32_t quality = 0;    // the quality index of every frame
+    std::size_t threads = 1;     // frames encoded at once
 };
 
 /// What the passes of one export share.

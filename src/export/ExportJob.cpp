@@ -9,6 +9,7 @@
 #include "export/AudioPass.h"
 #include "export/ParamIds.h"
 #include "export/ChannelLayout.h"
+#include "export/EnvironmentSettings.h"
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
 #include "export/PackageDirectory.h"
@@ -76,6 +77,8 @@ ExportSettings ReadSettings(const host_api::ExportRecord& record, const exportjo
         s.height = parameters.Integer(paramid::VideoHeight);
         Require(s.width >= 1 && s.width <= kMaxWidth,
                 std::string(paramid::VideoWidth) + " " + std::to_string(s.width) + " is outside 1 to " + std::to_string(kMaxWidth));
+        s.quality = QualityFromEnvironment();
+        s.threads = ThreadsFromEnvironment();
         Require(s.height >= 1 && s.height <= kMaxHeight,
                 std::string(paramid::VideoHeight) + " " + std::to_string(s.height) + " is outside 1 to " + std::to_string(kMaxHeight));
     }

@@ -28,10 +28,11 @@ struct ExportComponents {
     std::function<std::unique_ptr<packaging::MxfXmlWriter>(const packaging::PictureTrackInfo&,
                                                           const packaging::SoundTrackInfo&)>
         makeXmlWriter;
-    // Frames encoded at once; the track file is written in frame order whatever the number.
-    std::size_t concurrency = 1;
+    // Frames encoded at once (0: the export's thread setting); the track file is written in frame order
+    // whatever the number.
+    std::size_t concurrency = 0;
 
-    // The real classes, encoding on every core.
+    // The real classes, encoding with the export's thread setting.
     static ExportComponents Real();
 };
 

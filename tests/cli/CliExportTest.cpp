@@ -52,7 +52,7 @@ std::array<double, 3> XyzOf(const std::array<int, 3>& rgb)
 // One decoded picture frame of a track file, as 12-bit X', Y', Z'.
 class XyzFrame {
 public:
-    XyzFrame(const std::filesystem::path& trackFile, int frame, int width, int height, const TemporaryDirectory& dir)
+    XyzFrame(const std::filesystem::path& trackFile, int frame, int width, int height, const TempDirectory& dir)
         : _width(width)
     {
         const std::filesystem::path raw = dir / "frame.xyz";
@@ -114,7 +114,7 @@ class CliExportTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        media = std::make_unique<TemporaryDirectory>();
+        media = std::make_unique<TempDirectory>();
         {
             std::ofstream out(*media / "patch.ppm", std::ios::binary);
             out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
@@ -168,15 +168,15 @@ protected:
     }
     static void TearDownTestSuite() { media.reset(); }
 
-    static std::unique_ptr<TemporaryDirectory> media;
+    static std::unique_ptr<TempDirectory> media;
 };
 
-std::unique_ptr<TemporaryDirectory> CliExportTest::media;
+std::unique_ptr<TempDirectory> CliExportTest::media;
 
 TEST_F(CliExportTest, ScopeExportHoldsTheFittedPictureAndTheSound)
 {
     ASSERT_FALSE(HasFailure());
-    TemporaryDirectory dir;
+    TempDirectory dir;
     const std::filesystem::path package = dir / "Patch Test";
     const ProcessResult result =
         RunCli({"export", (*media / "patch.mp4").string(), "-o", package.string(), "--container", "scope"});
@@ -210,7 +210,7 @@ TEST_F(CliExportTest, ScopeExportHoldsTheFittedPictureAndTheSound)
 TEST_F(CliExportTest, SoundAloneMakesAPackageWithoutPictures)
 {
     ASSERT_FALSE(HasFailure());
-    TemporaryDirectory dir;
+    TempDirectory dir;
     const ProcessResult result = RunCli({"export", (*media / "patch.mp4").string(), "-o", (dir / "sound").string(),
                                          "--no-video", "--sound", "5.1", "--frame-rate", "25"});
     ASSERT_EQ(result.status, 0) << result.out << result.err;
@@ -228,7 +228,7 @@ TEST_F(CliExportTest, SoundAloneMakesAPackageWithoutPictures)
 TEST_F(CliExportTest, InterruptLeavesAConsistentPackageAndStatus130)
 {
     ASSERT_FALSE(HasFailure());
-    TemporaryDirectory dir;
+    TempDirectory dir;
     const std::filesystem::path package = dir / "stopped";
     ChildProcess child({CliProgram().string(), "export", (*media / "long.mp4").string(), "-o", package.string()});
     // The first line is printed once Ctrl-C is caught; the export proper follows it.
@@ -262,7 +262,7 @@ TEST_F(CliExportTest, PicturesThatStopDecodingFailTheExport)
     // The file states 1 s; from its eleventh frame on nothing decodes, which only the export finds.
     const std::filesystem::path input =
         std::filesystem::path(VANTREL_TEST_DATA_DIR) / "cli" / "mjpeg_undecodable_from_frame_10.avi";
-    TemporaryDirectory dir;
+    TempDirectory dir;
     const ProcessResult result = RunCli({"export", input.string(), "-o", (dir / "cut").string(), "--sound", "none"});
     EXPECT_EQ(result.status, 1) << result.out << result.err;
     const std::vector<std::string> lines = Lines(result.err);

@@ -100,7 +100,7 @@ void WritePpm(const std::filesystem::path& file, int width, int height,
 
 TEST(MediaFrameSourceTest, DrawsTheTopOfThePictureLastInMemoryWithBlackBarsBeside)
 {
-    TemporaryDirectory dir;
+    TempDirectory dir;
     // 32 × 32: red above, blue below.
     WritePpm(dir / "picture.ppm", 32, 32, [](int, int y) {
         return y < 16 ? std::array<std::uint8_t, 3>{255, 0, 0} : std::array<std::uint8_t, 3>{0, 0, 255};
@@ -136,7 +136,7 @@ class FramesByTimeTest : public testing::TestWithParam<TimingCase> {
 protected:
     static void SetUpTestSuite()
     {
-        directory = std::make_unique<TemporaryDirectory>();
+        directory = std::make_unique<TempDirectory>();
         for (const int rate : {24, 25}) {
             const std::string source =
                 "color=black:s=32x16:r=" + std::to_string(rate) + ":d=2,format=gray,geq=lum='N*4'";
@@ -157,10 +157,10 @@ protected:
         return frame.Pixel(16, 8)[1];
     }
 
-    static std::unique_ptr<TemporaryDirectory> directory;
+    static std::unique_ptr<TempDirectory> directory;
 };
 
-std::unique_ptr<TemporaryDirectory> FramesByTimeTest::directory;
+std::unique_ptr<TempDirectory> FramesByTimeTest::directory;
 
 TEST_P(FramesByTimeTest, ShowsTheFrameOfEachExportTimeInOrderAndOutOfOrder)
 {
@@ -214,7 +214,7 @@ class SoundMappingTest : public testing::TestWithParam<MixCase> {};
 TEST_P(SoundMappingTest, GivesEachExportChannelItsShare)
 {
     const MixCase& c = GetParam();
-    TemporaryDirectory dir;
+    TempDirectory dir;
     Ffmpeg({"-f", "lavfi", "-i", c.source, "-c:a", "pcm_f32le", (dir / "sound.wav").string()});
     ASSERT_FALSE(HasFailure());
     MediaAudioSource source(dir / "sound.wav", c.channels, 0);
@@ -257,7 +257,7 @@ class SoundTimingTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        directory = std::make_unique<TemporaryDirectory>();
+        directory = std::make_unique<TempDirectory>();
         // Each sample is its own time in seconds.
         Ffmpeg({"-f", "lavfi", "-i", "aevalsrc=t:c=mono:s=48000:d=2", "-c:a", "pcm_f32le",
                 (*directory / "ramp.wav").string()});
@@ -272,10 +272,10 @@ protected:
         return left;
     }
 
-    static std::unique_ptr<TemporaryDirectory> directory;
+    static std::unique_ptr<TempDirectory> directory;
 };
 
-std::unique_ptr<TemporaryDirectory> SoundTimingTest::directory;
+std::unique_ptr<TempDirectory> SoundTimingTest::directory;
 
 TEST_F(SoundTimingTest, ReadsContinueInOrderAndSeekElsewhere)
 {
@@ -317,7 +317,7 @@ TEST(MediaSourceErrorsTest, SayWhatIsWrongWithTheFile)
     } catch (const MediaError& error) {
         EXPECT_THAT(error.what(), HasSubstr("cannot decode the video of"));
     }
-    TemporaryDirectory dir;
+    TempDirectory dir;
     Ffmpeg({"-f", "lavfi", "-i", "aevalsrc=0:s=48000:d=0.1", (dir / "sound.wav").string()});
     try {
         MediaFrameSource source(dir / "sound.wav");

@@ -1,6 +1,7 @@
 // Reading AS-DCP track files: SMPTE 377M (partitions 6-7, header metadata 9, index tables 10,
 // random index pack 12), SMPTE 378M (OP-Atom), SMPTE 379M (generic container essence elements),
 // SMPTE 382M and 429-4 (wave and JPEG 2000 descriptors).
+#include "base/FileError.h"
 #include "mxf/MxfReader.h"
 
 #include <algorithm>
@@ -56,12 +57,12 @@ class InputFile {
 public:
     explicit InputFile(const std::string& path) : _path(path), _file(path, std::ios::binary) {
         if (!_file) {
-            BOOST_THROW_EXCEPTION(MxfIoError(path, "open", "cannot open the file for reading", errno));
+            BOOST_THROW_EXCEPTION(base::FileError("MXF track file", path, "open", "cannot open the file for reading", errno));
         }
         _file.seekg(0, std::ios::end);
         const std::streamoff end = _file.tellg();
         if (end < 0) {
-            BOOST_THROW_EXCEPTION(MxfIoError(path, "open", "cannot measure the file", errno));
+            BOOST_THROW_EXCEPTION(base::FileError("MXF track file", path, "open", "cannot measure the file", errno));
         }
         _size = static_cast<std::uint64_t>(end);
     }
@@ -101,7 +102,7 @@ private:
         _file.seekg(static_cast<std::streamoff>(offset));
         _file.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(size));
         if (static_cast<std::size_t>(_file.gcount()) != size) {
-            BOOST_THROW_EXCEPTION(MxfIoError(_path, "read",
+            BOOST_THROW_EXCEPTION(base::FileError("MXF track file", _path, "read",
                                              "the file ended at byte " + std::to_string(offset + _file.gcount()) +
                                                  " while " + std::to_string(size) + " bytes at byte " +
                                                  std::to_string(offset) + " were read",
@@ -405,7 +406,7 @@ std::vector<std::uint8_t> MxfReader::ReadFrame(std::int64_t frame) const {
 std::optional<MxfFormatError> MxfReader::ReadSequentially(const ByteObserver& bytes, const FrameObserver& frames) const {
     std::ifstream file(_path, std::ios::binary);
     if (!file) {
-        BOOST_THROW_EXCEPTION(MxfIoError(_path, "open", "cannot open the file for reading", errno));
+        BOOST_THROW_EXCEPTION(base::FileError("MXF track file", _path, "open", "cannot open the file for reading", errno));
     }
     std::uint64_t position = 0;
     std::vector<std::uint8_t> block(kPassBlock);

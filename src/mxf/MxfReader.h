@@ -25,7 +25,7 @@ public:
     /// One frame's essence element value, with its index, in index order.
     using FrameObserver = std::function<void(std::int64_t frame, std::span<const std::uint8_t> value)>;
 
-    /// `path` is UTF-8. Raises MxfIoError when the file cannot be opened or read and
+    /// `path` is UTF-8. Raises base::FileError when the file cannot be opened or read and
     /// MxfFormatError when its structure cannot be read.
     explicit MxfReader(std::string path);
 
@@ -46,7 +46,7 @@ public:
     /// Reads the whole file once, front to back, handing every byte to `bytes` and every frame the
     /// index holds to `frames`. A fault in the essence (a frame that is not where the index says,
     /// another key, a value past the essence) ends the frame walk but not the pass, and is returned.
-    /// Raises MxfIoError when the file cannot be read to its end.
+    /// Raises base::FileError when the file cannot be read to its end.
     std::optional<MxfFormatError> ReadSequentially(const ByteObserver& bytes, const FrameObserver& frames) const;
 
 private:

@@ -7,8 +7,8 @@
 #include <climits>
 #include <stdexcept>
 
-#include "j2k/J2kCodeStream.h"
-#include "mxf/J2kCodestream.h"
+#include "base/Exception.h"
+#include "j2k/CodestreamMarkers.h"
 
 namespace vantrel::verify {
 
@@ -28,7 +28,7 @@ struct ProfileFault {
 };
 
 // What the main header breaks of the profile; empty when it conforms.
-std::vector<ProfileFault> ProfileFaults(const mxf::J2kMainHeader& header) {
+std::vector<ProfileFault> ProfileFaults(const j2k::J2kMainHeader& header) {
     std::vector<ProfileFault> faults;
     const bool fourK = IsFourK(header.xsiz, header.ysiz);
     const std::uint16_t rsiz = fourK ? 4 : 3;
@@ -140,7 +140,7 @@ void CodestreamCheck::Note(NoteCode code, const std::string& reason, std::int64_
 
 void CodestreamCheck::CheckMainHeader(std::int64_t index, std::span<const std::uint8_t> codestream) {
     std::string error;
-    const std::optional<mxf::J2kMainHeader> header = mxf::ParseJ2kMainHeader(codestream.data(), codestream.size(), error);
+    const std::optional<j2k::J2kMainHeader> header = j2k::ParseJ2kMainHeader(codestream.data(), codestream.size(), error);
     if (!header) {
         Note(NoteCode::MalformedCodestream, error, index);
         return;
@@ -164,8 +164,8 @@ void CodestreamCheck::Frame(std::int64_t index, std::span<const std::uint8_t> co
     }
     std::array<std::int64_t, 3> components{};
     try {
-        components = j2k::J2kCodeStream::ComponentSizes(codestream.data(), codestream.size());
-    } catch (const std::runtime_error& error) {
+        components = j2k::ComponentSizes(codestream.data(), codestream.size());
+    } catch (const base::Exception& error) {
         Note(NoteCode::MalformedCodestream, error.what(), index);
         return;
     }

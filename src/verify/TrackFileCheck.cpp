@@ -5,6 +5,7 @@
 #include "mxf/Dictionary.h"
 #include "mxf/MxfReader.h"
 #include "mxf/Rates.h"
+#include "mxf/SoundFraming.h"
 #include "verify/CodestreamCheck.h"
 #include "verify/FileDigest.h"
 
@@ -101,7 +102,9 @@ public:
     SoundFrameCheck(const mxf::TrackFileDescription& description, std::int64_t frames)
         : _blockAlign(description.sound.blockAlign), _frames(frames) {
         if (description.editRate && mxf::IsAllowedEditRate(*description.editRate)) {
-            _frameSize = static_cast<std::uint64_t>(mxf::SamplesPerEditUnit({48000, 1}, *description.editRate)) * _blockAlign;
+            _frameSize = static_cast<std::uint64_t>(mxf::SamplesPerFrame(48000, 1, description.editRate->numerator,
+                                                                       description.editRate->denominator)) *
+                         _blockAlign;
         }
     }
 

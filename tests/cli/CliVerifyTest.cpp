@@ -33,7 +33,7 @@ protected:
             {"export", (_directory / "input.avi").string(), "-o", _package.string(), "--duration", "1", "--verify"});
     }
 
-    TemporaryDirectory _directory;
+    TempDirectory _directory;
     std::filesystem::path _package = _directory / "Checked Film";
     ProcessResult _exported;
 };
@@ -97,7 +97,7 @@ TEST(CliVerifyFixtureTest, OtherToolsPackagePasses)
 // Pixels of the screenshot near `rgb`, read back through ffmpeg as raw RGB.
 std::int64_t PixelsNear(const std::filesystem::path& png, int width, int height, std::array<int, 3> rgb)
 {
-    const TemporaryDirectory scratch;
+    const TempDirectory scratch;
     Ffmpeg({"-i", png.string(), "-f", "rawvideo", "-pix_fmt", "rgb24", (scratch / "raw").string()});
     const std::string raw = ReadText(scratch / "raw");
     EXPECT_EQ(raw.size(), static_cast<std::size_t>(width) * height * 3);

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <random>
 
-#include "MxfTestSupport.h"
+#include "support/MxfTestSupport.h"
 #include "mxf/Dictionary.h"
 #include "mxf/J2kTrackFileWriter.h"
 #include "mxf/MxfReader.h"

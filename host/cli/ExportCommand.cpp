@@ -5,8 +5,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -16,10 +19,13 @@
 #include "host/Host.h"
 #include "host/PluginLibrary.h"
 #include "host/cli/CliError.h"
-#include "host/cli/Utf8.h"
+#include "host/cli/ExportRollback.h"
 #include "host/cli/Interrupt.h"
+#include "host/cli/PackageDirectoryLock.h"
 #include "host/cli/PackageReport.h"
+#include "host/cli/PreviousPackage.h"
 #include "host/cli/ProgressDisplay.h"
+#include "host/cli/Utf8.h"
 #include "host/cli/VerifyCommand.h"
 #include "host/media/MediaAudioSource.h"
 #include "host/media/MediaFrameSource.h"
@@ -64,6 +70,20 @@ const char* NameOf(Sound sound)
 
 int ChannelCount(Sound sound) { return sound == Sound::Surround51 ? 6 : 2; }
 
+// Where the pictures end: after their last whole frame at the stream's rate, where it is known (an
+// end rounded to the container's time base can fall short of the last frame).
+std::optional<HostTime> PicturesEnd(const media::StreamDecoder& decoder, HostTime ticksPerSecond)
+{
+    if (const auto count = decoder.FrameCount()) {
+        const media::TimeBase rate = decoder.FrameRate();
+        return media::Rescale(*count, {rate.den, rate.num}, {1, ticksPerSecond});
+    }
+    if (const auto end = decoder.End()) {
+        return media::Rescale(*end, decoder.StreamTimeBase(), {1, ticksPerSecond});
+    }
+    return std::nullopt;
+}
+
 void CheckWritable(const std::filesystem::path& directory)
 {
     std::string probe = (directory / ".vantrel-dcp-XXXXXX").string();
@@ -85,20 +105,36 @@ std::filesystem::path CheckOutput(const std::filesystem::path& requested)
     if (!path.has_filename() && path.has_parent_path() && path != path.root_path()) {
         path = path.parent_path();  // "out/" names "out"
     }
+    const std::string shown = requested.string();
+    if (!IsUtf8(path.string())) {
+        // The plug-in takes the path as Unicode text, and names the package after it.
+        throw CliError("the output path " + path.string() +
+                       " is not valid UTF-8 (invalid bytes shown as \\xNN): the package's title and file names are "
+                       "Unicode text");
+    }
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (std::filesystem::exists(status)) {
         if (!std::filesystem::is_directory(status)) {
-            throw CliError(requested.string() + " exists and is not a directory");
+            throw CliError(shown + " exists and is not a directory");
         }
         CheckWritable(path);
-    } else {
-        const std::filesystem::path parent = path.parent_path();
-        if (!std::filesystem::is_directory(parent, error)) {
-            throw CliError("the parent directory of " + requested.string() + " does not exist: " + parent.string());
-        }
-        CheckWritable(parent);
+        return path;
     }
+    // The nearest part of the path that exists must be a directory, and the parent itself.
+    std::filesystem::path existing = path.parent_path();
+    while (!std::filesystem::exists(std::filesystem::symlink_status(existing, error)) &&
+           existing != existing.root_path()) {
+        existing = existing.parent_path();
+    }
+    if (!std::filesystem::is_directory(existing, error)) {
+        throw CliError("the output path " + shown + " leads through " + existing.string() +
+                       ", which is not a directory");
+    }
+    if (existing != path.parent_path()) {
+        throw CliError("the parent directory of " + shown + " does not exist: " + path.parent_path().string());
+    }
+    CheckWritable(existing);
     return path;
 }
 
@@ -121,7 +157,20 @@ public:
         _plugin = std::make_unique<PluginLibrary>(_request.plugin);
         ExporterSession session(_plugin->EntryPoint(), _host);
         Configure(session);
-        return Export(session);
+        // The plug-in reads its encoder settings from the environment, under any host.
+        if (_request.quality) {
+            setenv("VANTREL_DCP_QUALITY", std::to_string(*_request.quality).c_str(), 1);
+        }
+        if (_request.threads) {
+            setenv("VANTREL_DCP_THREADS", std::to_string(*_request.threads).c_str(), 1);
+        }
+        const int status = Export(session);
+        // Verified once the directory is released: the lock file is no part of the package.
+        if (status == kExitOk && _request.verify && RunVerify({_output, false, std::nullopt}, stdout) != kExitOk) {
+            std::fprintf(stderr, "vantrel-dcp: error: the package %s does not verify\n", _output.string().c_str());
+            return kExitFailed;
+        }
+        return status;
     }
 
 private:
@@ -166,8 +215,13 @@ private:
         if (!_video && _sound == Sound::None) {
             throw CliError("nothing to export: --no-video, and " + path + " gives no sound");
         }
+        if (_request.sequenceRate && !info.imageSequence) {
+            throw CliError("--sequence-rate is for image sequences such as frames/%06d.png, and " + path +
+                           " is not one");
+        }
         if (_video) {
-            auto frames = std::make_unique<media::MediaFrameSource>(_request.input);
+            auto frames = std::make_unique<media::MediaFrameSource>(
+                _request.input, _request.sequenceRate.value_or(media::TimeBase{_request.frameRate, 1}));
             const media::VideoFrameReader& reader = frames->Reader();
             _host.Source().width = reader.Width();
             _host.Source().height = reader.Height();
@@ -177,8 +231,8 @@ private:
                                        : reader.Fields() == media::FieldOrder::BottomFieldFirst
                                            ? kFieldTypeLowerFirst
                                            : host_api::kFieldTypeProgressive;
-            if (const auto end = reader.Decoder().End(); end && !reader.Still()) {
-                _sequenceEnd = media::Rescale(*end, reader.Decoder().StreamTimeBase(), {1, _ticksPerSecond});
+            if (!reader.Still()) {
+                _sequenceEnd = PicturesEnd(reader.Decoder(), _ticksPerSecond);
             }
             _frames = frames.get();
             _host.Video().SetFrameSource(std::move(frames));
@@ -284,21 +338,63 @@ private:
         Require(session.QueryOutputSettings(_video, _sound != Sound::None).result, "the output-settings query");
     }
 
+    // Takes the package directory for this export: locked, and empty of any package before (with
+    // --overwrite, the previous package's files removed).
+    std::unique_ptr<PackageDirectoryLock> TakeOutput()
+    {
+        auto lock = std::make_unique<PackageDirectoryLock>(_output);
+        const PreviousPackage previous(_output);
+        if (!previous.Found()) {
+            return lock;
+        }
+        if (!_request.overwrite) {
+            const auto& documents = previous.Documents();
+            const std::string more =
+                documents.size() > 1 ? " and " + std::to_string(documents.size() - 1) + " more documents" : "";
+            throw CliError(_output.string() + " already holds a package (" + documents.front().filename().string() +
+                           more + "): give --overwrite to replace it, or choose another directory");
+        }
+        const std::vector<std::filesystem::path> files = previous.Files();
+        std::error_code error;
+        for (const std::filesystem::path& file : files) {
+            if (!_request.input.empty() && std::filesystem::equivalent(file, _request.input, error)) {
+                throw CliError("--overwrite would remove " + file.string() + ", the input, with the package in " +
+                               _output.string());
+            }
+        }
+        PreviousPackage::Remove(files);
+        std::printf("Replacing the package in %s: %zu files removed\n", Printable(_output.string()).c_str(),
+                    files.size());
+        return lock;
+    }
+
+    void PrintSummary() const
+    {
+        std::printf("Exporting %s, %s to %s (%lld frames) into %s\n", Printable(InputName()).c_str(),
+                    Time(_start).c_str(), Time(_end).c_str(), static_cast<long long>(_frameCount),
+                    Printable(_output.string()).c_str());
+        // The plug-in sums up its settings whether or not this export uses them: only what it uses
+        // is shown.
+        const auto line = [](const std::string& text) {
+            if (!text.empty()) {
+                std::printf("  %s\n", text.c_str());
+            }
+        };
+        line(_video ? _summary.video : "no pictures");
+        line(_sound != Sound::None ? _summary.audio : "no sound");
+        if (_video) {
+            line(_summary.bitrate);
+        }
+        std::fflush(stdout);
+    }
+
     int Export(ExporterSession& session)
     {
         const bool audio = _sound != Sound::None;
+        const std::unique_ptr<PackageDirectoryLock> lock = TakeOutput();
+        ExportRollback rollback(_output);
         CatchInterrupt();
-        std::printf("Exporting %s, %s to %s (%lld frames) into %s\n", InputName().c_str(), Time(_start).c_str(),
-                    Time(_end).c_str(), static_cast<long long>(_frameCount), _output.string().c_str());
-        for (const std::string& line : _summary) {
-            if (!line.empty()) {
-                std::printf("  %s\n", line.c_str());
-            }
-        }
-        if (!_video) {
-            std::printf("  no pictures\n");
-        }
-        std::fflush(stdout);
+        PrintSummary();
 
         _host.Output().SetPath(_output.u16string());
         ProgressDisplay display(stdout, isatty(STDOUT_FILENO) != 0, _frameCount);
@@ -312,14 +408,16 @@ private:
 
         const std::int64_t framesWritten = FramesRendered();
         if (result == host_api::kResultCancelled) {
+            rollback.Keep();  // a consistent package of the frames written
             std::fprintf(stderr, "vantrel-dcp: cancelled: %s holds the %lld frames written of %lld\n",
-                         _output.string().c_str(), static_cast<long long>(framesWritten),
+                         Printable(_output.string()).c_str(), static_cast<long long>(framesWritten),
                          static_cast<long long>(_frameCount));
             return kExitCancelled;
         }
         if (result != host_api::kResultOk) {
             throw CliError(FailureReason(result));
         }
+        rollback.Keep();
         Require(ended, "end instance");
         PackageContents contents{_output,
                                  _video ? framesWritten : _frameCount,
@@ -331,10 +429,6 @@ private:
         if (Interrupted()) {
             std::fprintf(stderr, "vantrel-dcp: interrupted after the last picture frame; the package is complete\n");
             return kExitCancelled;
-        }
-        if (_request.verify && RunVerify({_output, false, std::nullopt}, stdout) != kExitOk) {
-            std::fprintf(stderr, "vantrel-dcp: error: the package %s does not verify\n", _output.string().c_str());
-            return kExitFailed;
         }
         return kExitOk;
     }
@@ -380,7 +474,12 @@ private:
     std::int64_t _frameCount = 0;
     const media::MediaFrameSource* _frames = nullptr;
     const media::MediaAudioSource* _samples = nullptr;
-    std::vector<std::string> _summary;
+    struct Summary {
+        std::string video;
+        std::string audio;
+        std::string bitrate;
+    };
+    Summary _summary;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/cli/ClockTime.h"
+#include "host/media/MediaTime.h"
 
 namespace vantrel::hosting::cli {
 
@@ -28,10 +29,14 @@ struct ExportRequest {
     bool video = true;
     std::optional<ClockTime> start;
     std::optional<ClockTime> duration;  // no value: to the end of the input
+    std::optional<media::TimeBase> sequenceRate;  // images per second of a sequence; no value: frameRate
+    bool overwrite = false;  // replace a package already in the output directory
     std::string language;
     std::filesystem::path plugin;
     std::int64_t demoSeconds = 10;  // the length of the demonstration sequence
     bool verify = false;            // verify the package once written; an error fails the export
+    std::optional<int> quality;     // the quality index the plug-in encodes with; no value: its default
+    std::optional<int> threads;     // encoding threads; no value: the cores this process may run on
 };
 
 /// Checks the request, loads the plug-in, sets the export dialog's parameters as a user would,

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/cli/PackageDirectoryLock.h"
+#include "host/cli/Utf8.h"
 #include "host/media/MediaTime.h"
 
 namespace vantrel::hosting::cli {
@@ -12,7 +14,7 @@ void PrintPackageReport(std::FILE* out, const PackageContents& contents)
 {
     std::vector<std::filesystem::directory_entry> files;
     for (const auto& entry : std::filesystem::directory_iterator(contents.directory)) {
-        if (entry.is_regular_file()) {
+        if (entry.is_regular_file() && entry.path().filename() != PackageDirectoryLock::kFileName) {
             files.push_back(entry);
         }
     }
@@ -23,9 +25,10 @@ void PrintPackageReport(std::FILE* out, const PackageContents& contents)
         widest = std::max(widest, file.path().filename().string().size());
     }
 
-    std::fprintf(out, "Package: %s\n", contents.directory.string().c_str());
+    std::fprintf(out, "Package: %s\n", Printable(contents.directory.string()).c_str());
     for (const auto& file : files) {
-        std::fprintf(out, "  %-*s %12llu bytes\n", static_cast<int>(widest), file.path().filename().string().c_str(),
+        std::fprintf(out, "  %-*s %12llu bytes\n", static_cast<int>(widest),
+                     Printable(file.path().filename().string()).c_str(),
                      static_cast<unsigned long long>(file.file_size()));
     }
     std::fprintf(out, "  %lld frames at %d fps, %s; ", static_cast<long long>(contents.frames), contents.frameRate,

@@ -13,8 +13,10 @@
 
 #include "host/cli/ClockTime.h"
 #include "host/cli/ExportCommand.h"
+#include "host/cli/FrameRate.h"
 #include "host/cli/LanguageCode.h"
 #include "host/cli/SettingsCommand.h"
+#include "host/cli/Utf8.h"
 #include "host/cli/VerifyCommand.h"
 #include "host/media/FfmpegLog.h"
 
@@ -33,13 +35,19 @@ std::filesystem::path DefaultPlugin()
 
 int Fail(const std::string& message)
 {
-    std::fprintf(stderr, "vantrel-dcp: error: %s\n", message.c_str());
+    std::fprintf(stderr, "vantrel-dcp: error: %s\n", cli::Printable(message).c_str());
     return cli::kExitFailed;
 }
 
 std::string CheckTime(const std::string& text)
 {
     return cli::ClockTime::Parse(text) ? std::string() : "\"" + text + "\" is not a time in seconds or HH:MM:SS[.fff]";
+}
+
+std::string CheckSequenceRate(const std::string& text)
+{
+    return cli::ParseFrameRate(text) ? std::string()
+                                     : "\"" + text + "\" is not a rate such as 24, 23.976 or 24000/1001 images per second";
 }
 
 std::string CheckLanguage(const std::string& text)
@@ -53,6 +61,21 @@ void AddPluginOption(CLI::App& command, std::filesystem::path& plugin)
         .add_option("--plugin", plugin,
                     "The plug-in library to load (default: " + std::string(kPluginFile) + " beside this program)")
         ->type_name("FILE");
+}
+
+// The encoder's settings, which reach the plug-in through its environment.
+void AddEncoderOptions(CLI::App& command, cli::ExportRequest& request) {
+    command
+        .add_option("--quality", request.quality,
+                    "The quality index: 45, 48, 51, 54, 57, 60, 63 or 66; each step of 3 divides the "
+                    "quantisation steps by 1.41 (default 54; the README's table shows what each gives)")
+        ->check(CLI::IsMember({45, 48, 51, 54, 57, 60, 63, 66}))
+        ->type_name("N");
+    command
+        .add_option("--threads", request.threads,
+                    "Encoding threads (default: the cores this process may run on)")
+        ->check(CLI::Range(1, 256))
+        ->type_name("N");
 }
 
 }  // namespace
@@ -90,10 +113,13 @@ int main(int argc, char** argv)
         ->type_name("FILE");
     exportCommand
         ->add_option("-o,--output", request.output,
-                     "The package directory: made if it does not exist (its parent must), "
-                     "used as it is if it does; its name becomes the package's title")
+                     "The package directory: made if it does not exist (its parent must); one that "
+                     "holds a package is refused unless --overwrite; its name becomes the package's title")
         ->required()
         ->type_name("DIR");
+    exportCommand->add_flag("--overwrite", request.overwrite,
+                            "Replace a package in the output directory: the files its ASSETMAP and packing "
+                            "lists name are removed first, nothing else");
     std::string container = "flat";
     exportCommand
         ->add_option("-c,--container", container,
@@ -114,6 +140,14 @@ int main(int argc, char** argv)
         ->check(CLI::IsMember({"stereo", "5.1", "none"}))
         ->type_name("NAME");
     exportCommand->add_flag("--no-video", noVideo, "Export the sound alone, without pictures");
+    AddEncoderOptions(*exportCommand, request);
+    std::string sequenceRate;
+    exportCommand
+        ->add_option("--sequence-rate", sequenceRate,
+                     "Images per second of an image sequence (default: one image per frame at the "
+                     "export's frame rate)")
+        ->check(CheckSequenceRate)
+        ->type_name("FPS");
     exportCommand
         ->add_option("--start", start,
                      "Where the export starts in the input, in seconds or HH:MM:SS[.fff] "
@@ -146,6 +180,8 @@ int main(int argc, char** argv)
     demoCommand->add_option("-o,--output", demoOutput, "The package directory (as for export)")
         ->required()
         ->type_name("DIR");
+    AddEncoderOptions(*demoCommand, request);
+    demoCommand->add_flag("--overwrite", request.overwrite, "Replace a package in the output directory (as for export)");
     demoCommand->footer("The package's files, frames and duration are listed when it is done.");
     AddPluginOption(*demoCommand, request.plugin);
     demoCommand->add_flag("--verify", request.verify, "Verify the package once it is written, as for export");
@@ -214,6 +250,9 @@ int main(int argc, char** argv)
         }
         if (!duration.empty()) {
             request.duration = cli::ClockTime::Parse(duration);
+        }
+        if (!sequenceRate.empty()) {
+            request.sequenceRate = cli::ParseFrameRate(sequenceRate);
         }
         return cli::RunExport(request);
     } catch (const std::exception& error) {

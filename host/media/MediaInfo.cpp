@@ -18,6 +18,7 @@ MediaInfo MediaInfo::Probe(const std::filesystem::path& path)
     const int sound = BestStreamIndex(*opened, StreamKind::Audio);
     info.hasSound = sound >= 0;
     info.soundChannels = info.hasSound ? opened->streams[sound]->codecpar->ch_layout.nb_channels : 0;
+    info.imageSequence = IsImageSequence(*opened);
     return info;
 }
 

@@ -9,6 +9,8 @@ struct MediaInfo {
     bool hasVideo = false;
     bool hasSound = false;
     int soundChannels = 0;
+    /// Numbered images read as frames (FFmpeg's image2 demuxer).
+    bool imageSequence = false;
 
     /// Reads the file's streams without decoding them. Throws MediaError when it cannot be read.
     static MediaInfo Probe(const std::filesystem::path& path);

@@ -16,7 +16,9 @@ namespace vantrel::hosting::media {
 namespace {
 
 constexpr std::uint8_t kBlack[4] = {0, 0, 0, 255};
+// Lanczos for scaling, and for the chroma of subsampled YUV brought to full size.
 constexpr int kScaleFlags = SWS_LANCZOS;
+constexpr int kConvertFlags = SWS_LANCZOS;
 
 AspectRatio Square(AspectRatio ratio) { return ratio.num > 0 && ratio.den > 0 ? ratio : AspectRatio{1, 1}; }
 
@@ -29,9 +31,14 @@ int EvenSize(double size, int limit)
     return std::max(2, 2 * static_cast<int>(size / 2.0 + 0.5));
 }
 
-// The decoder's colour matrix, or the one its size implies when the file does not say.
+// The decoder's colour matrix, or the one its size implies when the file does not say. RGB and
+// grey have none of their own: FFmpeg's default then serves both ways.
 int ColourSpace(const AVFrame& picture)
 {
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture.format));
+    if (descriptor && ((descriptor->flags & AV_PIX_FMT_FLAG_RGB) || descriptor->nb_components <= 2)) {
+        return SWS_CS_DEFAULT;
+    }
     switch (picture.colorspace) {
     case AVCOL_SPC_BT709:
     case AVCOL_SPC_FCC:
@@ -89,45 +96,85 @@ PictureRect FitPicture(int sourceWidth, int sourceHeight, AspectRatio sourceAspe
     return rect;
 }
 
-void PictureScaler::Configure(const AVFrame& picture, int width, int height)
+PictureScaler::Planes PictureScaler::ToPlanarRgb(const AVFrame& picture)
 {
+    if (picture.format == AV_PIX_FMT_GBRP || picture.format == AV_PIX_FMT_GBRAP) {
+        _alpha = picture.format == AV_PIX_FMT_GBRAP;
+        return {{picture.data[0], picture.data[1], picture.data[2], _alpha ? picture.data[3] : nullptr},
+                {picture.linesize[0], picture.linesize[1], picture.linesize[2], _alpha ? picture.linesize[3] : 0}};
+    }
     const int colourSpace = ColourSpace(picture);
     const int colourRange = FullRange(picture) ? 1 : 0;
-    if (_context && picture.width == _sourceWidth && picture.height == _sourceHeight &&
-        picture.format == _sourceFormat && width == _width && height == _height && colourSpace == _colourSpace &&
-        colourRange == _colourRange) {
-        return;
+    if (!_converter || picture.width != _sourceWidth || picture.height != _sourceHeight ||
+        picture.format != _sourceFormat || colourSpace != _colourSpace || colourRange != _colourRange) {
+        const auto format = static_cast<AVPixelFormat>(picture.format);
+        const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+        _alpha = descriptor != nullptr && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA) != 0;
+        _converter.reset(sws_getContext(picture.width, picture.height, format, picture.width, picture.height,
+                                        _alpha ? AV_PIX_FMT_GBRAP : AV_PIX_FMT_GBRP, kConvertFlags, nullptr, nullptr,
+                                        nullptr));
+        if (!_converter) {
+            const char* name = av_get_pix_fmt_name(format);
+            throw MediaError(std::string("cannot convert pictures of the format ") + (name ? name : "unknown") +
+                             " to RGB");
+        }
+        // RGB goes through YUV only where FFmpeg has no direct path; the same matrix both ways
+        // then brings it back as it was.
+        sws_setColorspaceDetails(_converter.get(), sws_getCoefficients(colourSpace), colourRange,
+                                 sws_getCoefficients(colourSpace), 1, 0, 1 << 16, 1 << 16);
+        _sourceWidth = picture.width;
+        _sourceHeight = picture.height;
+        _sourceFormat = picture.format;
+        _colourSpace = colourSpace;
+        _colourRange = colourRange;
+        _rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * (_alpha ? 4 : 3));
     }
-    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture.format));
-    _alpha = descriptor != nullptr && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA) != 0;
-    _context.reset(sws_getContext(picture.width, picture.height, static_cast<AVPixelFormat>(picture.format), width,
-                                  height, _alpha ? AV_PIX_FMT_GBRAP : AV_PIX_FMT_GBRP, kScaleFlags, nullptr, nullptr,
-                                  nullptr));
-    if (!_context) {
-        const char* name = av_get_pix_fmt_name(static_cast<AVPixelFormat>(picture.format));
-        throw MediaError(std::string("cannot scale pictures of the format ") + (name ? name : "unknown") + " from " +
-                         std::to_string(picture.width) + "x" + std::to_string(picture.height) + " to " +
-                         std::to_string(width) + "x" + std::to_string(height));
-    }
-    sws_setColorspaceDetails(_context.get(), sws_getCoefficients(colourSpace), colourRange,
-                             sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
-    _sourceWidth = picture.width;
-    _sourceHeight = picture.height;
-    _sourceFormat = picture.format;
-    _colourSpace = colourSpace;
-    _colourRange = colourRange;
-    _width = width;
-    _height = height;
-    _planes.resize(static_cast<std::size_t>(width) * height * (_alpha ? 4 : 3));
+    const std::size_t planeSize = static_cast<std::size_t>(picture.width) * picture.height;
+    std::uint8_t* const planes[4] = {_rgb.data(), _rgb.data() + planeSize, _rgb.data() + 2 * planeSize,
+                                     _alpha ? _rgb.data() + 3 * planeSize : nullptr};
+    const int strides[4] = {picture.width, picture.width, picture.width, _alpha ? picture.width : 0};
+    sws_scale(_converter.get(), picture.data, picture.linesize, 0, picture.height, planes, strides);
+    return {{planes[0], planes[1], planes[2], planes[3]}, {strides[0], strides[1], strides[2], strides[3]}};
 }
 
-void PictureScaler::Draw(const AVFrame& picture, AspectRatio sourceAspect, const BgraImage& frame,
-                         AspectRatio frameAspect)
+PictureScaler::Planes PictureScaler::Scale(const Planes& source, int sourceWidth, int sourceHeight, int width,
+                                           int height)
 {
-    const PictureRect rect =
-        FitPicture(picture.width, picture.height, sourceAspect, frame.width, frame.height, frameAspect);
-    Configure(picture, rect.width, rect.height);
+    if (width == sourceWidth && height == sourceHeight) {
+        return source;
+    }
+    if (!_scaler || sourceWidth != _scaledFromWidth || sourceHeight != _scaledFromHeight || width != _width ||
+        height != _height) {
+        _scaler.reset(sws_getContext(sourceWidth, sourceHeight, AV_PIX_FMT_GRAY8, width, height, AV_PIX_FMT_GRAY8,
+                                     kScaleFlags, nullptr, nullptr, nullptr));
+        if (!_scaler) {
+            throw MediaError("cannot scale pictures from " + std::to_string(sourceWidth) + "x" +
+                             std::to_string(sourceHeight) + " to " + std::to_string(width) + "x" +
+                             std::to_string(height));
+        }
+        _scaledFromWidth = sourceWidth;
+        _scaledFromHeight = sourceHeight;
+        _width = width;
+        _height = height;
+    }
+    const int planeCount = _alpha ? 4 : 3;
+    const std::size_t planeSize = static_cast<std::size_t>(width) * height;
+    _scaled.resize(planeSize * planeCount);
+    Planes scaled{{nullptr, nullptr, nullptr, nullptr}, {0, 0, 0, 0}};
+    for (int plane = 0; plane < planeCount; ++plane) {
+        const std::uint8_t* const from[4] = {source.data[plane], nullptr, nullptr, nullptr};
+        const int fromStride[4] = {source.stride[plane], 0, 0, 0};
+        std::uint8_t* const to[4] = {_scaled.data() + plane * planeSize, nullptr, nullptr, nullptr};
+        const int toStride[4] = {width, 0, 0, 0};
+        sws_scale(_scaler.get(), from, fromStride, 0, sourceHeight, to, toStride);
+        scaled.data[plane] = to[0];
+        scaled.stride[plane] = width;
+    }
+    return scaled;
+}
 
+void PictureScaler::PaintBars(const BgraImage& frame, const PictureRect& rect)
+{
     if (_blackRow.size() < static_cast<std::size_t>(frame.width) * 4) {
         _blackRow.resize(static_cast<std::size_t>(frame.width) * 4);
         for (std::size_t i = 0; i < _blackRow.size(); i += 4) {
@@ -143,19 +190,22 @@ void PictureScaler::Draw(const AVFrame& picture, AspectRatio sourceAspect, const
             PaintBlack(row + (rect.x + rect.width) * 4, _blackRow, frame.width - rect.x - rect.width);
         }
     }
+}
 
-    const std::size_t planeSize = static_cast<std::size_t>(rect.width) * rect.height;
-    std::uint8_t* const planes[4] = {_planes.data(), _planes.data() + planeSize, _planes.data() + 2 * planeSize,
-                                     _alpha ? _planes.data() + 3 * planeSize : nullptr};
-    const int strides[4] = {rect.width, rect.width, rect.width, _alpha ? rect.width : 0};
-    sws_scale(_context.get(), picture.data, picture.linesize, 0, picture.height, planes, strides);
-
+void PictureScaler::Draw(const AVFrame& picture, AspectRatio sourceAspect, const BgraImage& frame,
+                         AspectRatio frameAspect)
+{
+    const PictureRect rect =
+        FitPicture(picture.width, picture.height, sourceAspect, frame.width, frame.height, frameAspect);
+    const Planes planes =
+        Scale(ToPlanarRgb(picture), picture.width, picture.height, rect.width, rect.height);
+    PaintBars(frame, rect);
     for (int y = 0; y < rect.height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * rect.width;
-        const std::uint8_t* green = planes[0] + row;
-        const std::uint8_t* blue = planes[1] + row;
-        const std::uint8_t* red = planes[2] + row;
-        const std::uint8_t* alpha = _alpha ? planes[3] + row : nullptr;
+        const std::uint8_t* green = planes.data[0] + static_cast<std::ptrdiff_t>(y) * planes.stride[0];
+        const std::uint8_t* blue = planes.data[1] + static_cast<std::ptrdiff_t>(y) * planes.stride[1];
+        const std::uint8_t* red = planes.data[2] + static_cast<std::ptrdiff_t>(y) * planes.stride[2];
+        const std::uint8_t* alpha =
+            _alpha ? planes.data[3] + static_cast<std::ptrdiff_t>(y) * planes.stride[3] : nullptr;
         std::uint8_t* pixel = frame.topRow + (rect.y + y) * frame.stride + rect.x * 4;
         for (int x = 0; x < rect.width; ++x, pixel += 4) {
             pixel[0] = blue[x];

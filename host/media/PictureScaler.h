@@ -33,14 +33,16 @@ struct BgraImage {
 PictureRect FitPicture(int sourceWidth, int sourceHeight, AspectRatio sourceAspect, int frameWidth, int frameHeight,
                        AspectRatio frameAspect);
 
-/// Draws decoded pictures into BGRA frames: scaled to fit with their shape kept (a Lanczos filter),
-/// converted with the colour matrix and range the picture states, opaque black around them.
-/// A picture's own alpha is kept, for the host to composite. Reuses its scaler and buffers while
-/// sizes and formats stay the same.
+/// Draws decoded pictures into BGRA frames: converted to RGB at their own size with the colour
+/// matrix and range the picture states, then scaled to fit with their shape kept (a Lanczos filter),
+/// opaque black around them. A picture's own alpha is kept, for the host to composite. Reuses its
+/// scalers and buffers while sizes and formats stay the same.
 ///
-/// The scaler writes planar RGB, which the draw then interleaves: FFmpeg's path to packed BGRA
-/// interpolates chroma coarsely (dark greys lose two levels of green), and its accurate mode for
-/// packed output costs three times as much as this.
+/// Scaling changes the size alone: each of the R, G, B and A planes is scaled by itself, as a grey
+/// picture, so that a patch has the same colour whether the picture is scaled or not. FFmpeg's
+/// scaler, asked to scale RGB to RGB, goes through YUV (with subsampled chroma for packed RGB) and
+/// back. The planar RGB the conversion writes is then interleaved: FFmpeg's path to packed BGRA
+/// interpolates chroma coarsely (dark greys lose two levels of green).
 class PictureScaler {
 public:
     /// Draws `picture`, whose pixels have the aspect `sourceAspect`, into the whole of `frame`,
@@ -48,17 +50,29 @@ public:
     void Draw(const AVFrame& picture, AspectRatio sourceAspect, const BgraImage& frame, AspectRatio frameAspect);
 
 private:
-    void Configure(const AVFrame& picture, int width, int height);
+    /// G, B, R and (with alpha) A planes and their strides.
+    struct Planes {
+        const std::uint8_t* data[4];
+        int stride[4];
+    };
 
-    SwsContextPtr _context;
-    std::vector<std::uint8_t> _planes;  // the scaled picture: G, B, R and, with alpha, A planes
-    bool _alpha = false;
+    Planes ToPlanarRgb(const AVFrame& picture);
+    Planes Scale(const Planes& source, int sourceWidth, int sourceHeight, int width, int height);
+    void PaintBars(const BgraImage& frame, const PictureRect& rect);
+
+    SwsContextPtr _converter;          // the picture, at its own size, to planar RGB
+    std::vector<std::uint8_t> _rgb;    // what it writes
+    SwsContextPtr _scaler;             // one plane to the fitted size
+    std::vector<std::uint8_t> _scaled; // the scaled planes
     std::vector<std::uint8_t> _blackRow;
+    bool _alpha = false;
     int _sourceWidth = 0;
     int _sourceHeight = 0;
     int _sourceFormat = -1;
     int _colourSpace = -1;
     int _colourRange = -1;
+    int _scaledFromWidth = 0;
+    int _scaledFromHeight = 0;
     int _width = 0;
     int _height = 0;
 };

@@ -2,7 +2,10 @@
 #include "host/media/StreamDecoder.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
+#include "host/media/FrameTiming.h"
 #include "host/media/MediaError.h"
 
 extern "C" {
@@ -20,17 +23,47 @@ bool IsPicture(const AVStream& stream)
     return stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC);
 }
 
-}  // namespace
+// Demuxer options, freed with FFmpeg's own function.
+struct DemuxerOptions {
+    AVDictionary* entries = nullptr;
+    DemuxerOptions() = default;
+    DemuxerOptions(const DemuxerOptions&) = delete;
+    DemuxerOptions& operator=(const DemuxerOptions&) = delete;
+    ~DemuxerOptions() { av_dict_free(&entries); }
+};
 
-FormatContextPtr OpenInput(const std::filesystem::path& path)
+FormatContextPtr OpenDemuxer(const std::filesystem::path& path, AVDictionary** options)
 {
     AVFormatContext* opened = nullptr;
-    int result = avformat_open_input(&opened, path.c_str(), nullptr, nullptr);
+    const int result = avformat_open_input(&opened, path.c_str(), nullptr, options);
     if (result < 0) {
         throw MediaError("cannot read " + path.string() + ": " + FfmpegErrorText(result));
     }
-    FormatContextPtr format(opened);
-    result = avformat_find_stream_info(opened, nullptr);
+    return FormatContextPtr(opened);
+}
+
+}  // namespace
+
+bool IsImageSequence(const AVFormatContext& format)
+{
+    return format.iformat != nullptr && std::strcmp(format.iformat->name, "image2") == 0;
+}
+
+FormatContextPtr OpenInput(const std::filesystem::path& path, std::optional<TimeBase> sequenceRate)
+{
+    FormatContextPtr format = OpenDemuxer(path, nullptr);
+    if (sequenceRate && IsImageSequence(*format)) {
+        // Only the image demuxer has this option in this sense (raw streams' demuxers read it as
+        // their own rate), and it must be given when the input is opened.
+        format.reset();
+        DemuxerOptions options;
+        const std::string rate = std::to_string(sequenceRate->num) + "/" + std::to_string(sequenceRate->den);
+        if (av_dict_set(&options.entries, "framerate", rate.c_str(), 0) < 0) {
+            throw std::bad_alloc();
+        }
+        format = OpenDemuxer(path, &options.entries);
+    }
+    const int result = avformat_find_stream_info(format.get(), nullptr);
     if (result < 0) {
         throw MediaError("cannot read the streams of " + path.string() + ": " + FfmpegErrorText(result));
     }
@@ -73,9 +106,10 @@ std::int64_t OriginMicroseconds(AVFormatContext& format)
 
 }  // namespace
 
-StreamDecoder::StreamDecoder(const std::filesystem::path& path, StreamKind kind) : _path(path), _packet(NewPacket())
+StreamDecoder::StreamDecoder(const std::filesystem::path& path, StreamKind kind, std::optional<TimeBase> sequenceRate)
+    : _path(path), _packet(NewPacket())
 {
-    _format = OpenInput(path);
+    _format = OpenInput(path, sequenceRate);
     AVFormatContext* format = _format.get();
     _streamIndex = BestStreamIndex(*format, kind);
     if (_streamIndex < 0) {
@@ -111,19 +145,28 @@ StreamDecoder::StreamDecoder(const std::filesystem::path& path, StreamKind kind)
     _origin = kind == StreamKind::Video && stream.start_time != AV_NOPTS_VALUE
                   ? stream.start_time
                   : Rescale(OriginMicroseconds(*format), kMicroseconds, _timeBase);
+    const FrameTiming timing(_timeBase, FrameRate());
+    const bool countFrames = kind == StreamKind::Video && timing.HasRate();
     if (stream.duration != AV_NOPTS_VALUE) {
         const std::int64_t start = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : _origin;
         _end = start + stream.duration - _origin;
+        if (countFrames) {
+            _frameCount = timing.FramesIn(*_end);
+        }
     } else if (format->duration != AV_NOPTS_VALUE) {
         const std::int64_t formatStart = format->start_time != AV_NOPTS_VALUE ? format->start_time : 0;
         _end = Rescale(formatStart + format->duration, kMicroseconds, _timeBase) - _origin;
-        if (const auto scanned = ScanEnd(*_end)) {
-            _end = scanned;
+        const auto scanned = ScanEnd(*_end);
+        if (scanned) {
+            _end = scanned->end;
+        }
+        if (countFrames) {
+            _frameCount = scanned ? timing.FrameNumber(scanned->lastPts) + 1 : timing.FramesIn(*_end);
         }
     }
 }
 
-std::optional<std::int64_t> StreamDecoder::ScanEnd(std::int64_t statedEnd)
+std::optional<StreamDecoder::LastPackets> StreamDecoder::ScanEnd(std::int64_t statedEnd)
 {
     // The file's own length is an estimate where the stream states none (Matroska, NUT, raw
     // streams): the last packets tell where the stream really ends.
@@ -134,18 +177,20 @@ std::optional<std::int64_t> StreamDecoder::ScanEnd(std::int64_t statedEnd)
     }
     const TimeBase rate = FrameRate();
     const std::int64_t frame = rate.num > 0 ? Rescale(1, {rate.den, rate.num}, _timeBase) : 0;
-    std::optional<std::int64_t> end;
+    std::optional<LastPackets> last;
     while (av_read_frame(_format.get(), _packet.get()) >= 0) {
         if (_packet->stream_index == _streamIndex && _packet->pts != AV_NOPTS_VALUE) {
-            const std::int64_t packetEnd = _packet->pts - _origin + (_packet->duration > 0 ? _packet->duration : frame);
-            end = std::max(end.value_or(packetEnd), packetEnd);
+            const std::int64_t pts = _packet->pts - _origin;
+            const std::int64_t packetEnd = pts + (_packet->duration > 0 ? _packet->duration : frame);
+            last = last ? LastPackets{std::max(last->lastPts, pts), std::max(last->end, packetEnd)}
+                        : LastPackets{pts, packetEnd};
         }
         av_packet_unref(_packet.get());
     }
     if (av_seek_frame(_format.get(), _streamIndex, _origin, AVSEEK_FLAG_BACKWARD) < 0) {
         throw MediaError("cannot seek back to the start of " + _path.string());
     }
-    return end;
+    return last;
 }
 
 const AVStream& StreamDecoder::Stream() const { return *_format->streams[_streamIndex]; }

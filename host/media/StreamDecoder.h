@@ -16,7 +16,12 @@ namespace vantrel::hosting::media {
 enum class StreamKind { Video, Audio };
 
 /// The file's demuxer with its streams found; throws MediaError when the file cannot be read.
-FormatContextPtr OpenInput(const std::filesystem::path& path);
+/// An image sequence (FFmpeg's image2 demuxer, a name such as frames/%06d.png) is read one image
+/// per frame at `sequenceRate` frames per second; without one, at FFmpeg's own rate (25).
+FormatContextPtr OpenInput(const std::filesystem::path& path, std::optional<TimeBase> sequenceRate = std::nullopt);
+
+/// Whether an opened input is an image sequence.
+bool IsImageSequence(const AVFormatContext& format);
 
 /// The stream of `kind` that a StreamDecoder opens, -1 when the file has none.
 int BestStreamIndex(AVFormatContext& format, StreamKind kind);
@@ -28,9 +33,10 @@ int BestStreamIndex(AVFormatContext& format, StreamKind kind);
 /// of its sound when it has no video. Every decoder of one file agrees on that origin.
 class StreamDecoder {
 public:
-    /// Opens `path`. Throws MediaError when the file cannot be read, has no stream of `kind`, or
-    /// FFmpeg has no decoder for it.
-    StreamDecoder(const std::filesystem::path& path, StreamKind kind);
+    /// Opens `path` (an image sequence at `sequenceRate`, see OpenInput). Throws MediaError when the
+    /// file cannot be read, has no stream of `kind`, or FFmpeg has no decoder for it.
+    StreamDecoder(const std::filesystem::path& path, StreamKind kind,
+                  std::optional<TimeBase> sequenceRate = std::nullopt);
 
     const std::filesystem::path& Path() const { return _path; }
     const AVStream& Stream() const;
@@ -45,6 +51,10 @@ public:
 
     /// A frame rate the file gives for the stream, 0/1 when it gives none.
     TimeBase FrameRate() const;
+
+    /// The number of frames of a video stream whose length and frame rate are known: its stated
+    /// length in whole frames, else the number of its last frame plus one (see FrameTiming).
+    std::optional<std::int64_t> FrameCount() const { return _frameCount; }
 
     /// Decodes the next frame into `frame` (its previous content is released); its
     /// best-effort timestamp becomes its pts, already relative to the origin. Returns false at the
@@ -61,7 +71,11 @@ public:
     AVCodecContext& Codec() const { return *_codec; }
 
 private:
-    std::optional<std::int64_t> ScanEnd(std::int64_t statedEnd);
+    struct LastPackets {
+        std::int64_t lastPts;  // the latest timestamp, from the origin
+        std::int64_t end;      // the latest timestamp plus its packet's duration
+    };
+    std::optional<LastPackets> ScanEnd(std::int64_t statedEnd);
 
     std::filesystem::path _path;
     FormatContextPtr _format;
@@ -71,6 +85,7 @@ private:
     TimeBase _timeBase{1, 1};
     std::int64_t _origin = 0;
     std::optional<std::int64_t> _end;
+    std::optional<std::int64_t> _frameCount;
     std::int64_t _nextPts = 0;
     bool _draining = false;
     int _lastError = 0;

@@ -19,8 +19,11 @@ constexpr std::int64_t kForwardDecodeSeconds = 4;
 
 }  // namespace
 
-VideoFrameReader::VideoFrameReader(const std::filesystem::path& path)
-    : _decoder(path, StreamKind::Video), _current(NewFrame()), _next(NewFrame())
+VideoFrameReader::VideoFrameReader(const std::filesystem::path& path, TimeBase sequenceRate)
+    : _decoder(path, StreamKind::Video, sequenceRate),
+      _timing(_decoder.StreamTimeBase(), _decoder.FrameRate()),
+      _current(NewFrame()),
+      _next(NewFrame())
 {
     if (!_decoder.Receive(*_current)) {
         throw MediaError("cannot decode the video of " + path.string() + ": " +
@@ -64,13 +67,15 @@ bool VideoFrameReader::DecodeNext()
     return _hasNext;
 }
 
-std::int64_t VideoFrameReader::FrameDuration(const AVFrame& frame) const
+// Where the last picture decoded stops being shown, as a number of `unit`s: one frame after its own
+// frame number where the rate is known (its rounded duration may end it early), else where its
+// packet ends.
+VideoFrameReader::Instant VideoFrameReader::PicturesEnd() const
 {
-    if (frame.pkt_duration > 0) {
-        return frame.pkt_duration;
+    if (_timing.HasRate()) {
+        return {_timing.FrameNumber(_current->pts) + 1, _timing.Frame()};
     }
-    const TimeBase rate = _decoder.FrameRate();
-    return rate.num > 0 ? Rescale(1, {rate.den, rate.num}, _decoder.StreamTimeBase()) : 1;
+    return {_current->pts + std::max<std::int64_t>(_current->pkt_duration, 1), _decoder.StreamTimeBase()};
 }
 
 void VideoFrameReader::SeekTo(std::int64_t pts)
@@ -94,11 +99,7 @@ const AVFrame& VideoFrameReader::FrameAt(std::int64_t time, TimeBase base)
         return *_current;
     }
     const TimeBase streamBase = _decoder.StreamTimeBase();
-    // Containers round timestamps to their time base (Matroska to the millisecond), so a frame
-    // counts as shown up to half a unit early; never more than a millisecond, for time bases as
-    // coarse as the frame rate.
-    const std::int64_t slack = std::min(RescaleDown(1, streamBase, base) / 2, RescaleDown(1, {1, 1000}, base));
-    const std::int64_t pts = RescaleDown(time + slack, base, streamBase);
+    const std::int64_t pts = _timing.LatestShown(time, base);
     const std::int64_t farAhead = Rescale(kForwardDecodeSeconds, {1, 1}, streamBase);
     const bool behind = pts < _current->pts && _current->pts != _firstPts;
     const bool farBeyond = pts - _current->pts > farAhead && !(_atEnd && !_hasNext);
@@ -109,10 +110,12 @@ const AVFrame& VideoFrameReader::FrameAt(std::int64_t time, TimeBase base)
         std::swap(_current, _next);
         _hasNext = false;
     }
-    if (_atEnd && pts >= _current->pts + FrameDuration(*_current)) {
-        throw MediaError(_decoder.Path().string() + " ends at " +
-                         FormatTime(_current->pts + FrameDuration(*_current), streamBase) + ": no picture at " +
-                         FormatTime(time, base));
+    if (_atEnd) {
+        const Instant end = PicturesEnd();
+        if (RescaleDown(time, base, end.unit) >= end.count) {
+            throw MediaError(_decoder.Path().string() + " ends at " + FormatTime(end.count, end.unit) +
+                             ": no picture at " + FormatTime(time, base));
+        }
     }
     return *_current;
 }

@@ -5,6 +5,7 @@
 
 #include "host/media/AspectRatio.h"
 #include "host/media/FfmpegPointers.h"
+#include "host/media/FrameTiming.h"
 #include "host/media/MediaTime.h"
 #include "host/media/StreamDecoder.h"
 
@@ -18,9 +19,10 @@ enum class FieldOrder { Progressive, TopFieldFirst, BottomFieldFirst };
 /// Requests in increasing time decode forward; a step back or a long jump ahead seeks.
 class VideoFrameReader {
 public:
-    /// Opens the file and decodes its first picture. Throws MediaError when the file has no video
-    /// stream or no picture of it can be decoded.
-    explicit VideoFrameReader(const std::filesystem::path& path);
+    /// Opens the file and decodes its first picture; an image sequence is read one image per frame
+    /// at `sequenceRate` frames per second. Throws MediaError when the file has no video stream or
+    /// no picture of it can be decoded.
+    VideoFrameReader(const std::filesystem::path& path, TimeBase sequenceRate);
 
     const StreamDecoder& Decoder() const { return _decoder; }
 
@@ -39,16 +41,22 @@ public:
     bool Still() const { return _still; }
 
     /// The picture shown at `time` (from the input's start) in units of `base`. Times before the
-    /// first picture show the first. Throws MediaError when the input ends before `time`.
+    /// first picture show the first. Throws MediaError when the input ends before `time`: after
+    /// the last frame decoded, which lasts one frame at the stream's rate.
     /// The frame stays valid until the next call.
     const AVFrame& FrameAt(std::int64_t time, TimeBase base);
 
 private:
     bool DecodeNext();
     void SeekTo(std::int64_t pts);
-    std::int64_t FrameDuration(const AVFrame& frame) const;
+    struct Instant {
+        std::int64_t count;
+        TimeBase unit;
+    };
+    Instant PicturesEnd() const;
 
     StreamDecoder _decoder;
+    FrameTiming _timing;
     FramePtr _current;  // the picture shown now
     FramePtr _next;     // the one after it, once decoded
     std::int64_t _firstPts = 0;

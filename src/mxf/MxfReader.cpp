@@ -1,6 +1,7 @@
 // Reading AS-DCP track files: SMPTE 377M (partitions 6-7, header metadata 9, index tables 10,
 // random index pack 12), SMPTE 378M (OP-Atom), SMPTE 379M (generic container essence elements),
 // SMPTE 382M and 429-4 (wave and JPEG 2000 descriptors).
+#include "base/FileError.h"
 #include "mxf/MxfReader.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 
 #include <boost/throw_exception.hpp>
 
-#include "base/FileError.h"
 #include "mxf/ByteReader.h"
 #include "mxf/Dictionary.h"
 #include "mxf/HeaderMetadataReader.h"
@@ -21,7 +21,6 @@ namespace vantrel::mxf {
 
 namespace {
 
-constexpr const char* kFileKind = "MXF track file";
 // Header metadata and index bytes are read whole; no AS-DCP file needs more than this.
 constexpr std::uint64_t kMaxMetadataBytes = 64 << 20;
 constexpr std::size_t kPassBlock = 4 << 20;
@@ -58,12 +57,12 @@ class InputFile {
 public:
     explicit InputFile(const std::string& path) : _path(path), _file(path, std::ios::binary) {
         if (!_file) {
-            BOOST_THROW_EXCEPTION(base::FileError(kFileKind, path, "open", "cannot open the file for reading", errno));
+            BOOST_THROW_EXCEPTION(base::FileError("MXF track file", path, "open", "cannot open the file for reading", errno));
         }
         _file.seekg(0, std::ios::end);
         const std::streamoff end = _file.tellg();
         if (end < 0) {
-            BOOST_THROW_EXCEPTION(base::FileError(kFileKind, path, "open", "cannot measure the file", errno));
+            BOOST_THROW_EXCEPTION(base::FileError("MXF track file", path, "open", "cannot measure the file", errno));
         }
         _size = static_cast<std::uint64_t>(end);
     }
@@ -103,7 +102,7 @@ private:
         _file.seekg(static_cast<std::streamoff>(offset));
         _file.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(size));
         if (static_cast<std::size_t>(_file.gcount()) != size) {
-            BOOST_THROW_EXCEPTION(base::FileError(kFileKind, _path, "read",
+            BOOST_THROW_EXCEPTION(base::FileError("MXF track file", _path, "read",
                                              "the file ended at byte " + std::to_string(offset + _file.gcount()) +
                                                  " while " + std::to_string(size) + " bytes at byte " +
                                                  std::to_string(offset) + " were read",
@@ -407,7 +406,7 @@ std::vector<std::uint8_t> MxfReader::ReadFrame(std::int64_t frame) const {
 std::optional<MxfFormatError> MxfReader::ReadSequentially(const ByteObserver& bytes, const FrameObserver& frames) const {
     std::ifstream file(_path, std::ios::binary);
     if (!file) {
-        BOOST_THROW_EXCEPTION(base::FileError(kFileKind, _path, "open", "cannot open the file for reading", errno));
+        BOOST_THROW_EXCEPTION(base::FileError("MXF track file", _path, "open", "cannot open the file for reading", errno));
     }
     std::uint64_t position = 0;
     std::vector<std::uint8_t> block(kPassBlock);

@@ -2,10 +2,10 @@
 // 2000 (SMPTE 429-4) and wave audio (SMPTE 382M), 24-bit 48 kHz PCM.
 #include "verify/TrackFileCheck.h"
 
+#include "mxf/SoundFraming.h"
 #include "mxf/Dictionary.h"
 #include "mxf/MxfReader.h"
 #include "mxf/Rates.h"
-#include "mxf/SoundFraming.h"
 #include "verify/CodestreamCheck.h"
 #include "verify/FileDigest.h"
 
@@ -102,9 +102,7 @@ public:
     SoundFrameCheck(const mxf::TrackFileDescription& description, std::int64_t frames)
         : _blockAlign(description.sound.blockAlign), _frames(frames) {
         if (description.editRate && mxf::IsAllowedEditRate(*description.editRate)) {
-            _frameSize = static_cast<std::uint64_t>(mxf::SamplesPerFrame(48000, 1, description.editRate->numerator,
-                                                                       description.editRate->denominator)) *
-                         _blockAlign;
+            _frameSize = static_cast<std::uint64_t>(mxf::SamplesPerFrame(48000, 1, description.editRate->numerator, description.editRate->denominator)) * _blockAlign;
         }
     }
 

@@ -24,7 +24,7 @@ struct TrackFileResult {
 };
 
 /// Reads the track file `name` at `path` once, front to back, digesting every byte while its
-/// frames are checked. Raises base::IOException (base::FileError among them) only when the file cannot
+/// frames are checked. Raises base::IOException (a base::FileError) only when the file cannot
 /// be read at all; every fault of its content is a note.
 TrackFileResult CheckTrackFile(const std::filesystem::path& path, const std::string& name);
 

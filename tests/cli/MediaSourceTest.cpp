@@ -105,7 +105,7 @@ TEST(MediaFrameSourceTest, DrawsTheTopOfThePictureLastInMemoryWithBlackBarsBesid
     WritePpm(dir / "picture.ppm", 32, 32, [](int, int y) {
         return y < 16 ? std::array<std::uint8_t, 3>{255, 0, 0} : std::array<std::uint8_t, 3>{0, 0, 255};
     });
-    MediaFrameSource source(dir / "picture.ppm");
+    MediaFrameSource source(dir / "picture.ppm", {24, 1});
     HostFrame frame(64, 32);
     source.Render(0, kTicksPerSecond, frame.width, frame.height, frame.TopRow(), frame.Step());
 
@@ -166,7 +166,7 @@ TEST_P(FramesByTimeTest, ShowsTheFrameOfEachExportTimeInOrderAndOutOfOrder)
 {
     const TimingCase& c = GetParam();
     ASSERT_FALSE(HasFailure());
-    MediaFrameSource source(*directory / c.file);
+    MediaFrameSource source(*directory / c.file, {c.sourceRate, 1});
     const std::int64_t frames = 2 * c.exportRate;
     for (std::int64_t k = 0; k < frames; ++k) {
         const int expected = static_cast<int>(k * c.sourceRate / c.exportRate) * 4;
@@ -182,7 +182,7 @@ TEST_P(FramesByTimeTest, ReportsAnInputThatEndsBeforeTheTimeAskedFor)
 {
     const TimingCase& c = GetParam();
     ASSERT_FALSE(HasFailure());
-    MediaFrameSource source(*directory / c.file);
+    MediaFrameSource source(*directory / c.file, {c.sourceRate, 1});
     try {
         GreyAt(source, 2 * c.exportRate, c.exportRate);
         FAIL() << "a frame after the end was drawn";
@@ -310,9 +310,9 @@ TEST_F(SoundTimingTest, PadsAShortEndWithinItsToleranceAndReportsALongerOne)
 
 TEST(MediaSourceErrorsTest, SayWhatIsWrongWithTheFile)
 {
-    EXPECT_THROW(MediaFrameSource(std::filesystem::path(VANTREL_TEST_DATA_DIR) / "cli" / "not_media.mp4"), MediaError);
+    EXPECT_THROW(MediaFrameSource(std::filesystem::path(VANTREL_TEST_DATA_DIR) / "cli" / "not_media.mp4", {24, 1}), MediaError);
     try {
-        MediaFrameSource source(std::filesystem::path(VANTREL_TEST_DATA_DIR) / "cli" / "undecodable_mjpeg.avi");
+        MediaFrameSource source(std::filesystem::path(VANTREL_TEST_DATA_DIR) / "cli" / "undecodable_mjpeg.avi", {24, 1});
         FAIL() << "undecodable pictures were accepted";
     } catch (const MediaError& error) {
         EXPECT_THAT(error.what(), HasSubstr("cannot decode the video of"));
@@ -320,7 +320,7 @@ TEST(MediaSourceErrorsTest, SayWhatIsWrongWithTheFile)
     TempDirectory dir;
     Ffmpeg({"-f", "lavfi", "-i", "aevalsrc=0:s=48000:d=0.1", (dir / "sound.wav").string()});
     try {
-        MediaFrameSource source(dir / "sound.wav");
+        MediaFrameSource source(dir / "sound.wav", {24, 1});
         FAIL() << "a file without pictures was accepted";
     } catch (const MediaError& error) {
         EXPECT_THAT(error.what(), HasSubstr("has no video stream"));

@@ -2,8 +2,9 @@
 
 #include <dlfcn.h>
 
-#include <stdexcept>
 #include <string>
+
+#include "base/Exception.h"
 
 namespace vantrel::hosting {
 namespace {
@@ -23,13 +24,13 @@ PluginLibrary::PluginLibrary(const std::filesystem::path& path) : _path(path), _
     dlerror();
     _handle.reset(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
     if (!_handle) {
-        throw std::runtime_error("cannot load plug-in " + path.string() + ": " + LoaderError());
+        BOOST_THROW_EXCEPTION(base::Exception("cannot load plug-in " + path.string(), LoaderError()));
     }
     dlerror();
     void* symbol = dlsym(_handle.get(), host_api::kEntryPointName);
     if (symbol == nullptr) {
-        throw std::runtime_error("plug-in " + path.string() + " has no " + host_api::kEntryPointName + ": " +
-                                 LoaderError());
+        BOOST_THROW_EXCEPTION(base::Exception(
+            "plug-in " + path.string() + " has no " + host_api::kEntryPointName, LoaderError()));
     }
     _entryPoint = reinterpret_cast<host_api::EntryPointFunction>(symbol);
 }

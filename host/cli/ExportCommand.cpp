@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+#include "export/Containers.h"
+#include "export/ParamIds.h"
 #include "host/ExporterSession.h"
 #include "host/Host.h"
 #include "host/PluginLibrary.h"
@@ -24,6 +26,7 @@
 #include "host/cli/PreviousPackage.h"
 #include "host/cli/ProgressDisplay.h"
 #include "host/cli/Utf8.h"
+#include "host/cli/VerifyCommand.h"
 #include "host/media/MediaAudioSource.h"
 #include "host/media/MediaFrameSource.h"
 #include "host/media/MediaInfo.h"
@@ -37,22 +40,19 @@ using host_api::HostTime;
 constexpr std::int32_t kFieldTypeUpperFirst = 1;
 constexpr std::int32_t kFieldTypeLowerFirst = 2;
 
-struct ContainerSize {
-    std::int32_t width;
-    std::int32_t height;
-};
+using exportjob::ContainerSize;
 
 ContainerSize SizeOf(Container container)
 {
     switch (container) {
     case Container::Full:
-        return {2048, 1080};
+        return exportjob::kFullContainer;
     case Container::Scope:
-        return {2048, 858};
+        return exportjob::kScopeContainer;
     case Container::Flat:
         break;
     }
-    return {1998, 1080};
+    return exportjob::kFlatContainer;
 }
 
 const char* NameOf(Sound sound)
@@ -157,7 +157,13 @@ public:
         _plugin = std::make_unique<PluginLibrary>(_request.plugin);
         ExporterSession session(_plugin->EntryPoint(), _host);
         Configure(session);
-        return Export(session);
+        const int status = Export(session);
+        // Verified once the directory is released: the lock file is no part of the package.
+        if (status == kExitOk && _request.verify && RunVerify({_output, false, std::nullopt}, stdout) != kExitOk) {
+            std::fprintf(stderr, "vantrel-dcp: error: the package %s does not verify\n", _output.string().c_str());
+            return kExitFailed;
+        }
+        return status;
     }
 
 private:
@@ -306,12 +312,12 @@ private:
             const ContainerSize size = SizeOf(_request.container);
             _host.Params().SetPair("Container", size.width, size.height);
             rebuild |= Change(session, "Container");
-            _host.Params().SetTicks("YMOXVideoFPS", _ticksPerFrame);
-            rebuild |= Change(session, "YMOXVideoFPS");
+            _host.Params().SetTicks(exportjob::paramid::VideoFps, _ticksPerFrame);
+            rebuild |= Change(session, exportjob::paramid::VideoFps);
             if (_sound != Sound::None) {
-                _host.Params().SetInt("YMOXAudioNumChannels",
+                _host.Params().SetInt(exportjob::paramid::AudioNumChannels,
                                       _sound == Sound::Surround51 ? host_api::kChannelType51 : host_api::kChannelTypeStereo);
-                rebuild |= Change(session, "YMOXAudioNumChannels");
+                rebuild |= Change(session, exportjob::paramid::AudioNumChannels);
             }
         } catch (const std::out_of_range& error) {
             throw CliError(_plugin->Path().string() + " does not declare a parameter it needs: " + error.what());

@@ -34,6 +34,7 @@ struct ExportRequest {
     std::string language;
     std::filesystem::path plugin;
     std::int64_t demoSeconds = 10;  // the length of the demonstration sequence
+    bool verify = false;            // verify the package once written; an error fails the export
 };
 
 /// Checks the request, loads the plug-in, sets the export dialog's parameters as a user would,

@@ -17,6 +17,7 @@
 #include "host/cli/LanguageCode.h"
 #include "host/cli/SettingsCommand.h"
 #include "host/cli/Utf8.h"
+#include "host/cli/VerifyCommand.h"
 #include "host/media/FfmpegLog.h"
 
 namespace cli = vantrel::hosting::cli;
@@ -151,6 +152,9 @@ int main(int argc, char** argv)
         ->check(CheckLanguage)
         ->type_name("CODE");
     AddPluginOption(*exportCommand, request.plugin);
+    exportCommand->add_flag("--verify", request.verify,
+                            "Verify the package once it is written (every file read back from disk); "
+                            "an error fails the export");
 
     std::filesystem::path demoOutput;
     CLI::App* demoCommand =
@@ -163,6 +167,7 @@ int main(int argc, char** argv)
     demoCommand->add_flag("--overwrite", request.overwrite, "Replace a package in the output directory (as for export)");
     demoCommand->footer("The package's files, frames and duration are listed when it is done.");
     AddPluginOption(*demoCommand, request.plugin);
+    demoCommand->add_flag("--verify", request.verify, "Verify the package once it is written, as for export");
 
     CLI::App* settingsCommand =
         app.add_subcommand("settings", "Print the export settings the plug-in declares, and their summary");
@@ -174,6 +179,21 @@ int main(int argc, char** argv)
         ->type_name("CODE");
     AddPluginOption(*settingsCommand, request.plugin);
     settingsCommand->footer("Texts are printed in UTF-8.");
+
+    cli::VerifyRequest verifyRequest;
+    CLI::App* verifyCommand = app.add_subcommand(
+        "verify", "Check an Interop DCP (ours or another tool's): documents, references, digests, track files, frames");
+    verifyCommand->add_option("DIR", verifyRequest.directory, "The package directory (the volume with the ASSETMAP)")
+        ->required()
+        ->type_name("DIR");
+    verifyCommand->add_flag("--json", verifyRequest.json, "Print the findings as JSON, for scripts");
+    verifyCommand
+        ->add_option("--report", verifyRequest.report,
+                     "Write a self-contained HTML page with the findings and a plot of every picture frame's bytes "
+                     "against the budget")
+        ->type_name("FILE.html");
+    verifyCommand->footer("Each finding names its file and what was expected. The status is 0 when there is no "
+                          "error (warnings allowed), 1 otherwise.");
 
     try {
         app.parse(argc, argv);
@@ -188,6 +208,9 @@ int main(int argc, char** argv)
 
     vantrel::hosting::media::SilenceFfmpegLog();
     try {
+        if (*verifyCommand) {
+            return cli::RunVerify(verifyRequest, stdout);
+        }
         if (*settingsCommand) {
             return cli::PrintSettings(request.plugin, request.language);
         }

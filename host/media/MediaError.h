@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include <stdexcept>
 #include <string>
+
+#include "base/Exception.h"
 
 namespace vantrel::hosting::media {
 
 /// An input that cannot be read, decoded or used as asked. The message is one line, fit to show to
 /// the user as it is: it names the input and, where there is one, the time.
-class MediaError : public std::runtime_error {
+class MediaError : public base::Exception {
 public:
-    using std::runtime_error::runtime_error;
+    using base::Exception::Exception;
 };
 
 /// FFmpeg's text for one of its error codes.

@@ -10,7 +10,7 @@ namespace vantrel::base::detail {
 
 std::ios_base::seekdir SeekOriginToIosOrigin(SeekOrigin origin);
 
-// The platform path of a wide path, via UTF-8 so that every character survives.
+/// The platform path of a wide path, via UTF-8 so that every character survives.
 std::filesystem::path PlatformPath(const std::wstring& path);
 
 }  // namespace vantrel::base::detail

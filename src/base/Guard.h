@@ -5,6 +5,7 @@
 
 namespace vantrel::base {
 
+/// Argument checks: each raises ArgumentNullException naming the argument when the check fails.
 class Guard {
 public:
     template <typename Pointer>

@@ -6,7 +6,7 @@
 
 namespace vantrel::base {
 
-// A growable in-memory stream. Seeking past the end lengthens it with zero bytes at once.
+/// A growable in-memory stream. Seeking past the end lengthens it with zero bytes at once.
 class MemoryStream : public Stream {
 public:
     // Reserves the larger of initialCapacity and 4096 bytes.

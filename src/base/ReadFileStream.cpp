@@ -13,7 +13,7 @@ namespace vantrel::base {
 ReadFileStream::ReadFileStream(const std::wstring& path) {
     _file.open(detail::PlatformPath(path), std::ios::in | std::ios::binary);
     if (!_file.is_open()) {
-        BOOST_THROW_EXCEPTION(std::runtime_error("Could not open file for reading '" + Utf8FromWide(path) + "'"));
+        BOOST_THROW_EXCEPTION(base::Exception("Could not open file for reading '" + Utf8FromWide(path) + "'"));
     }
     _file.seekg(0, std::ios::end);
     _length = static_cast<std::uint64_t>(static_cast<std::streamoff>(_file.tellg()));

@@ -7,7 +7,7 @@
 
 namespace vantrel::base {
 
-// A read-only stream over a file. Its length is measured once, when the file is opened.
+/// A read-only stream over a file. Its length is measured once, when the file is opened.
 class ReadFileStream : public Stream {
 public:
     explicit ReadFileStream(const std::wstring& path);

@@ -5,7 +5,7 @@ namespace vantrel::base {
 
 enum class SeekOrigin { Begin = 0, Current = 1, End = 2 };
 
-// A byte stream. Offsets in Read and Write are offsets into the caller's buffer, not stream positions.
+/// A byte stream. Offsets in Read and Write are offsets into the caller's buffer, not stream positions.
 class Stream {
 public:
     virtual ~Stream() = 0;

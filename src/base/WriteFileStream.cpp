@@ -1,31 +1,35 @@
 #include "base/WriteFileStream.h"
 
-#include <stdexcept>
+#include <algorithm>
 
 #include "base/Exception.h"
-#include "base/FileStreamSupport.h"
+#include "base/FileError.h"
 #include "base/Guard.h"
 #include "base/WideText.h"
 
 namespace vantrel::base {
 
 WriteFileStream::WriteFileStream(const std::wstring& path) : _path(Utf8FromWide(path)) {
-    _file.open(detail::PlatformPath(path), std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!_file.is_open()) {
-        BOOST_THROW_EXCEPTION(std::runtime_error("Could not open file for writting '" + _path + "'"));
+    try {
+        _file = std::make_unique<OutputFile>(_path);
+    } catch (const FileError&) {
+        BOOST_THROW_EXCEPTION(base::Exception("Could not open file for writting '" + _path + "'"));
+    }
+}
+
+WriteFileStream::~WriteFileStream() {
+    if (_file->IsOpen()) {
+        try {
+            _file->Close();
+        } catch (...) {
+            // A destructor reports nothing; Close is the call that reports.
+        }
     }
 }
 
 void WriteFileStream::EnsureFileOpened() {
-    if (!_file.is_open()) {
+    if (!_file->IsOpen()) {
         BOOST_THROW_EXCEPTION(IOException("File is not opened for writing!"));
-    }
-}
-
-void WriteFileStream::CheckWritten(const char* operation) {
-    if (!_file.good()) {
-        _file.clear();
-        BOOST_THROW_EXCEPTION(IOException(std::string("Could not ") + operation + " file '" + _path + "'"));
     }
 }
 
@@ -51,19 +55,17 @@ std::uint64_t WriteFileStream::Length() {
 
 std::uint64_t WriteFileStream::Position() {
     EnsureFileOpened();
-    return static_cast<std::uint64_t>(static_cast<std::streamoff>(_file.tellp()));
+    return _file->Position();
 }
 
 void WriteFileStream::Flush() {
     EnsureFileOpened();
-    _file.flush();
-    CheckWritten("flush");
+    _file->Flush();
 }
 
 void WriteFileStream::Close() {
-    Flush();
-    _file.close();
-    CheckWritten("close");
+    EnsureFileOpened();
+    _file->Close();
 }
 
 std::uint64_t WriteFileStream::Read(std::uint8_t*, std::uint64_t, std::uint64_t) {
@@ -72,19 +74,25 @@ std::uint64_t WriteFileStream::Read(std::uint8_t*, std::uint64_t, std::uint64_t)
 
 std::uint64_t WriteFileStream::Seek(std::int64_t offset, SeekOrigin origin) {
     EnsureFileOpened();
-    _file.seekp(offset, detail::SeekOriginToIosOrigin(origin));
-    CheckWritten("seek in");
-    const std::uint64_t position = Position();
-    _length = std::max(_length, position);
-    return position;
+    std::int64_t base = offset;
+    if (origin == SeekOrigin::Current) {
+        base += static_cast<std::int64_t>(_file->Position());
+    } else if (origin == SeekOrigin::End) {
+        base += static_cast<std::int64_t>(_length);
+    }
+    if (base < 0) {
+        BOOST_THROW_EXCEPTION(IOException("Could not seek in file '" + _path + "'"));
+    }
+    _file->Seek(static_cast<std::uint64_t>(base));
+    _length = std::max(_length, _file->Position());
+    return _file->Position();
 }
 
 void WriteFileStream::Write(const std::uint8_t* buffer, std::uint64_t offset, std::uint64_t count) {
     Guard::IsNotNull(buffer, "buffer");
     EnsureFileOpened();
-    _file.write(reinterpret_cast<const char*>(buffer + offset), static_cast<std::streamsize>(count));
-    CheckWritten("write to");
-    _length = std::max(_length, Position());
+    _file->Write(buffer + offset, count);
+    _length = std::max(_length, _file->Position());
 }
 
 }  // namespace vantrel::base

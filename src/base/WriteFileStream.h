@@ -1,17 +1,20 @@
 #pragma once
 #include <cstdint>
-#include <fstream>
+#include <memory>
 #include <string>
 
+#include "base/OutputFile.h"
 #include "base/Stream.h"
 
 namespace vantrel::base {
 
-// A write-only stream over a file, which opening empties. A write, flush or close the file system
-// refuses raises IOException naming the file.
+/// A write-only stream over an OutputFile, which opening empties. A write, seek, flush or close the file system
+/// refuses raises FileError (an IOException) naming the file.
 class WriteFileStream : public Stream {
 public:
     explicit WriteFileStream(const std::wstring& path);
+    /// Writes out what is pending and closes the file when Close was not called, reporting nothing.
+    ~WriteFileStream() override;
 
     bool CanRead() override;
     bool CanSeek() override;
@@ -27,9 +30,8 @@ public:
 
 private:
     void EnsureFileOpened();
-    void CheckWritten(const char* operation);
 
-    std::ofstream _file;
+    std::unique_ptr<OutputFile> _file;
     std::string _path;  // UTF-8, for messages
     std::uint64_t _length = 0;
 };

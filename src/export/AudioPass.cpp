@@ -76,7 +76,7 @@ host_api::HostResult RunAudioPass(ExportContext& context, host_api::HostTime dur
     sound.editRateDenominator = settings.rateDenominator;
     sound.sampleRateNumerator = static_cast<std::int64_t>(std::floor(settings.audioRate));
     sound.sampleRateDenominator = 1;
-    sound.assetId = packaging::NewUuid();
+    sound.assetId = base::NewUuid();
     sound.duration = static_cast<std::int32_t>(duration / settings.ticksPerFrame);
     sound.channelFormat = 0;
     sound.channelCount = channels;
@@ -84,7 +84,8 @@ host_api::HostResult RunAudioPass(ExportContext& context, host_api::HostTime dur
     sound.blockAlign = channels * 3;
 
     const std::int64_t samplesPerFrame =
-        mxf::SamplesPerFrame(sound.sampleRateNumerator, sound.editRateNumerator, sound.editRateDenominator);
+        mxf::SamplesPerFrame(sound.sampleRateNumerator, sound.sampleRateDenominator, sound.editRateNumerator,
+                             sound.editRateDenominator);
     const std::int64_t blockLimit = std::max<std::int64_t>(1, std::min(samplesPerFrame, totalSamples));
 
     std::vector<std::unique_ptr<HostBlock>> channelBlocks;

@@ -13,9 +13,9 @@
 
 namespace vantrel::exportjob {
 
-// Encodes independent frames on up to `concurrency` threads and writes their codestreams to the
-// picture track file strictly in submission order. The host is only ever called by the caller's
-// thread; the workers see nothing but their own samples and encoder.
+/// Encodes independent frames on up to `concurrency` threads and writes their codestreams to the
+/// picture track file strictly in submission order. The host is only ever called by the caller's
+/// thread; the workers see nothing but their own samples and encoder.
 class EncodePipeline {
 public:
     EncodePipeline(const ExportComponents& components, const j2k::EncoderSettings& settings,

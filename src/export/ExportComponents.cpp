@@ -1,6 +1,3 @@
-#include <algorithm>
-#include <thread>
-
 #include "export/ExportJob.h"
 #include "j2k/J2kFrameEncoder.h"
 #include "mxf/J2kMxfFileWriter.h"
@@ -8,10 +5,6 @@
 #include "packaging/InteropXmlWriter.h"
 
 namespace vantrel::exportjob {
-
-// Each encoding slot holds a frame of samples and OpenJPEG's working memory (some 100 MB at 2K),
-// so the number of frames in flight is bounded as well as matched to the cores.
-constexpr std::size_t kMaxFramesInFlight = 16;
 
 ExportComponents ExportComponents::Real() {
     ExportComponents components;
@@ -27,8 +20,6 @@ ExportComponents ExportComponents::Real() {
     components.makeXmlWriter = [](const packaging::PictureTrackInfo& picture, const packaging::SoundTrackInfo& sound) {
         return std::make_unique<packaging::InteropXmlWriter>(picture, sound, nullptr);
     };
-    components.concurrency =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxFramesInFlight);
     return components;
 }
 

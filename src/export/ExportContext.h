@@ -1,15 +1,16 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
 #include "export/ExportJob.h"
 #include "export/HostParameters.h"
 #include "host_api/SelectorRecords.h"
-#include "plugin/ExporterInstance.h"
+#include "export/ExporterInstance.h"
 
 namespace vantrel::exportjob {
 
-// The settings of one export, read from the host and checked before anything is written.
+/// The settings of one export, read from the host and checked before anything is written.
 struct ExportSettings {
     host_api::HostTime ticksPerSecond = 0;   // T
     host_api::HostTime ticksPerFrame = 0;    // F
@@ -17,17 +18,18 @@ struct ExportSettings {
     std::int64_t rateDenominator = 0;    // F / gcd(T, F)
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::pair<std::int32_t, std::int32_t> pixelAspect{1, 1};
     double audioRate = 0;
     std::int32_t channelType = 0;
     std::int32_t channelCount = 0;
     host_api::HostTime ticksPerSample = 0;
+    std::int32_t quality = 0;    // the quality index of every frame
+    std::size_t threads = 1;     // frames encoded at once
 };
 
-// What the passes of one export share.
+/// What the passes of one export share.
 struct ExportContext {
     const host_api::ExportRecord& record;
-    plugin::ExporterInstance& instance;
+    exportjob::ExporterInstance& instance;
     HostParameters parameters;
     const ExportComponents& components;
     ExportSettings settings;

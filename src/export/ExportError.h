@@ -1,16 +1,17 @@
 #pragma once
-#include <stdexcept>
 #include <string>
+
+#include "base/Exception.h"
 
 namespace vantrel::exportjob {
 
-// A setting or host answer the export cannot work with.
-class ExportError : public std::runtime_error {
+/// A setting or host answer the export cannot work with.
+class ExportError : public base::Exception {
 public:
-    using std::runtime_error::runtime_error;
+    using base::Exception::Exception;
 };
 
-// A host suite the export needs was not acquired.
+/// A host suite the export needs was not acquired.
 class MissingSuiteError : public ExportError {
 public:
     explicit MissingSuiteError(const std::string& suiteName)

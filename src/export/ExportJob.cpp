@@ -3,11 +3,13 @@
 #include <boost/exception/diagnostic_information.hpp>
 #include <cstdio>
 #include <exception>
+#include <numeric>
 #include <string>
 
 #include "export/AudioPass.h"
-#include "export/BinaryGcd.h"
+#include "export/ParamIds.h"
 #include "export/ChannelLayout.h"
+#include "export/EnvironmentSettings.h"
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
 #include "export/PackageDirectory.h"
@@ -35,7 +37,7 @@ void RequireSuite(const Suite* suite, const char* name) {
     }
 }
 
-void RequireSuites(const plugin::ExporterInstance& instance, bool video, bool audio) {
+void RequireSuites(const exportjob::ExporterInstance& instance, bool video, bool audio) {
     RequireSuite(instance.exportParamSuite, host_api::kExportParamSuiteName);
     RequireSuite(instance.exportFileSuite, host_api::kExportFileSuiteName);
     RequireSuite(instance.timeSuite, host_api::kTimeSuiteName);
@@ -53,7 +55,7 @@ void RequireSuites(const plugin::ExporterInstance& instance, bool video, bool au
 
 // Reads every setting the passes use and refuses values they cannot work with, before anything
 // is written.
-ExportSettings ReadSettings(const host_api::ExportRecord& record, const plugin::ExporterInstance& instance,
+ExportSettings ReadSettings(const host_api::ExportRecord& record, const exportjob::ExporterInstance& instance,
                             const HostParameters& parameters, bool video, bool audio) {
     ExportSettings s;
     instance.timeSuite->getTicksPerSecond(&s.ticksPerSecond);
@@ -63,30 +65,31 @@ ExportSettings ReadSettings(const host_api::ExportRecord& record, const plugin::
     if (!video && !audio) {
         return s;
     }
-    s.ticksPerFrame = parameters.Ticks("YMOXVideoFPS");
+    s.ticksPerFrame = parameters.Ticks(paramid::VideoFps);
     Require(s.ticksPerFrame >= 1 && s.ticksPerFrame <= s.ticksPerSecond,
-            "YMOXVideoFPS holds " + std::to_string(s.ticksPerFrame) + " ticks per frame, outside 1 to " +
+            std::string(paramid::VideoFps) + " holds " + std::to_string(s.ticksPerFrame) + " ticks per frame, outside 1 to " +
                 std::to_string(s.ticksPerSecond));
-    const auto g = static_cast<std::int64_t>(BinaryGcd(s.ticksPerSecond, s.ticksPerFrame));
+    const auto g = std::gcd(s.ticksPerSecond, s.ticksPerFrame);
     s.rateNumerator = s.ticksPerSecond / g;
     s.rateDenominator = s.ticksPerFrame / g;
     if (video) {
-        s.width = parameters.Integer("YMOXVideoWidth");
-        s.height = parameters.Integer("YMOXVideoHeight");
-        s.pixelAspect = parameters.Pair("YMOXVideoAspect");
+        s.width = parameters.Integer(paramid::VideoWidth);
+        s.height = parameters.Integer(paramid::VideoHeight);
         Require(s.width >= 1 && s.width <= kMaxWidth,
-                "YMOXVideoWidth " + std::to_string(s.width) + " is outside 1 to " + std::to_string(kMaxWidth));
+                std::string(paramid::VideoWidth) + " " + std::to_string(s.width) + " is outside 1 to " + std::to_string(kMaxWidth));
+        s.quality = QualityFromEnvironment();
+        s.threads = ThreadsFromEnvironment();
         Require(s.height >= 1 && s.height <= kMaxHeight,
-                "YMOXVideoHeight " + std::to_string(s.height) + " is outside 1 to " + std::to_string(kMaxHeight));
+                std::string(paramid::VideoHeight) + " " + std::to_string(s.height) + " is outside 1 to " + std::to_string(kMaxHeight));
     }
     if (audio) {
-        s.audioRate = parameters.Floating("YMOXAudioRatePerSecond");
-        s.channelType = parameters.Integer("YMOXAudioNumChannels");
+        s.audioRate = parameters.Floating(paramid::AudioRatePerSecond);
+        s.channelType = parameters.Integer(paramid::AudioNumChannels);
         s.channelCount = ChannelCountOfChannelType(s.channelType);
         Require(s.audioRate == 48000.0,
-                "YMOXAudioRatePerSecond " + std::to_string(s.audioRate) + " Hz is not 48000 Hz");
+                std::string(paramid::AudioRatePerSecond) + " " + std::to_string(s.audioRate) + " Hz is not 48000 Hz");
         Require(s.channelCount >= 1,
-                "YMOXAudioNumChannels holds the unknown channel type " + std::to_string(s.channelType));
+                std::string(paramid::AudioNumChannels) + " holds the unknown channel type " + std::to_string(s.channelType));
         instance.timeSuite->getTicksPerAudioSample(static_cast<float>(s.audioRate), &s.ticksPerSample);
         Require(s.ticksPerSample >= 1,
                 "the host counts " + std::to_string(s.ticksPerSample) + " ticks per audio sample");
@@ -96,7 +99,7 @@ ExportSettings ReadSettings(const host_api::ExportRecord& record, const plugin::
 
 host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponents& components) {
     Require(record.privateData != nullptr, "the export record carries no exporter instance");
-    auto& instance = *static_cast<plugin::ExporterInstance*>(record.privateData);
+    auto& instance = *static_cast<exportjob::ExporterInstance*>(record.privateData);
     const bool video = record.exportVideo != 0;
     const bool audio = record.exportAudio != 0;
     RequireSuites(instance, video, audio);

@@ -15,8 +15,8 @@
 // The export job; "export" itself is a keyword.
 namespace vantrel::exportjob {
 
-// What the job builds its encoder, track-file writers and packaging writer with. The defaults are
-// the real classes; tests put recording ones in their place.
+/// What the job builds its encoder, track-file writers and packaging writer with. The defaults are
+/// the real classes; tests put recording ones in their place.
 struct ExportComponents {
     std::function<std::unique_ptr<j2k::FrameEncoder>(const j2k::EncoderSettings&)> makeEncoder;
     std::function<std::unique_ptr<mxf::MxfFileWriter>(const std::wstring& path,
@@ -28,18 +28,19 @@ struct ExportComponents {
     std::function<std::unique_ptr<packaging::MxfXmlWriter>(const packaging::PictureTrackInfo&,
                                                           const packaging::SoundTrackInfo&)>
         makeXmlWriter;
-    // Frames encoded at once; the track file is written in frame order whatever the number.
-    std::size_t concurrency = 1;
+    // Frames encoded at once (0: the export's thread setting); the track file is written in frame order
+    // whatever the number.
+    std::size_t concurrency = 0;
 
-    // The real classes, encoding on every core.
+    // The real classes, encoding with the export's thread setting.
     static ExportComponents Real();
 };
 
-// Runs one export for the export selector. Never throws: 0 done, 1 cancelled by the user,
-// kResultOutOfMemory when a needed suite is missing, kResultExportFailed (with one line on standard
-// error naming the cause) when the export failed.
-host_api::HostResult RunExport(host_api::StandardParams* standardParams, host_api::ExportRecord* record);
-host_api::HostResult RunExport(host_api::StandardParams* standardParams, host_api::ExportRecord* record,
+/// Runs one export for the export selector. Never throws: 0 done, 1 cancelled by the user,
+/// kResultOutOfMemory when a needed suite is missing, kResultExportFailed (with one line on standard
+/// error naming the cause) when the export failed.
+[[nodiscard]] host_api::HostResult RunExport(host_api::StandardParams* standardParams, host_api::ExportRecord* record);
+[[nodiscard]] host_api::HostResult RunExport(host_api::StandardParams* standardParams, host_api::ExportRecord* record,
                            const ExportComponents& components);
 
 }  // namespace vantrel::exportjob

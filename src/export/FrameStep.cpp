@@ -4,6 +4,7 @@
 #include <string>
 
 #include "export/ExportError.h"
+#include "export/ParamIds.h"
 #include "export/XyzConversion.h"
 #include "base/Exception.h"
 
@@ -41,9 +42,9 @@ FrameStep::FrameStep(const ExportContext& context) : _context(context) {}
 bool FrameStep::Render(host_api::HostTime t, std::uint16_t* samples) {
     const ExportSettings& settings = _context.settings;
     const HostParameters& parameters = _context.parameters;
-    const std::int32_t width = parameters.Integer("YMOXVideoWidth");
-    const std::int32_t height = parameters.Integer("YMOXVideoHeight");
-    const auto aspect = parameters.Pair("YMOXVideoAspect");
+    const std::int32_t width = parameters.Integer(paramid::VideoWidth);
+    const std::int32_t height = parameters.Integer(paramid::VideoHeight);
+    const auto aspect = parameters.Pair(paramid::VideoAspect);
     if (width != settings.width || height != settings.height) {
         BOOST_THROW_EXCEPTION(ExportError("the picture size changed during the export, from " +
                                           std::to_string(settings.width) + "x" + std::to_string(settings.height) +

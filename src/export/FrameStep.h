@@ -5,8 +5,8 @@
 
 namespace vantrel::exportjob {
 
-// Asks the host to render one frame and converts its 8-bit BGRA pixels, bottom row first in the
-// host's memory, to X'Y'Z' samples with row 0 at the top.
+/// Asks the host to render one frame and converts its 8-bit BGRA pixels, bottom row first in the
+/// host's memory, to X'Y'Z' samples with row 0 at the top.
 class FrameStep {
 public:
     explicit FrameStep(const ExportContext& context);

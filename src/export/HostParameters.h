@@ -6,7 +6,7 @@
 
 namespace vantrel::exportjob {
 
-// Reads the export settings back from the host's parameter store, one value at a time, when needed.
+/// Reads the export settings back from the host's parameter store, one value at a time, when needed.
 class HostParameters {
 public:
     HostParameters(const host_api::ExportParamSuite& suite, host_api::ExporterId exporterId)

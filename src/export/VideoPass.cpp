@@ -39,7 +39,7 @@ host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host
     std::optional<VideoRendererLease> renderer(std::in_place, context);
 
     const auto frameCount = static_cast<std::int32_t>(duration / F);
-    picture.assetId = packaging::NewUuid();
+    picture.assetId = base::NewUuid();
     picture.duration = static_cast<std::uint32_t>(frameCount);
     picture.editRateNumerator = settings.rateNumerator;
     picture.editRateDenominator = settings.rateDenominator;
@@ -52,7 +52,7 @@ host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host
     encoderSettings.height = settings.height;
     encoderSettings.pixelAspectNumerator = 1;
     encoderSettings.pixelAspectDenominator = 1;
-    encoderSettings.quality = 54;
+    encoderSettings.quality = settings.quality;
     encoderSettings.bitRate = 250;
     encoderSettings.halveBudget = false;
     encoderSettings.reservedFlag1 = true;
@@ -68,7 +68,8 @@ host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host
 
     host_api::HostResult result = host_api::kResultOk;
     {
-        EncodePipeline pipeline(context.components, encoderSettings, *writer, context.components.concurrency);
+        const std::size_t threads = context.components.concurrency > 0 ? context.components.concurrency : settings.threads;
+        EncodePipeline pipeline(context.components, encoderSettings, *writer, threads);
         FrameStep step(context);
         const host_api::HostTime start = context.record.startTime;
         const host_api::HostTime limit = F * (context.record.endTime / F);

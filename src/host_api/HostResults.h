@@ -3,7 +3,7 @@
 
 namespace vantrel::host_api {
 
-// Result codes in the host's numbering.
+/// Result codes in the host's numbering.
 using HostResult = std::int32_t;
 
 inline constexpr HostResult kResultOk = 0;
@@ -14,7 +14,7 @@ inline constexpr HostResult kResultCancelled = 1;            // progress report:
 inline constexpr HostResult kResultPaused = static_cast<HostResult>(0x8003000F);
 inline constexpr HostResult kResultFrameSkipped = 0x00030001; // render: the host has no frame here
 
-// Our own code for an export that failed with an error. No other outcome returns it.
+/// Our own code for an export that failed with an error. No other outcome returns it.
 inline constexpr HostResult kResultExportFailed = static_cast<HostResult>(0x56444346); // 'VDCF'
 
 }  // namespace vantrel::host_api

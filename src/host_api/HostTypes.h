@@ -8,7 +8,7 @@ using HostTime = std::int64_t;      // host ticks
 using RendererId = std::uint32_t;
 using PixelBufferHandle = void*;    // opaque pixel buffer of the pixel-buffer suite
 
-// Pixel formats, as four-character codes.
+/// Pixel formats, as four-character codes.
 inline constexpr std::uint32_t kPixelFormatBgra8 = 0x62675241;     // requested format
 inline constexpr std::uint32_t kPixelFormatConform = 0x61726762;   // conform format: B, G, R, A bytes
 
@@ -16,12 +16,12 @@ inline constexpr std::int32_t kRenderQualityHigh = 4;
 inline constexpr std::int32_t kFieldTypeProgressive = 0;
 inline constexpr std::int32_t kAudioSampleTypeFloat32 = 6;
 
-// Channel-type codes.
+/// Channel-type codes.
 inline constexpr std::int32_t kChannelTypeMono = 1;
 inline constexpr std::int32_t kChannelTypeStereo = 2;
 inline constexpr std::int32_t kChannelType51 = 3;
 
-// Keys of the export information suite.
+/// Keys of the export information suite.
 enum class SourceInfoKey : std::int32_t {
     VideoWidth = 0,
     VideoHeight = 1,
@@ -30,7 +30,7 @@ enum class SourceInfoKey : std::int32_t {
     AudioChannelType = 4,
 };
 
-// Keys of the application information suite.
+/// Keys of the application information suite.
 enum class AppInfoKey : std::int32_t {
     Language = 0,  // 8-bit text with a terminating zero
 };

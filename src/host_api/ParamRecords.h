@@ -27,6 +27,7 @@ union ValueCell {
 };
 static_assert(sizeof(ValueCell) == 128);
 
+/// One parameter's value with its range and flags, as the parameter suite passes it.
 struct ParamValues {
     std::int32_t structVersion;          // 1
     ValueCell rangeMin;

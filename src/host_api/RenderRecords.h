@@ -8,7 +8,7 @@ namespace vantrel::host_api {
 
 #pragma pack(push, 1)
 
-// What the plug-in asks of the sequence renderer for one frame.
+/// What the plug-in asks of the sequence renderer for one frame.
 struct RenderParams {
     const std::uint32_t* pixelFormats;
     std::int32_t pixelFormatCount;
@@ -34,7 +34,7 @@ static_assert(offsetof(RenderParams, deinterlace) == 36);
 static_assert(offsetof(RenderParams, deinterlaceQuality) == 40);
 static_assert(offsetof(RenderParams, compositeOnBlack) == 44);
 
-// What the renderer fills in.
+/// What the renderer fills in.
 struct RenderResult {
     void* reserved0;
     std::int32_t reserved8;

@@ -12,7 +12,7 @@ inline constexpr std::size_t kHostTextUnits = 256;  // UTF-16 text fields, termi
 
 #pragma pack(push, 1)
 
-// Start-up: the exporter describes itself.
+/// Start-up: the exporter describes itself.
 struct ExporterInfoRecord {
     std::int32_t reserved0;
     std::uint32_t fileType;
@@ -40,7 +40,7 @@ static_assert(offsetof(ExporterInfoRecord, canExportVideo) == 1052);
 static_assert(offsetof(ExporterInfoRecord, canExportAudio) == 1056);
 static_assert(offsetof(ExporterInfoRecord, interfaceVersion) == 1068);
 
-// Begin and end instance.
+/// Begin and end instance.
 struct InstanceRecord {
     ExporterId exporterId;
     std::int32_t reserved4;
@@ -49,7 +49,7 @@ struct InstanceRecord {
 static_assert(offsetof(InstanceRecord, exporterId) == 0);
 static_assert(offsetof(InstanceRecord, privateData) == 8);
 
-// The common start of the records of selectors 3 to 7, 9, 10 and 13.
+/// The common start of the records of selectors 3 to 7, 9, 10 and 13.
 struct InstanceSelectorRecord {
     ExporterId exporterId;
     void* privateData;

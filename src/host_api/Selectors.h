@@ -3,7 +3,7 @@
 
 namespace vantrel::host_api {
 
-// Selector numbers of xSDKExport.
+/// Selector numbers of xSDKExport.
 enum class Selector : std::int32_t {
     Startup = 0,
     BeginInstance = 2,

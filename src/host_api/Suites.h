@@ -7,8 +7,8 @@
 #include "host_api/ParamRecords.h"
 #include "host_api/RenderRecords.h"
 
-// The host's suites as function tables. Each operation sits at the position the host defines;
-// positions the plug-in does not use are unused slots. Every table is asserted slot by slot.
+/// The host's suites as function tables. Each operation sits at the position the host defines;
+/// positions the plug-in does not use are unused slots. Every table is asserted slot by slot.
 namespace vantrel::host_api {
 
 using UnusedSlot = void (*)();

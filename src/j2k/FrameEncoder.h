@@ -21,7 +21,7 @@ struct EncoderSettings {
 };
 static_assert(sizeof(EncoderSettings) == 64);
 
-// Compresses one frame of 16-bit samples (four per pixel, rows top to bottom) into one codestream.
+/// Compresses one frame of 16-bit samples (four per pixel, rows top to bottom) into one codestream.
 class FrameEncoder {
 public:
     // Appends exactly one codestream to output. size is width * height * 8 bytes.

@@ -1,5 +1,7 @@
 #include "j2k/J2kCodeStream.h"
 
+#include "j2k/CodestreamMarkers.h"
+
 #include <algorithm>
 #include <new>
 #include <stdexcept>
@@ -154,7 +156,7 @@ J2kCodeStream::J2kCodeStream(std::int32_t width, std::int32_t height, std::int32
     static const char* const extraOptions[] = {"GUARD_BITS=1", "TLM=YES", nullptr};
     if (!opj_setup_encoder(_library->codec, &parameters, _library->image) ||
         !opj_encoder_set_extra_options(_library->codec, extraOptions)) {
-        BOOST_THROW_EXCEPTION(std::runtime_error("OpenJPEG refused the codestream settings: " + _library->errors));
+        BOOST_THROW_EXCEPTION(base::Exception("OpenJPEG refused the codestream settings: " + _library->errors));
     }
     // Compress on the calling thread only, whatever OPJ_NUM_THREADS says. Without thread support in the library
     // the call fails, and there are no threads either.
@@ -166,32 +168,7 @@ J2kCodeStream::J2kCodeStream(std::int32_t width, std::int32_t height, std::int32
 J2kCodeStream::~J2kCodeStream() = default;
 
 std::array<std::int64_t, 3> J2kCodeStream::ComponentSizes(const std::uint8_t* codestream, std::size_t size) {
-    const auto read16 = [&](std::size_t at) { return static_cast<std::uint32_t>(codestream[at] << 8 | codestream[at + 1]); };
-    const auto malformed = [](const char* what) {
-        BOOST_THROW_EXCEPTION(std::runtime_error(std::string("Not a codestream of the cinema profile: ") + what));
-    };
-    if (codestream == nullptr || size < 4 || read16(0) != 0xFF4F) {
-        malformed("no SOC marker");
-    }
-    // The main header's marker segments up to the first tile-part.
-    std::size_t at = 2;
-    while (at + 4 <= size && read16(at) != 0xFF90) {
-        at += 2 + read16(at + 2);
-    }
-    std::array<std::int64_t, 3> sizes{};
-    std::size_t tilePart = 0;
-    for (; at + 12 <= size && read16(at) == 0xFF90; ++tilePart) {
-        const std::uint32_t length = read16(at + 6) << 16 | read16(at + 8);
-        if (length < 14 || length > size - at) {
-            malformed("a tile-part length runs past the end");
-        }
-        sizes[tilePart % 3] += length;
-        at += length;
-    }
-    if (tilePart == 0 || at + 2 != size || read16(at) != 0xFFD9) {
-        malformed("the tile-parts do not end at an EOC marker");
-    }
-    return sizes;
+    return j2k::ComponentSizes(codestream, size);
 }
 
 std::int32_t* J2kCodeStream::Samples(std::int32_t component) {
@@ -214,7 +191,7 @@ void J2kCodeStream::Compress() {
         if (!_writer.LastError().empty()) {
             BOOST_THROW_EXCEPTION(base::IOException("Writing the codestream failed: " + _writer.LastError()));
         }
-        BOOST_THROW_EXCEPTION(std::runtime_error("OpenJPEG failed to compress the frame: " +
+        BOOST_THROW_EXCEPTION(base::Exception("OpenJPEG failed to compress the frame: " +
                                                  (_library->errors.empty() ? "no message" : _library->errors)));
     }
 }

@@ -101,7 +101,7 @@ void J2kFrameEncoder::Encode(const std::uint16_t* samples, std::uint64_t size, b
             componentTarget -= largestComponent - componentLimit + step;
         }
     }
-    BOOST_THROW_EXCEPTION(std::runtime_error("OpenJPEG did not fit the frame in " + std::to_string(limit) +
+    BOOST_THROW_EXCEPTION(base::Exception("OpenJPEG did not fit the frame in " + std::to_string(limit) +
                                              " bytes with at most " + std::to_string(componentLimit) +
                                              " per component; its smallest codestream had " +
                                              std::to_string(smallest) + " bytes"));

@@ -1,18 +1,9 @@
 #include "mxf/Environment.h"
 
 #include <algorithm>
-#include <boost/uuid/random_generator.hpp>
-#include <boost/uuid/uuid.hpp>
 #include <chrono>
 
 namespace vantrel::mxf {
-
-Uuid RandomUuid() {
-    const boost::uuids::uuid value = boost::uuids::random_generator()();
-    Uuid uuid{};
-    std::copy(value.begin(), value.end(), uuid.begin());
-    return uuid;
-}
 
 Timestamp CurrentUtcTime() {
     using namespace std::chrono;

@@ -10,14 +10,11 @@ namespace vantrel::mxf {
 using UuidSource = std::function<Uuid()>;
 using Clock = std::function<Timestamp()>;
 
-/// A random (version 4) UUID.
-Uuid RandomUuid();
-
 /// The current time in UTC.
 Timestamp CurrentUtcTime();
 
 struct WriterEnvironment {
-    UuidSource newUuid = RandomUuid;  ///< InstanceUIDs, the generation UID, the material package's UMID
+    UuidSource newUuid = base::NewUuid;  ///< InstanceUIDs, the generation UID, the material package's UMID
     Clock now = CurrentUtcTime;       ///< read once, when the writer is constructed
 };
 

@@ -1,14 +1,14 @@
 #pragma once
 // Errors of the MXF writer. Every one names the track file and the operation that failed.
-#include <boost/throw_exception.hpp>
-#include <stdexcept>
 #include <string>
+
+#include "base/Exception.h"
 
 namespace vantrel::mxf {
 
-/// Base of the writer's errors. what() reads "MXF track file '<path>': <operation>: <reason>".
+/// The writer's own errors (the file system's are base::FileError, in the same form). what() reads "MXF track file '<path>': <operation>: <reason>".
 /// Raised with BOOST_THROW_EXCEPTION, so it also carries the raising function, file and line.
-class MxfError : public std::runtime_error {
+class MxfError : public base::Exception {
 public:
     MxfError(std::string path, std::string operation, const std::string& reason);
 
@@ -20,17 +20,6 @@ public:
 private:
     std::string _path;
     std::string _operation;
-};
-
-/// The file system refused an operation (create, write, seek, close).
-class MxfIoError : public MxfError {
-public:
-    /// `errorNumber` is the errno value that the system reported (0: none); its text ends the message.
-    MxfIoError(std::string path, std::string operation, const std::string& detail, int errorNumber);
-    int ErrorNumber() const noexcept { return _errorNumber; }
-
-private:
-    int _errorNumber;
 };
 
 /// A parameter or frame the format does not allow (an edit rate outside the AS-DCP set, a sampling

@@ -4,7 +4,7 @@
 
 #include "mxf/Dictionary.h"
 #include "mxf/Error.h"
-#include "mxf/J2kCodestream.h"
+#include "j2k/CodestreamMarkers.h"
 #include "mxf/Rates.h"
 #include "mxf/TrackFileWriter.h"
 
@@ -61,7 +61,7 @@ void FillFromParameters(HeaderMetadata& header, std::uint32_t width, std::uint32
     header.SetDuration(expectedDuration > 0 ? expectedDuration : 0);
 }
 
-void FillFromCodestream(HeaderMetadata& header, const J2kMainHeader& codestream) {
+void FillFromCodestream(HeaderMetadata& header, const j2k::J2kMainHeader& codestream) {
     Jpeg2000PictureSubDescriptorSet& j2k = header.Jpeg2000();
     j2k.xsize = codestream.xsiz;
     j2k.ysize = codestream.ysiz;
@@ -103,7 +103,7 @@ void J2kTrackFileWriter::WriteFrame(const std::uint8_t* codestream, std::size_t 
     }
     if (_writer->FramesWritten() == 0) {
         std::string error;
-        const auto mainHeader = ParseJ2kMainHeader(codestream, size, error);
+        const auto mainHeader = j2k::ParseJ2kMainHeader(codestream, size, error);
         if (!mainHeader) {
             BOOST_THROW_EXCEPTION(
                 MxfArgumentError(_writer->Path(), "write frame", frame + " is not a JPEG 2000 codestream: " + error));

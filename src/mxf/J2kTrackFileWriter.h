@@ -29,7 +29,7 @@ struct PictureTrackParameters {
 class J2kTrackFileWriter {
 public:
     /// `path` is UTF-8. Raises MxfArgumentError (operation "open") for an edit rate or a size the
-    /// format does not allow, MxfIoError when the file cannot be created or written.
+    /// format does not allow, base::FileError when the file cannot be created or written.
     J2kTrackFileWriter(std::string path, const PictureTrackParameters& parameters, WriterEnvironment environment = {});
     /// Closes the file; one that was not finished stays incomplete.
     ~J2kTrackFileWriter();
@@ -38,7 +38,7 @@ public:
 
     /// Appends one complete codestream (SOC to EOC) of `size` bytes. Raises MxfArgumentError for an
     /// empty frame or a first frame whose main header cannot be read, has another size or would not
-    /// fit the 16384-byte header (nothing is written then), MxfIoError when the write fails, MxfStateError after Finish
+    /// fit the 16384-byte header (nothing is written then), base::FileError when the write fails, MxfStateError after Finish
     /// or a failure.
     void WriteFrame(const std::uint8_t* codestream, std::size_t size);
     /// Writes the index, footer and final durations and closes the file; raises on failure.

@@ -3,7 +3,7 @@
 
 namespace vantrel::mxf {
 
-// Writes one track file; constructing a writer creates the file.
+/// Writes one track file; constructing a writer creates the file.
 class MxfFileWriter {
 public:
     // Finishes the file when Finish was not called (an export unwinding after an error); a failure

@@ -6,8 +6,8 @@
 
 namespace vantrel::mxf {
 
-// What the picture and sound track-file writers share: one track file of src/mxf, written frame
-// after frame in call order, finished explicitly or, failing that, by the destructor.
+/// What the picture and sound track-file writers share: one track file of src/mxf, written frame
+/// after frame in call order, finished explicitly or, failing that, by the destructor.
 template <class TrackFile>
 class MxfTrackFile : public MxfFileWriter {
 public:

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "base/Exception.h"
-#include "mxf/SoundFraming.h"
 #include "base/WideText.h"
 
 namespace vantrel::mxf {
@@ -27,17 +26,7 @@ mxf::SoundTrackParameters ParametersOf(const packaging::SoundTrackInfo& info) {
 }  // namespace
 
 PcmMxfFileWriter::PcmMxfFileWriter(const std::wstring& path, const packaging::SoundTrackInfo& info)
-    : MxfTrackFile(std::make_unique<mxf::PcmTrackFileWriter>(base::Utf8FromWide(path), ParametersOf(info))) {
-    // The audio pass cuts its blocks with SoundFraming's SamplesPerFrame; the MXF frame must hold
-    // exactly that many sample frames (the sampling rate is a whole number of Hz here).
-    const std::int64_t samples = SamplesPerFrame(info.sampleRateNumerator / info.sampleRateDenominator,
-                                                 info.editRateNumerator, info.editRateDenominator);
-    if (samples != _file->SamplesPerFrame()) {
-        BOOST_THROW_EXCEPTION(std::logic_error("sound frame of " + std::to_string(_file->SamplesPerFrame()) +
-                                               " sample frames in the MXF writer, " + std::to_string(samples) +
-                                               " in the audio pass"));
-    }
-}
+    : MxfTrackFile(std::make_unique<mxf::PcmTrackFileWriter>(base::Utf8FromWide(path), ParametersOf(info))) {}
 
 std::uint32_t PcmMxfFileWriter::FrameCapacity() const { return static_cast<std::uint32_t>(_file->FrameCapacity()); }
 

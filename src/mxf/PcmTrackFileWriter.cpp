@@ -5,6 +5,7 @@
 #include "mxf/Error.h"
 #include "mxf/Klv.h"
 #include "mxf/Rates.h"
+#include "mxf/SoundFraming.h"
 #include "mxf/TrackFileWriter.h"
 
 namespace vantrel::mxf {
@@ -52,7 +53,8 @@ PcmTrackFileWriter::PcmTrackFileWriter(std::string path, const SoundTrackParamet
                                        WriterEnvironment environment) {
     const CheckedSound sound = Check(path, parameters);
     _blockAlign = static_cast<std::size_t>(parameters.blockAlign);
-    _samplesPerFrame = SamplesPerEditUnit(sound.samplingRate, sound.editRate);
+    _samplesPerFrame = mxf::SamplesPerFrame(sound.samplingRate.numerator, sound.samplingRate.denominator,
+                                            sound.editRate.numerator, sound.editRate.denominator);
     _frameCapacity = static_cast<std::size_t>(_samplesPerFrame) * _blockAlign;
 
     HeaderMetadata header(EssenceKind::WavePcm, sound.editRate, parameters.assetId, environment.newUuid,

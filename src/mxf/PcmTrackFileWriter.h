@@ -33,7 +33,7 @@ struct SoundTrackParameters {
 class PcmTrackFileWriter {
 public:
     /// `path` is UTF-8. Raises MxfArgumentError (operation "open") for an edit rate, sampling rate,
-    /// sample size or block alignment the format does not allow, MxfIoError when the file cannot be
+    /// sample size or block alignment the format does not allow, base::FileError when the file cannot be
     /// created or written.
     PcmTrackFileWriter(std::string path, const SoundTrackParameters& parameters, WriterEnvironment environment = {});
     /// Closes the file; one that was not finished stays incomplete.
@@ -44,7 +44,7 @@ public:
     /// Appends one edit unit of `size` bytes: a whole number of sample frames, at most
     /// FrameCapacity(). Raises MxfArgumentError for an empty, oversized or ragged frame,
     /// MxfStateError for a frame after a shorter one, after Finish or after a failure, and
-    /// MxfIoError when the write fails.
+    /// base::FileError when the write fails.
     void WriteFrame(const std::uint8_t* samples, std::size_t size);
     /// Writes the index, footer and final durations and closes the file; raises on failure.
     void Finish();

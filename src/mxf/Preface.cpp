@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/Version.h"
 #include "mxf/Dictionary.h"
 #include "mxf/LocalSet.h"
 
@@ -23,14 +24,17 @@ void PrefaceSet::WriteTo(ByteWriter& out, Primer& primer) const {
     set.WriteTo(out);
 }
 
+// Release 1: a released version, as the identification set's version record counts them.
+constexpr ProductVersion kProductVersion{base::kVersionMajor, base::kVersionMinor, base::kVersionPatch, 0, 1};
+
 const WriterIdentification& VantrelIdentification() {
     static const WriterIdentification identification{
         u"Vantrel",
         u"Vantrel DCP",
-        ProductVersion{0, 1, 0, 0, 1},
-        u"0.1.0",
+        kProductVersion,
+        base::kVersionText16,
         Uuid{0x9f, 0xa2, 0xe4, 0x52, 0x3d, 0xbd, 0x44, 0x48, 0x93, 0xa3, 0xd9, 0x3c, 0xef, 0x70, 0x20, 0x75},
-        ProductVersion{0, 1, 0, 0, 1},
+        kProductVersion,
 #ifdef _WIN32
         u"win32",
 #else

@@ -54,12 +54,6 @@ bool IsAllowedSamplingRate(const Rational& samplingRate) {
     return samplingRate == Rational{48000, 1} || samplingRate == Rational{96000, 1};
 }
 
-std::int64_t SamplesPerEditUnit(const Rational& samplingRate, const Rational& editRate) {
-    const std::int64_t numerator = static_cast<std::int64_t>(samplingRate.numerator) * editRate.denominator;
-    const std::int64_t denominator = static_cast<std::int64_t>(samplingRate.denominator) * editRate.numerator;
-    return (numerator + denominator - 1) / denominator;
-}
-
 std::uint16_t RoundedTimecodeBase(const Rational& editRate) {
     return static_cast<std::uint16_t>((editRate.numerator + editRate.denominator / 2) / editRate.denominator);
 }

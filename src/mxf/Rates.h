@@ -25,9 +25,6 @@ bool IsAllowedEditRate(const Rational& editRate);
 /// 48000/1 or 96000/1.
 bool IsAllowedSamplingRate(const Rational& samplingRate);
 
-/// Sample frames in one edit unit: the sampling rate divided by the edit rate, rounded up
-/// (2000 at 24 per second and 48000 Hz, 1920 at 25).
-std::int64_t SamplesPerEditUnit(const Rational& samplingRate, const Rational& editRate);
 
 /// The timecode base: the edit rate rounded to an integer (24 for 24000/1001).
 std::uint16_t RoundedTimecodeBase(const Rational& editRate);

@@ -34,7 +34,7 @@ TrackFileWriter::TrackFileWriter(std::string path, HeaderMetadata header, IndexT
     ByteWriter scratch;
     _index.WriteTo(scratch, primer, [] { return Uuid{}; });
     const std::vector<std::uint8_t> bytes = HeaderBytes(dict::OpenHeader, 0, primer);
-    _file = std::make_unique<OutputFile>(_path);
+    _file = std::make_unique<base::OutputFile>(_path, "MXF track file");
     _file->Write(bytes.data(), bytes.size());
 }
 

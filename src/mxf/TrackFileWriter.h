@@ -13,7 +13,7 @@
 #include "mxf/Environment.h"
 #include "mxf/HeaderMetadata.h"
 #include "mxf/Index.h"
-#include "mxf/OutputFile.h"
+#include "base/OutputFile.h"
 
 namespace vantrel::mxf {
 
@@ -31,7 +31,7 @@ public:
 
     /// Creates the file and reserves the header. `header` is complete but for durations; its
     /// descriptors may still change until Finish, which writes the header anew. `index` is empty.
-    /// Raises MxfIoError when the file cannot be created or written, MxfError when the header
+    /// Raises base::FileError when the file cannot be created or written, MxfError when the header
     /// metadata does not fit the 16384 bytes.
     TrackFileWriter(std::string path, HeaderMetadata header, IndexTable index, UuidSource newUuid);
     /// Closes the file without finishing it.
@@ -70,7 +70,7 @@ private:
     HeaderMetadata _header;
     IndexTable _index;
     UuidSource _newUuid;
-    std::unique_ptr<OutputFile> _file;
+    std::unique_ptr<base::OutputFile> _file;
     std::uint64_t _framesWritten = 0;
     State _state = State::Ready;
 };

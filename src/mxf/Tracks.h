@@ -10,6 +10,7 @@
 
 namespace vantrel::mxf {
 
+/// A timeline track of a package (SMPTE 377-1 annex B).
 struct TrackSet {
     Uuid instanceUid{};
     std::uint32_t trackId = 0;

@@ -4,13 +4,14 @@
 #include <array>
 #include <cstdint>
 
+#include "base/Uuid.h"
+
 namespace vantrel::mxf {
 
 /// A SMPTE universal label or KLV key: 16 bytes in transmission order.
 using Ul = std::array<std::uint8_t, 16>;
 
-/// A UUID in text order (the bytes of 11111111-2222-... start with 0x11).
-using Uuid = std::array<std::uint8_t, 16>;
+using base::Uuid;
 
 /// A basic UMID (SMPTE 330M): 12-byte label, length, 3-byte instance number, 16-byte material number.
 using Umid = std::array<std::uint8_t, 32>;

@@ -6,6 +6,7 @@
 
 namespace vantrel::packaging {
 
+/// A digest over the bytes of a stream, updated piece by piece and finished once.
 class HashAlgorithm {
 public:
     virtual ~HashAlgorithm() = default;

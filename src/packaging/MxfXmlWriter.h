@@ -3,7 +3,7 @@
 
 namespace vantrel::packaging {
 
-// Writes the packaging documents of one package.
+/// Writes the packaging documents of one package.
 class MxfXmlWriter {
 public:
     virtual void Write(const PackageInfo& package) = 0;

@@ -6,6 +6,7 @@
 
 namespace vantrel::packaging {
 
+/// What packaging needs to know of a package: its title and its track files.
 struct PackageInfo {
     std::wstring title;                          // last directory component, "." and space made "_"
     std::wstring directory;                      // without a trailing separator

@@ -48,16 +48,16 @@ std::wstring PackageTitle(const std::wstring& directoryPath) {
 }
 
 std::wstring PictureTrackFileName(const std::wstring& title, const base::Uuid& assetId) {
-    return title + L"_" + UuidWideText(assetId) + L"_video.mxf";
+    return title + L"_" + base::UuidWideText(assetId) + L"_video.mxf";
 }
 
 std::wstring SoundTrackFileName(const std::wstring& title, const base::Uuid& assetId) {
-    return title + L"_" + UuidWideText(assetId) + L"_audio.mxf";
+    return title + L"_" + base::UuidWideText(assetId) + L"_audio.mxf";
 }
 
-std::wstring CplFileName(const base::Uuid& cplId) { return L"CPL_" + UuidWideText(cplId) + L".xml"; }
+std::wstring CplFileName(const base::Uuid& cplId) { return L"CPL_" + base::UuidWideText(cplId) + L".xml"; }
 
-std::wstring PklFileName(const base::Uuid& pklId) { return L"PKL_" + UuidWideText(pklId) + L".xml"; }
+std::wstring PklFileName(const base::Uuid& pklId) { return L"PKL_" + base::UuidWideText(pklId) + L".xml"; }
 
 std::wstring PackageFilePath(const std::wstring& directory, const std::wstring& name) {
     return directory + L"/" + name;

@@ -7,7 +7,7 @@ struct evp_md_ctx_st;  // OpenSSL's digest context, kept out of this header
 
 namespace vantrel::packaging {
 
-// SHA-1 through OpenSSL's EVP interface.
+/// SHA-1 through OpenSSL's EVP interface.
 class SHA1Algorithm : public HashAlgorithm {
 public:
     SHA1Algorithm();

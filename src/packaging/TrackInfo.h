@@ -5,7 +5,7 @@
 
 namespace vantrel::packaging {
 
-// The picture track file as the video pass made it; all zero when the export has no video.
+/// The picture track file as the video pass made it; all zero when the export has no video.
 struct PictureTrackInfo {
     float aspectRatio;                 // stored width / stored height
     std::int64_t editRateNumerator;    // reduced frame rate
@@ -16,7 +16,7 @@ struct PictureTrackInfo {
     std::int32_t width;
 };
 
-// The sound track file as the audio pass made it; all zero when the export has no audio.
+/// The sound track file as the audio pass made it; all zero when the export has no audio.
 struct SoundTrackInfo {
     std::int64_t editRateNumerator;    // the video frame rate
     std::int64_t editRateDenominator;

@@ -16,7 +16,7 @@ XercesSession::XercesSession() {
         xercesc::XMLPlatformUtils::Initialize();
     } catch (const xercesc::XMLException& error) {
         const std::u16string message(error.getMessage());
-        BOOST_THROW_EXCEPTION(std::runtime_error("Could not initialise Xerces-C: " +
+        BOOST_THROW_EXCEPTION(base::Exception("Could not initialise Xerces-C: " +
                                                  base::Utf8FromWide(base::WideFromUtf16(message))));
     }
 }

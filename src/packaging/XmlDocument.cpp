@@ -122,7 +122,7 @@ XmlDocument::XmlDocument(std::string_view namespaceUri, std::string_view rootNam
     static const XMLCh kCore[] = u"Core";
     xercesc::DOMImplementation* implementation = xercesc::DOMImplementationRegistry::getDOMImplementation(kCore);
     if (implementation == nullptr) {
-        BOOST_THROW_EXCEPTION(std::runtime_error("Xerces-C offers no DOM implementation"));
+        BOOST_THROW_EXCEPTION(base::Exception("Xerces-C offers no DOM implementation"));
     }
     _tree->document.reset(implementation->createDocument());
     _tree->document->setXmlVersion(u"1.0");

@@ -4,10 +4,11 @@
 #include <initializer_list>
 #include <utility>
 
+#include "export/Containers.h"
 #include "plugin/HostText.h"
 #include "plugin/LabelTable.h"
 #include "plugin/ParamCells.h"
-#include "plugin/ParamIds.h"
+#include "export/ParamIds.h"
 
 namespace vantrel::plugin {
 
@@ -15,10 +16,10 @@ namespace {
 
 using host_api::ParamType;
 
-constexpr std::int32_t kContainerMinWidth = 1998;
-constexpr std::int32_t kContainerMaxWidth = 2048;
-constexpr std::int32_t kContainerMinHeight = 857;  // one below Scope's 858
-constexpr std::int32_t kContainerMaxHeight = 1080;
+constexpr std::int32_t kContainerMinWidth = exportjob::kFlatContainer.width;
+constexpr std::int32_t kContainerMaxWidth = exportjob::kFullContainer.width;
+constexpr std::int32_t kContainerMinHeight = exportjob::kScopeContainer.height - 1;  // one below Scope's
+constexpr std::int32_t kContainerMaxHeight = exportjob::kFullContainer.height;
 constexpr char16_t kTabGroupName[] = u"test";
 constexpr std::int32_t kParamsVersion = 2;
 constexpr std::int32_t kButtonPrivateDataSize = 4;
@@ -35,7 +36,7 @@ struct ListEntry {
 
 }  // namespace
 
-ExportParameters::ExportParameters(const ExporterInstance& instance, host_api::ExporterId exporterId)
+ExportParameters::ExportParameters(const exportjob::ExporterInstance& instance, host_api::ExporterId exporterId)
     : _instance(instance), _exporterId(exporterId) {}
 
 host_api::HostResult ExportParameters::BuildDefaults() {
@@ -64,18 +65,18 @@ host_api::HostResult ExportParameters::Changed(host_api::ParamChangedRecord& rec
     if (suite == nullptr) {
         return host_api::kResultOutOfMemory;
     }
-    if (IdentifierFromField(record.changedParamId) != paramid::Container) {
+    if (IdentifierFromField(record.changedParamId) != exportjob::paramid::Container) {
         return host_api::kResultOk;
     }
     const host_api::ValueCell size =
-        ReadParamValues(*suite, _exporterId, record.groupIndex, paramid::Container).value;
+        ReadParamValues(*suite, _exporterId, record.groupIndex, exportjob::paramid::Container).value;
     const host_api::ParamValues width = MakeParamValues(
         IntegerCell(kContainerMinWidth), IntegerCell(kContainerMaxWidth), IntegerCell(size.pair.first), true);
     const host_api::ParamValues height =
         MakeParamValues(IntegerCell(kContainerMinHeight), IntegerCell(kContainerMaxHeight),
                         IntegerCell(size.pair.second), true);
-    suite->replaceValues(_exporterId, 0, paramid::VideoWidth, &width);
-    suite->replaceValues(_exporterId, 0, paramid::VideoHeight, &height);
+    suite->replaceValues(_exporterId, 0, exportjob::paramid::VideoWidth, &width);
+    suite->replaceValues(_exporterId, 0, exportjob::paramid::VideoHeight, &height);
     record.rebuildAllParams = 1;
     return host_api::kResultOk;
 }
@@ -141,72 +142,72 @@ void ExportParameters::AddGroupsAndParams(const SourceDefaults& source,
         addParam(parent, id, type, MakeParamValues(EmptyCell(), EmptyCell(), value, false));
     };
 
-    addGroup(paramid::TopParamGroup, paramid::VideoTabGroup, kTabGroupName);
-    addGroup(paramid::VideoTabGroup, paramid::BasicVideoGroup, LabelTable::Text(LabelRow::LabelBasicVideo));
-    noRange(paramid::BasicVideoGroup, paramid::VideoCodec, ParamType::Integer, IntegerCell(1));
-    addParam(paramid::BasicVideoGroup, paramid::Container, ParamType::Pair,
+    addGroup(exportjob::paramid::TopParamGroup, exportjob::paramid::VideoTabGroup, kTabGroupName);
+    addGroup(exportjob::paramid::VideoTabGroup, exportjob::paramid::BasicVideoGroup, LabelTable::Text(LabelRow::LabelBasicVideo));
+    noRange(exportjob::paramid::BasicVideoGroup, exportjob::paramid::VideoCodec, ParamType::Integer, IntegerCell(1));
+    addParam(exportjob::paramid::BasicVideoGroup, exportjob::paramid::Container, ParamType::Pair,
              MakeParamValues(PairCell(kContainerMinWidth, kContainerMinHeight),
                              PairCell(kContainerMaxWidth, kContainerMaxHeight),
                              PairCell(kContainerMaxWidth, kContainerMaxHeight), false));
-    addParam(paramid::BasicVideoGroup, paramid::VideoWidth, ParamType::Integer,
+    addParam(exportjob::paramid::BasicVideoGroup, exportjob::paramid::VideoWidth, ParamType::Integer,
              MakeParamValues(IntegerCell(kContainerMinWidth), IntegerCell(kContainerMaxWidth),
                              IntegerCell(source.width), true));
-    addParam(paramid::BasicVideoGroup, paramid::VideoHeight, ParamType::Integer,
+    addParam(exportjob::paramid::BasicVideoGroup, exportjob::paramid::VideoHeight, ParamType::Integer,
              MakeParamValues(IntegerCell(kContainerMinHeight), IntegerCell(kContainerMaxHeight),
                              IntegerCell(source.height), true));
     if (ticksPerSecond) {
-        addParam(paramid::BasicVideoGroup, paramid::VideoFps, ParamType::FrameDuration,
+        addParam(exportjob::paramid::BasicVideoGroup, exportjob::paramid::VideoFps, ParamType::FrameDuration,
                  MakeParamValues(TicksCell(1), TicksCell(*ticksPerSecond),
                                  TicksCell(FrameDuration(*ticksPerSecond, 24)), false));
     }
-    noRange(paramid::BasicVideoGroup, paramid::VideoFieldType, ParamType::Integer,
+    noRange(exportjob::paramid::BasicVideoGroup, exportjob::paramid::VideoFieldType, ParamType::Integer,
             IntegerCell(source.fieldType));
-    suite.setParamOption(_exporterId, groupIndex, paramid::VideoAspect, 0);
-    addParam(paramid::BasicVideoGroup, paramid::VideoAspect, ParamType::Pair,
+    suite.setParamOption(_exporterId, groupIndex, exportjob::paramid::VideoAspect, 0);
+    addParam(exportjob::paramid::BasicVideoGroup, exportjob::paramid::VideoAspect, ParamType::Pair,
              MakeParamValues(PairCell(10, 11), PairCell(2, 1), PairCell(1, 1), true));
-    addParam(paramid::BasicVideoGroup, paramid::FakedPar, ParamType::Floating,
+    addParam(exportjob::paramid::BasicVideoGroup, exportjob::paramid::FakedPar, ParamType::Floating,
              MakeParamValues(FloatingCell(1.0), FloatingCell(1.0), FloatingCell(1.0), false));
-    addGroup(paramid::VideoTabGroup, paramid::VideoCodecGroup,
+    addGroup(exportjob::paramid::VideoTabGroup, exportjob::paramid::VideoCodecGroup,
              LabelTable::Text(LabelRow::LabelAdditionalTools));
     host_api::ParamValues button = MakeParamValues(EmptyCell(), EmptyCell(), EmptyCell(), false);
     button.privateDataSize = kButtonPrivateDataSize;
-    addParam(paramid::VideoCodecGroup, paramid::PlayerButton, ParamType::Button, button);
-    addParam(paramid::BasicVideoGroup, paramid::VideoTargetBitrate, ParamType::Floating,
+    addParam(exportjob::paramid::VideoCodecGroup, exportjob::paramid::PlayerButton, ParamType::Button, button);
+    addParam(exportjob::paramid::BasicVideoGroup, exportjob::paramid::VideoTargetBitrate, ParamType::Floating,
              MakeParamValues(FloatingCell(250.0), FloatingCell(250.0), FloatingCell(250.0), false));
 
-    addGroup(paramid::TopParamGroup, paramid::AudioTabGroup, kTabGroupName);
-    addGroup(paramid::AudioTabGroup, paramid::BasicAudioGroup, LabelTable::Text(LabelRow::LabelBasicAudio));
-    noRange(paramid::BasicAudioGroup, paramid::AudioCodec, ParamType::Integer, IntegerCell(1));
-    noRange(paramid::BasicAudioGroup, paramid::AudioRatePerSecond, ParamType::Floating,
+    addGroup(exportjob::paramid::TopParamGroup, exportjob::paramid::AudioTabGroup, kTabGroupName);
+    addGroup(exportjob::paramid::AudioTabGroup, exportjob::paramid::BasicAudioGroup, LabelTable::Text(LabelRow::LabelBasicAudio));
+    noRange(exportjob::paramid::BasicAudioGroup, exportjob::paramid::AudioCodec, ParamType::Integer, IntegerCell(1));
+    noRange(exportjob::paramid::BasicAudioGroup, exportjob::paramid::AudioRatePerSecond, ParamType::Floating,
             FloatingCell(48000.0));
-    noRange(paramid::BasicAudioGroup, paramid::AudioNumChannels, ParamType::Integer,
+    noRange(exportjob::paramid::BasicAudioGroup, exportjob::paramid::AudioNumChannels, ParamType::Integer,
             IntegerCell(host_api::kChannelTypeStereo));
-    noRange(paramid::BasicAudioGroup, paramid::AudioSampleSize, ParamType::Integer, IntegerCell(1));
+    noRange(exportjob::paramid::BasicAudioGroup, exportjob::paramid::AudioSampleSize, ParamType::Integer, IntegerCell(1));
 }
 
 void ExportParameters::SetNames(bool withFrameRate) const {
     const host_api::ExportParamSuite& suite = *_instance.exportParamSuite;
     const std::pair<const char*, LabelRow> names[] = {
-        {paramid::VideoCodecGroup, LabelRow::LabelAdditionalTools},
-        {paramid::BasicVideoGroup, LabelRow::LabelBasicVideo},
-        {paramid::VideoWidth, LabelRow::LabelWidth},
-        {paramid::VideoHeight, LabelRow::LabelHeight},
-        {paramid::VideoFps, LabelRow::LabelFrameRate},
-        {paramid::BasicAudioGroup, LabelRow::LabelBasicAudio},
-        {paramid::AudioRatePerSecond, LabelRow::LabelSampleRate},
-        {paramid::VideoTargetBitrate, LabelRow::LabelBitrate},
-        {paramid::VideoAspect, LabelRow::LabelAspect},
-        {paramid::FakedPar, LabelRow::LabelAspect},
-        {paramid::AudioNumChannels, LabelRow::LabelChannels},
-        {paramid::Container, LabelRow::LabelVideoDimensions},
-        {paramid::VideoCodec, LabelRow::LabelVideoCodec},
-        {paramid::AudioCodec, LabelRow::LabelAudioCodec},
-        {paramid::AudioSampleSize, LabelRow::LabelSampleSize},
-        {paramid::PlayerButton, LabelRow::LabelWebsite},
-        {paramid::VideoFieldType, LabelRow::LabelFieldOrder},
+        {exportjob::paramid::VideoCodecGroup, LabelRow::LabelAdditionalTools},
+        {exportjob::paramid::BasicVideoGroup, LabelRow::LabelBasicVideo},
+        {exportjob::paramid::VideoWidth, LabelRow::LabelWidth},
+        {exportjob::paramid::VideoHeight, LabelRow::LabelHeight},
+        {exportjob::paramid::VideoFps, LabelRow::LabelFrameRate},
+        {exportjob::paramid::BasicAudioGroup, LabelRow::LabelBasicAudio},
+        {exportjob::paramid::AudioRatePerSecond, LabelRow::LabelSampleRate},
+        {exportjob::paramid::VideoTargetBitrate, LabelRow::LabelBitrate},
+        {exportjob::paramid::VideoAspect, LabelRow::LabelAspect},
+        {exportjob::paramid::FakedPar, LabelRow::LabelAspect},
+        {exportjob::paramid::AudioNumChannels, LabelRow::LabelChannels},
+        {exportjob::paramid::Container, LabelRow::LabelVideoDimensions},
+        {exportjob::paramid::VideoCodec, LabelRow::LabelVideoCodec},
+        {exportjob::paramid::AudioCodec, LabelRow::LabelAudioCodec},
+        {exportjob::paramid::AudioSampleSize, LabelRow::LabelSampleSize},
+        {exportjob::paramid::PlayerButton, LabelRow::LabelWebsite},
+        {exportjob::paramid::VideoFieldType, LabelRow::LabelFieldOrder},
     };
     for (const auto& [id, row] : names) {
-        if (id == paramid::VideoFps && !withFrameRate) {
+        if (id == exportjob::paramid::VideoFps && !withFrameRate) {
             continue;
         }
         suite.setName(_exporterId, 0, id, LabelTable::Text(row));
@@ -223,23 +224,24 @@ void ExportParameters::RebuildLists(std::optional<host_api::HostTime> ticksPerSe
     };
     const auto label = [](LabelRow row) { return LabelTable::Text(row); };
 
-    rebuild(paramid::VideoTargetBitrate, {{FloatingCell(250.0), u"250"}});
-    rebuild(paramid::Container, {{PairCell(2048, 1080), label(LabelRow::LabelFull)},
-                                 {PairCell(2048, 858), label(LabelRow::LabelScope)},
-                                 {PairCell(1998, 1080), label(LabelRow::LabelFlat)}});
-    rebuild(paramid::VideoAspect, {{PairCell(1, 1), label(LabelRow::LabelSquarePixels)}});
-    rebuild(paramid::FakedPar, {{FloatingCell(1.0), label(LabelRow::LabelSquarePixels)}});
-    rebuild(paramid::VideoFieldType,
+    rebuild(exportjob::paramid::VideoTargetBitrate, {{FloatingCell(250.0), u"250"}});
+    const auto cell = [](exportjob::ContainerSize size) { return PairCell(size.width, size.height); };
+    rebuild(exportjob::paramid::Container, {{cell(exportjob::kFullContainer), label(LabelRow::LabelFull)},
+                                 {cell(exportjob::kScopeContainer), label(LabelRow::LabelScope)},
+                                 {cell(exportjob::kFlatContainer), label(LabelRow::LabelFlat)}});
+    rebuild(exportjob::paramid::VideoAspect, {{PairCell(1, 1), label(LabelRow::LabelSquarePixels)}});
+    rebuild(exportjob::paramid::FakedPar, {{FloatingCell(1.0), label(LabelRow::LabelSquarePixels)}});
+    rebuild(exportjob::paramid::VideoFieldType,
             {{IntegerCell(host_api::kFieldTypeProgressive), label(LabelRow::LabelProgressive)}});
     if (ticksPerSecond) {
-        rebuild(paramid::VideoFps, {{TicksCell(FrameDuration(*ticksPerSecond, 24)), u"24"},
+        rebuild(exportjob::paramid::VideoFps, {{TicksCell(FrameDuration(*ticksPerSecond, 24)), u"24"},
                                     {TicksCell(FrameDuration(*ticksPerSecond, 25)), u"25 (PAL)"}});
     }
-    rebuild(paramid::VideoCodec, {{IntegerCell(1), u"JPEG2000"}});
-    rebuild(paramid::AudioCodec, {{IntegerCell(1), label(LabelRow::LabelUncompressed)}});
-    rebuild(paramid::AudioSampleSize, {{IntegerCell(1), label(LabelRow::Label24Bit)}});
-    rebuild(paramid::AudioRatePerSecond, {{FloatingCell(48000.0), label(LabelRow::Label48000Hz)}});
-    rebuild(paramid::AudioNumChannels, {{IntegerCell(host_api::kChannelTypeStereo), label(LabelRow::LabelStereo)},
+    rebuild(exportjob::paramid::VideoCodec, {{IntegerCell(1), u"JPEG2000"}});
+    rebuild(exportjob::paramid::AudioCodec, {{IntegerCell(1), label(LabelRow::LabelUncompressed)}});
+    rebuild(exportjob::paramid::AudioSampleSize, {{IntegerCell(1), label(LabelRow::Label24Bit)}});
+    rebuild(exportjob::paramid::AudioRatePerSecond, {{FloatingCell(48000.0), label(LabelRow::Label48000Hz)}});
+    rebuild(exportjob::paramid::AudioNumChannels, {{IntegerCell(host_api::kChannelTypeStereo), label(LabelRow::LabelStereo)},
                                         {IntegerCell(host_api::kChannelType51), u"5.1"}});
 }
 

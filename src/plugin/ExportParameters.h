@@ -4,7 +4,7 @@
 
 #include "host_api/HostResults.h"
 #include "host_api/SelectorRecords.h"
-#include "plugin/ExporterInstance.h"
+#include "export/ExporterInstance.h"
 
 namespace vantrel::plugin {
 
@@ -12,7 +12,7 @@ namespace vantrel::plugin {
 /// lists. The host keeps the values; this class keeps nothing between selectors.
 class ExportParameters {
 public:
-    ExportParameters(const ExporterInstance& instance, host_api::ExporterId exporterId);
+    ExportParameters(const exportjob::ExporterInstance& instance, host_api::ExporterId exporterId);
 
     /// Build the default parameters: sets the language column from the host's language, then adds the
     /// groups and parameters in display order. Without the parameter suite nothing is added; without
@@ -41,7 +41,7 @@ private:
     void SetNames(bool withFrameRate) const;
     void RebuildLists(std::optional<host_api::HostTime> ticksPerSecond) const;
 
-    const ExporterInstance& _instance;
+    const exportjob::ExporterInstance& _instance;
     host_api::ExporterId _exporterId;
 };
 

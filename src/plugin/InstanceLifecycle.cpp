@@ -10,13 +10,13 @@ namespace vantrel::plugin {
 namespace {
 
 // The record lives in host memory and is freed without running a destructor.
-static_assert(std::is_trivially_destructible_v<ExporterInstance>);
+static_assert(std::is_trivially_destructible_v<exportjob::ExporterInstance>);
 
 // Suites 2 to 11, each with the name and version it is acquired and released under, in acquisition
 // order. The memory suite is not among them: the record is allocated through it, so it comes first
 // and goes last.
 template <typename Visitor>
-void ForEachSuiteAfterMemory(ExporterInstance& instance, Visitor&& visit) {
+void ForEachSuiteAfterMemory(exportjob::ExporterInstance& instance, Visitor&& visit) {
     visit(host_api::kExportParamSuiteName, host_api::kExportParamSuiteVersion, instance.exportParamSuite);
     visit(host_api::kExportProgressSuiteName, host_api::kExportProgressSuiteVersion, instance.exportProgressSuite);
     visit(host_api::kExportFileSuiteName, host_api::kExportFileSuiteVersion, instance.exportFileSuite);
@@ -46,7 +46,7 @@ void Acquire(host_api::SuiteBroker& broker, const char* name, std::int32_t versi
 }
 
 // Gives back everything the record holds and frees it; returns the memory suite's release result.
-host_api::HostResult ReleaseInstance(ExporterInstance* instance) {
+host_api::HostResult ReleaseInstance(exportjob::ExporterInstance* instance) {
     host_api::SuiteBroker& broker = *instance->suiteBroker;
     ForEachSuiteAfterMemory(*instance,
                             [&broker](const char* name, std::int32_t version, const auto*& member) {
@@ -72,13 +72,13 @@ host_api::HostResult BeginInstance(const host_api::StandardParams* standardParam
     if (memorySuite == nullptr) {
         return host_api::kResultOutOfMemory;
     }
-    void* block = memorySuite->allocateCleared(static_cast<std::int32_t>(sizeof(ExporterInstance)));
+    void* block = memorySuite->allocateCleared(static_cast<std::int32_t>(sizeof(exportjob::ExporterInstance)));
     if (block == nullptr) {
         broker->releaseSuite(host_api::kMemorySuiteName, host_api::kMemorySuiteVersion);
         return host_api::kResultOutOfMemory;
     }
     // The host's block is zero-filled already; value-initialising it makes every member null all the same.
-    auto* instance = new (block) ExporterInstance{};
+    auto* instance = new (block) exportjob::ExporterInstance{};
     instance->suiteBroker = broker;
     instance->memorySuite = memorySuite;
     ForEachSuiteAfterMemory(*instance, [broker](const char* name, std::int32_t version, auto& member) {
@@ -96,7 +96,7 @@ host_api::HostResult BeginInstance(const host_api::StandardParams* standardParam
 }
 
 host_api::HostResult EndInstance(const host_api::StandardParams* standardParams, host_api::InstanceRecord& record) {
-    auto* instance = static_cast<ExporterInstance*>(record.privateData);
+    auto* instance = static_cast<exportjob::ExporterInstance*>(record.privateData);
     if (instance == nullptr || BrokerOf(standardParams) == nullptr) {
         return host_api::kResultOk;
     }
@@ -105,9 +105,9 @@ host_api::HostResult EndInstance(const host_api::StandardParams* standardParams,
     return result;
 }
 
-const ExporterInstance& InstanceOf(const void* privateData) {
-    static const ExporterInstance withoutSuites{};
-    return privateData != nullptr ? *static_cast<const ExporterInstance*>(privateData) : withoutSuites;
+const exportjob::ExporterInstance& InstanceOf(const void* privateData) {
+    static const exportjob::ExporterInstance withoutSuites{};
+    return privateData != nullptr ? *static_cast<const exportjob::ExporterInstance*>(privateData) : withoutSuites;
 }
 
 }  // namespace vantrel::plugin

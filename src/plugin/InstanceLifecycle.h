@@ -2,7 +2,7 @@
 #include "host_api/HostResults.h"
 #include "host_api/SelectorRecords.h"
 #include "host_api/StandardParams.h"
-#include "plugin/ExporterInstance.h"
+#include "export/ExporterInstance.h"
 
 // Begin and end instance: the ExporterInstance record, the host suites it holds and the XML library's
 // initialisation, which the packaging documents need while an instance lives.
@@ -23,6 +23,6 @@ namespace vantrel::plugin {
 
 /// The instance behind a selector record's private data. A null pointer reads as an instance without
 /// any suite, so every handler falls back to its missing-suite behaviour.
-const ExporterInstance& InstanceOf(const void* privateData);
+const exportjob::ExporterInstance& InstanceOf(const void* privateData);
 
 }  // namespace vantrel::plugin

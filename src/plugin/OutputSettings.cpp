@@ -7,7 +7,7 @@
 
 #include "export/ChannelLayout.h"
 #include "plugin/ParamCells.h"
-#include "plugin/ParamIds.h"
+#include "export/ParamIds.h"
 
 namespace vantrel::plugin {
 
@@ -30,7 +30,7 @@ std::int64_t TruncatedByteRate(double rate) {
 
 }  // namespace
 
-OutputSettings::OutputSettings(const ExporterInstance& instance, host_api::ExporterId exporterId)
+OutputSettings::OutputSettings(const exportjob::ExporterInstance& instance, host_api::ExporterId exporterId)
     : _instance(instance), _exporterId(exporterId) {}
 
 host_api::HostResult OutputSettings::Write(host_api::OutputSettingsRecord& record) const {
@@ -44,13 +44,13 @@ host_api::HostResult OutputSettings::Write(host_api::OutputSettingsRecord& recor
 
     std::int64_t videoByteRate = 0;
     if (video) {
-        record.width = value(paramid::VideoWidth).intValue;
-        record.height = value(paramid::VideoHeight).intValue;
-        record.frameDuration = value(paramid::VideoFps).timeValue;
-        const host_api::ValueCell aspect = value(paramid::VideoAspect);
+        record.width = value(exportjob::paramid::VideoWidth).intValue;
+        record.height = value(exportjob::paramid::VideoHeight).intValue;
+        record.frameDuration = value(exportjob::paramid::VideoFps).timeValue;
+        const host_api::ValueCell aspect = value(exportjob::paramid::VideoAspect);
         record.pixelAspectNumerator = aspect.pair.first;
         record.pixelAspectDenominator = aspect.pair.second;
-        record.fieldType = value(paramid::VideoFieldType).intValue;
+        record.fieldType = value(exportjob::paramid::VideoFieldType).intValue;
 
         host_api::HostTime ticksPerSecond = 0;
         _instance.timeSuite->getTicksPerSecond(&ticksPerSecond);
@@ -63,9 +63,9 @@ host_api::HostResult OutputSettings::Write(host_api::OutputSettingsRecord& recor
 
     std::int64_t audioByteRate = 0;
     if (audio) {
-        record.audioSampleRate = value(paramid::AudioRatePerSecond).floatValue;
+        record.audioSampleRate = value(exportjob::paramid::AudioRatePerSecond).floatValue;
         record.audioSampleType = host_api::kAudioSampleTypeFloat32;
-        record.audioChannelType = value(paramid::AudioNumChannels).intValue;
+        record.audioChannelType = value(exportjob::paramid::AudioNumChannels).intValue;
         const std::int32_t channels = exportjob::ChannelCountOfChannelType(record.audioChannelType);
         audioByteRate = TruncatedByteRate(channels * (record.audioSampleRate * kBytesPerAudioSample));
     }

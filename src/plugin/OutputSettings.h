@@ -1,7 +1,7 @@
 #pragma once
 #include "host_api/HostResults.h"
 #include "host_api/SelectorRecords.h"
-#include "plugin/ExporterInstance.h"
+#include "export/ExporterInstance.h"
 
 namespace vantrel::plugin {
 
@@ -9,7 +9,7 @@ namespace vantrel::plugin {
 /// outputs when audio is, and always an estimated data rate.
 class OutputSettings {
 public:
-    OutputSettings(const ExporterInstance& instance, host_api::ExporterId exporterId);
+    OutputSettings(const exportjob::ExporterInstance& instance, host_api::ExporterId exporterId);
 
     /// Fills the record from the parameters. The estimate is the uncompressed rate, 4 bytes per pixel
     /// and 4 per audio sample, in kilobits per second, worked out in 64 bits and clamped to the record's
@@ -18,7 +18,7 @@ public:
     [[nodiscard]] host_api::HostResult Write(host_api::OutputSettingsRecord& record) const;
 
 private:
-    const ExporterInstance& _instance;
+    const exportjob::ExporterInstance& _instance;
     host_api::ExporterId _exporterId;
 };
 

@@ -7,7 +7,7 @@
 #include "plugin/HostText.h"
 #include "plugin/LabelTable.h"
 #include "plugin/ParamCells.h"
-#include "plugin/ParamIds.h"
+#include "export/ParamIds.h"
 
 namespace vantrel::plugin {
 
@@ -26,7 +26,7 @@ std::u16string Cut(std::u16string text, std::size_t limit) {
 
 }  // namespace
 
-ParamSummary::ParamSummary(const ExporterInstance& instance, host_api::ExporterId exporterId)
+ParamSummary::ParamSummary(const exportjob::ExporterInstance& instance, host_api::ExporterId exporterId)
     : _instance(instance), _exporterId(exporterId) {}
 
 host_api::HostResult ParamSummary::Write(host_api::ParamSummaryRecord& record) const {
@@ -43,12 +43,12 @@ host_api::HostResult ParamSummary::Write(host_api::ParamSummaryRecord& record) c
 ParamSummary::Texts ParamSummary::Describe() const {
     const host_api::ExportParamSuite& suite = *_instance.exportParamSuite;
     const auto value = [&](const char* id) { return ReadParamValues(suite, _exporterId, 0, id).value; };
-    const std::int32_t width = value(paramid::VideoWidth).intValue;
-    const std::int32_t height = value(paramid::VideoHeight).intValue;
-    const host_api::HostTime frameDuration = value(paramid::VideoFps).timeValue;
-    value(paramid::VideoAspect);  // read like the others, but a cinema package always shows square pixels
-    const double sampleRate = value(paramid::AudioRatePerSecond).floatValue;
-    const std::int32_t channelType = value(paramid::AudioNumChannels).intValue;
+    const std::int32_t width = value(exportjob::paramid::VideoWidth).intValue;
+    const std::int32_t height = value(exportjob::paramid::VideoHeight).intValue;
+    const host_api::HostTime frameDuration = value(exportjob::paramid::VideoFps).timeValue;
+    value(exportjob::paramid::VideoAspect);  // read like the others, but a cinema package always shows square pixels
+    const double sampleRate = value(exportjob::paramid::AudioRatePerSecond).floatValue;
+    const std::int32_t channelType = value(exportjob::paramid::AudioNumChannels).intValue;
     host_api::HostTime ticksPerSecond = 0;
     _instance.timeSuite->getTicksPerSecond(&ticksPerSecond);
 

@@ -3,7 +3,7 @@
 
 #include "host_api/HostResults.h"
 #include "host_api/SelectorRecords.h"
-#include "plugin/ExporterInstance.h"
+#include "export/ExporterInstance.h"
 
 namespace vantrel::plugin {
 
@@ -12,7 +12,7 @@ namespace vantrel::plugin {
 /// writes nothing.
 class ParamSummary {
 public:
-    ParamSummary(const ExporterInstance& instance, host_api::ExporterId exporterId);
+    ParamSummary(const exportjob::ExporterInstance& instance, host_api::ExporterId exporterId);
 
     /// Fills the record's video, audio and bit-rate texts, such as "2048x1080 (1.0), 25.0 fps,
     /// Progressive " (the pixel aspect always 1.0, the field order always progressive; the trailing space
@@ -28,7 +28,7 @@ private:
 
     Texts Describe() const;
 
-    const ExporterInstance& _instance;
+    const exportjob::ExporterInstance& _instance;
     host_api::ExporterId _exporterId;
 };
 

@@ -16,7 +16,7 @@ constexpr std::int32_t kButtonPrivateDataSize = 4;
 
 }  // namespace
 
-host_api::HostResult PressWebPageButton(const ExporterInstance& instance, host_api::ParamButtonRecord& record,
+host_api::HostResult PressWebPageButton(const exportjob::ExporterInstance& instance, host_api::ParamButtonRecord& record,
                                     WebPageOpener& opener) {
     const host_api::ExportParamSuite* suite = instance.exportParamSuite;
     const std::string buttonId = IdentifierFromField(record.buttonParamId);

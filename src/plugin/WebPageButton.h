@@ -1,7 +1,7 @@
 #pragma once
 #include "host_api/HostResults.h"
 #include "host_api/SelectorRecords.h"
-#include "plugin/ExporterInstance.h"
+#include "export/ExporterInstance.h"
 #include "plugin/WebPageOpener.h"
 
 namespace vantrel::plugin {
@@ -13,7 +13,7 @@ extern const char* const kWebsiteAddress;
 /// the host unchanged, in a buffer of the size the host reports (4 bytes of 0 when it reports none).
 /// Without the parameter suite only the page is opened. Always returns 29, so that the host treats the
 /// parameters as unchanged.
-[[nodiscard]] host_api::HostResult PressWebPageButton(const ExporterInstance& instance,
+[[nodiscard]] host_api::HostResult PressWebPageButton(const exportjob::ExporterInstance& instance,
                                                   host_api::ParamButtonRecord& record, WebPageOpener& opener);
 
 }  // namespace vantrel::plugin

@@ -76,7 +76,7 @@ class BadRequestTest : public testing::TestWithParam<struct BadRequest> {
 protected:
     static void SetUpTestSuite()
     {
-        media = std::make_unique<TemporaryDirectory>();
+        media = std::make_unique<TempDirectory>();
         Ffmpeg({"-f", "lavfi", "-i", "testsrc=s=64x36:r=25:d=1", "-f", "lavfi", "-i", "sine=f=440:d=1", "-c:v", "mpeg4",
                 "-c:a", "aac", "-shortest", (*media / "clip.mp4").string()});
         Ffmpeg({"-f", "lavfi", "-i", "testsrc=s=64x36:r=25:d=1", "-c:v", "mpeg4", (*media / "pictures.mp4").string()});
@@ -85,10 +85,10 @@ protected:
     }
     static void TearDownTestSuite() { media.reset(); }
 
-    static std::unique_ptr<TemporaryDirectory> media;
+    static std::unique_ptr<TempDirectory> media;
 };
 
-std::unique_ptr<TemporaryDirectory> BadRequestTest::media;
+std::unique_ptr<TempDirectory> BadRequestTest::media;
 
 struct BadRequest {
     const char* name;
@@ -117,7 +117,7 @@ TEST_P(BadRequestTest, IsRefusedWithOneLineAndWritesNothing)
 {
     ASSERT_FALSE(HasFailure());
     const BadRequest& c = GetParam();
-    TemporaryDirectory dir;
+    TempDirectory dir;
     // Root may write anywhere a file system lets it; /proc lets nobody make files.
     std::filesystem::path readonly = dir / "readonly";
     if (geteuid() == 0) {

@@ -53,7 +53,7 @@ std::array<double, 3> XyzOf(const std::array<int, 3>& rgb)
 // One decoded picture frame of a track file, as 12-bit X', Y', Z'.
 class XyzFrame {
 public:
-    XyzFrame(const std::filesystem::path& trackFile, int frame, int width, int height, const TemporaryDirectory& dir)
+    XyzFrame(const std::filesystem::path& trackFile, int frame, int width, int height, const TempDirectory& dir)
         : _width(width)
     {
         const std::filesystem::path raw = dir / "frame.xyz";
@@ -115,7 +115,7 @@ class CliExportTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        media = std::make_unique<TemporaryDirectory>();
+        media = std::make_unique<TempDirectory>();
         {
             std::ofstream out(*media / "patch.ppm", std::ios::binary);
             out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
@@ -169,15 +169,15 @@ protected:
     }
     static void TearDownTestSuite() { media.reset(); }
 
-    static std::unique_ptr<TemporaryDirectory> media;
+    static std::unique_ptr<TempDirectory> media;
 };
 
-std::unique_ptr<TemporaryDirectory> CliExportTest::media;
+std::unique_ptr<TempDirectory> CliExportTest::media;
 
 TEST_F(CliExportTest, ScopeExportHoldsTheFittedPictureAndTheSound)
 {
     ASSERT_FALSE(HasFailure());
-    TemporaryDirectory dir;
+    TempDirectory dir;
     const std::filesystem::path package = dir / "Patch Test";
     const ProcessResult result =
         RunCli({"export", (*media / "patch.mp4").string(), "-o", package.string(), "--container", "scope"});
@@ -211,7 +211,7 @@ TEST_F(CliExportTest, ScopeExportHoldsTheFittedPictureAndTheSound)
 TEST_F(CliExportTest, SoundAloneMakesAPackageWithoutPictures)
 {
     ASSERT_FALSE(HasFailure());
-    TemporaryDirectory dir;
+    TempDirectory dir;
     const ProcessResult result = RunCli({"export", (*media / "patch.mp4").string(), "-o", (dir / "sound").string(),
                                          "--no-video", "--sound", "5.1", "--frame-rate", "25"});
     ASSERT_EQ(result.status, 0) << result.out << result.err;
@@ -234,7 +234,7 @@ TEST_F(CliExportTest, SoundAloneMakesAPackageWithoutPictures)
 TEST_F(CliExportTest, InterruptLeavesAConsistentPackageAndStatus130)
 {
     ASSERT_FALSE(HasFailure());
-    TemporaryDirectory dir;
+    TempDirectory dir;
     const std::filesystem::path package = dir / "stopped";
     ChildProcess child({CliProgram().string(), "export", (*media / "long.mp4").string(), "-o", package.string()});
     // The first line is printed once Ctrl-C is caught; the export proper follows it.
@@ -268,7 +268,7 @@ TEST_F(CliExportTest, PicturesThatStopDecodingFailTheExport)
     // The file states 1 s; from its eleventh frame on nothing decodes, which only the export finds.
     const std::filesystem::path input =
         std::filesystem::path(VANTREL_TEST_DATA_DIR) / "cli" / "mjpeg_undecodable_from_frame_10.avi";
-    TemporaryDirectory dir;
+    TempDirectory dir;
     const ProcessResult result = RunCli({"export", input.string(), "-o", (dir / "cut").string(), "--sound", "none"});
     EXPECT_EQ(result.status, 1) << result.out << result.err;
     const std::vector<std::string> lines = Lines(result.err);
@@ -297,7 +297,7 @@ class WholeInputTest : public testing::TestWithParam<WholeInputCase> {};
 TEST_P(WholeInputTest, ExportsTheLastFrameToo)
 {
     const WholeInputCase& c = GetParam();
-    TemporaryDirectory dir;
+    TempDirectory dir;
     std::vector<std::string> arguments{"-f", "lavfi", "-i", std::string("color=s=32x16:r=24:d=1,") + kGreyRamp};
     arguments.insert(arguments.end(), c.codec.begin(), c.codec.end());
     arguments.push_back((dir / c.file).string());
@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(Containers, WholeInputTest,
 
 TEST(ImageSequenceExportTest, GivesOneFramePerImage)
 {
-    TemporaryDirectory dir;
+    TempDirectory dir;
     std::filesystem::create_directory(dir / "frames");
     Ffmpeg({"-f", "lavfi", "-i", std::string("color=s=32x16:r=24,") + kGreyRamp, "-frames:v", "30", "-pix_fmt",
             "rgb24", (dir / "frames" / "%06d.png").string()});
@@ -395,7 +395,7 @@ struct ScaleCase {
 class ScaledColourTest : public testing::TestWithParam<ScaleCase> {
 protected:
     // The one frame of an export of the patches at `width` × `height`.
-    static XyzFrame Export(const TemporaryDirectory& dir, const std::string& name, int width, int height,
+    static XyzFrame Export(const TempDirectory& dir, const std::string& name, int width, int height,
                            const char* container, int frameWidth, int frameHeight)
     {
         WritePatches(dir / (name + ".ppm"), width, height);
@@ -412,7 +412,7 @@ protected:
 TEST_P(ScaledColourTest, EachPatchKeepsItsColourToOneCodeValue)
 {
     const ScaleCase& c = GetParam();
-    TemporaryDirectory dir;
+    TempDirectory dir;
     // 2048 × 1080 in Full: the picture as it is.
     const XyzFrame unscaled = Export(dir, "unscaled", 2048, 1080, "full", 2048, 1080);
     const XyzFrame scaled =

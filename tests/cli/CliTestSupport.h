@@ -6,25 +6,14 @@
 
 #include <sys/types.h>
 
+#include "support/TempDirectory.h"
+
 namespace vantrel::hosting::cli::test {
+
+using testsupport::TempDirectory;
 
 /// The built vantrel-dcp, and the plug-in it loads.
 std::filesystem::path CliProgram();
-
-/// A fresh directory, removed with everything in it when the object goes.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory();
-    ~TemporaryDirectory();
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    const std::filesystem::path& Path() const { return _path; }
-    std::filesystem::path operator/(const std::string& name) const { return _path / name; }
-
-private:
-    std::filesystem::path _path;
-};
 
 /// How a program ended, with what it wrote.
 struct ProcessResult {
@@ -48,7 +37,7 @@ public:
     ProcessResult Wait();
 
 private:
-    TemporaryDirectory _files;
+    TempDirectory _files;
     pid_t _pid = -1;
     bool _waited = false;
 };

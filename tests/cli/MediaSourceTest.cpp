@@ -101,7 +101,7 @@ void WritePpm(const std::filesystem::path& file, int width, int height,
 
 TEST(MediaFrameSourceTest, DrawsTheTopOfThePictureLastInMemoryWithBlackBarsBeside)
 {
-    TemporaryDirectory dir;
+    TempDirectory dir;
     // 32 × 32: red above, blue below.
     WritePpm(dir / "picture.ppm", 32, 32, [](int, int y) {
         return y < 16 ? std::array<std::uint8_t, 3>{255, 0, 0} : std::array<std::uint8_t, 3>{0, 0, 255};
@@ -177,7 +177,7 @@ class FramesByTimeTest : public testing::TestWithParam<TimingCase> {};
 TEST_P(FramesByTimeTest, CountsEveryFrameAndShowsEachAtItsExportTime)
 {
     const TimingCase& c = GetParam();
-    TemporaryDirectory dir;
+    TempDirectory dir;
     const std::filesystem::path file = dir / c.muxing->file;
     std::vector<std::string> arguments{"-f", "lavfi", "-i",
                                        "color=black:s=" + std::to_string(kCodeWidth) + "x" +
@@ -241,7 +241,7 @@ TEST_P(ImageSequenceTest, ShowsOneImagePerFrameAtItsRate)
 {
     const SequenceCase& c = GetParam();
     constexpr int kImages = 30;
-    TemporaryDirectory dir;
+    TempDirectory dir;
     Ffmpeg({"-f", "lavfi", "-i", "color=black:s=32x16:r=25," + std::string(kNumberedFrames), "-frames:v",
             std::to_string(kImages), "-pix_fmt", "rgb24", (dir / "%04d.png").string()});
     ASSERT_FALSE(HasFailure());
@@ -278,7 +278,7 @@ class SoundMappingTest : public testing::TestWithParam<MixCase> {};
 TEST_P(SoundMappingTest, GivesEachExportChannelItsShare)
 {
     const MixCase& c = GetParam();
-    TemporaryDirectory dir;
+    TempDirectory dir;
     Ffmpeg({"-f", "lavfi", "-i", c.source, "-c:a", "pcm_f32le", (dir / "sound.wav").string()});
     ASSERT_FALSE(HasFailure());
     MediaAudioSource source(dir / "sound.wav", c.channels, 0);
@@ -321,7 +321,7 @@ class SoundTimingTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        directory = std::make_unique<TemporaryDirectory>();
+        directory = std::make_unique<TempDirectory>();
         // Each sample is its own time in seconds.
         Ffmpeg({"-f", "lavfi", "-i", "aevalsrc=t:c=mono:s=48000:d=2", "-c:a", "pcm_f32le",
                 (*directory / "ramp.wav").string()});
@@ -336,10 +336,10 @@ protected:
         return left;
     }
 
-    static std::unique_ptr<TemporaryDirectory> directory;
+    static std::unique_ptr<TempDirectory> directory;
 };
 
-std::unique_ptr<TemporaryDirectory> SoundTimingTest::directory;
+std::unique_ptr<TempDirectory> SoundTimingTest::directory;
 
 TEST_F(SoundTimingTest, ReadsContinueInOrderAndSeekElsewhere)
 {
@@ -381,7 +381,7 @@ TEST(MediaSourceErrorsTest, SayWhatIsWrongWithTheFile)
     } catch (const MediaError& error) {
         EXPECT_THAT(error.what(), HasSubstr("cannot decode the video of"));
     }
-    TemporaryDirectory dir;
+    TempDirectory dir;
     Ffmpeg({"-f", "lavfi", "-i", "aevalsrc=0:s=48000:d=0.1", (dir / "sound.wav").string()});
     try {
         MediaFrameSource source(dir / "sound.wav", {24, 1});

@@ -11,7 +11,7 @@
 #include "Recorders.h"
 #include "export/ExportJob.h"
 #include "host/Host.h"
-#include "plugin/ExporterInstance.h"
+#include "export/ExporterInstance.h"
 
 namespace vantrel::testing {
 
@@ -74,7 +74,7 @@ public:
     }
 
     void AcquireSuites() {
-        _instance = plugin::ExporterInstance{};
+        _instance = exportjob::ExporterInstance{};
         auto acquire = [this](const char* name, std::int32_t version, auto& member) {
             const void* table = nullptr;
             if (_host->Suites().Acquire(name, version, &table) == host_api::kResultOk) {
@@ -106,7 +106,7 @@ public:
         release(host_api::kAudioSuiteName, host_api::kAudioSuiteVersion, _instance.audioSuite);
         release(host_api::kSequenceRenderSuiteName, host_api::kSequenceRenderSuiteVersion, _instance.sequenceRenderSuite);
         release(host_api::kTimeSuiteName, host_api::kTimeSuiteVersion, _instance.timeSuite);
-        _instance = plugin::ExporterInstance{};
+        _instance = exportjob::ExporterInstance{};
     }
 
     host_api::ExportRecord Record(bool video, bool audio, host_api::HostTime start, host_api::HostTime end) {
@@ -127,7 +127,7 @@ public:
     }
 
     std::unique_ptr<hosting::Host> _host;
-    plugin::ExporterInstance _instance{};
+    exportjob::ExporterInstance _instance{};
     Recording _recording;
     exportjob::ExportComponents _components = RecordingComponents(_recording);
     std::filesystem::path _dir;

@@ -9,27 +9,10 @@
 #include <numeric>
 
 #include "ExportFixture.h"
-#include "export/BinaryGcd.h"
 #include "host/TestPattern.h"
 
 namespace vantrel::testing {
 namespace {
-
-using exportjob::BinaryGcd;
-
-TEST(BinaryGcd, AgreesWithEuclid) {
-    EXPECT_EQ(BinaryGcd(0, 0), 0u);
-    EXPECT_EQ(BinaryGcd(0, 42), 42u);
-    EXPECT_EQ(BinaryGcd(42, 0), 42u);
-    EXPECT_EQ(BinaryGcd(-12, 18), 6u);
-    EXPECT_EQ(BinaryGcd(254016000000, 254016000000 / 24), 254016000000u / 24);
-    EXPECT_EQ(BinaryGcd(1000000007, 998244353), 1u);
-    for (std::int64_t a = 1; a < 60; ++a) {
-        for (std::int64_t b = 1; b < 60; ++b) {
-            EXPECT_EQ(BinaryGcd(a, b), static_cast<std::uint64_t>(std::gcd(a, b))) << a << " " << b;
-        }
-    }
-}
 
 using ExportJob = ExportFixture;
 

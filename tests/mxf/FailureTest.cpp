@@ -4,7 +4,8 @@
 
 #include <functional>
 
-#include "MxfTestSupport.h"
+#include "support/MxfTestSupport.h"
+#include "base/FileError.h"
 #include "mxf/Error.h"
 #include "mxf/J2kTrackFileWriter.h"
 #include "mxf/PcmTrackFileWriter.h"
@@ -255,16 +256,27 @@ std::vector<FailureCase> Cases() {
     };
 }
 
-bool IsKind(const MxfError& error, Kind kind) {
+bool IsKind(const base::Exception& error, Kind kind) {
     switch (kind) {
         case Kind::Io:
-            return dynamic_cast<const MxfIoError*>(&error) != nullptr;
+            return dynamic_cast<const base::FileError*>(&error) != nullptr;
         case Kind::Argument:
             return dynamic_cast<const MxfArgumentError*>(&error) != nullptr;
         case Kind::State:
             return dynamic_cast<const MxfStateError*>(&error) != nullptr;
     }
     return false;
+}
+
+// The file and operation an error names: the file system's errors and the writer's carry both.
+std::pair<std::string, std::string> PathAndOperation(const base::Exception& error) {
+    if (const auto* file = dynamic_cast<const base::FileError*>(&error)) {
+        return {file->Path(), file->Operation()};
+    }
+    if (const auto* mxf = dynamic_cast<const MxfError*>(&error)) {
+        return {mxf->Path(), mxf->Operation()};
+    }
+    return {};
 }
 
 TEST(Failures, EachIsAClearExceptionNamingTheFileAndTheOperation) {
@@ -275,19 +287,20 @@ TEST(Failures, EachIsAClearExceptionNamingTheFileAndTheOperation) {
         bool raised = false;
         try {
             c.action(dir);
-        } catch (const MxfError& error) {
+        } catch (const base::Exception& error) {
             raised = true;
             const std::string message = error.what();
+            const auto [path, operation] = PathAndOperation(error);
             EXPECT_TRUE(IsKind(error, c.kind)) << message;
-            EXPECT_EQ(error.Operation(), c.operation) << message;
+            EXPECT_EQ(operation, c.operation) << message;
             EXPECT_NE(message.find(c.reason), std::string::npos) << message;
-            EXPECT_NE(message.find("'" + error.Path() + "'"), std::string::npos) << message;
+            EXPECT_NE(message.find("'" + path + "'"), std::string::npos) << message;
             EXPECT_NE(message.find(": " + std::string(c.operation) + ": "), std::string::npos) << message;
-            expectedPath = error.Path();
+            expectedPath = path;
             // Raised with BOOST_THROW_EXCEPTION: it carries where it was raised.
             EXPECT_NE(dynamic_cast<const boost::exception*>(&error), nullptr);
         } catch (const std::exception& error) {
-            ADD_FAILURE() << "not an MxfError: " << error.what();
+            ADD_FAILURE() << "not one of our errors: " << error.what();
         }
         EXPECT_TRUE(raised) << "no exception";
         if (c.fileMustNotExist) {

@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "MxfTestSupport.h"
+#include "support/MxfTestSupport.h"
 #include "mxf/J2kMxfFileWriter.h"
 #include "mxf/PcmMxfFileWriter.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "MxfTestSupport.h"
+#include "support/MxfTestSupport.h"
 #include "mxf/Dictionary.h"
 #include "mxf/Index.h"
 

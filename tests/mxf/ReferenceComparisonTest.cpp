@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "MxfTestSupport.h"
+#include "support/MxfTestSupport.h"
 #include "mxf/Dictionary.h"
 #include "mxf/Preface.h"
 #include "mxf/J2kMxfFileWriter.h"

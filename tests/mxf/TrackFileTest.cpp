@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "MxfTestSupport.h"
+#include "support/MxfTestSupport.h"
 #include "mxf/Dictionary.h"
 #include "mxf/Error.h"
 #include "mxf/J2kTrackFileWriter.h"
@@ -183,7 +183,7 @@ TEST(TrackFile, SoundFramesHoldOnePictureFrameOfSamples) {
             packaging::SoundTrackInfo info{c.rate, 1, 48000, 1, 24, 3, 0, Uuid{}, c.channels, c.channels * 3};
             mxf::PcmMxfFileWriter writer(path.wstring(), info);
             ASSERT_EQ(writer.FrameCapacity(), c.frameBytes);
-            EXPECT_EQ(static_cast<std::size_t>(mxf::SamplesPerFrame(48000, c.rate, 1) * c.channels * 3),
+            EXPECT_EQ(static_cast<std::size_t>(mxf::SamplesPerFrame(48000, 1, c.rate, 1) * c.channels * 3),
                       c.frameBytes)
                 << "the audio pass's frame";
             const Bytes full(c.frameBytes, 1);
@@ -218,13 +218,13 @@ TEST(TrackFile, SamplesPerFrameAgreeWithTheAudioPassForEveryRate) {
     TempDirectory dir;
     for (std::int64_t rate : {16, 18, 20, 22, 24, 25, 30, 48, 50, 60, 96, 100, 120, 192, 200, 240}) {
         PcmTrackFileWriter writer((dir / "s.mxf").string(), Sound(rate, 2));
-        EXPECT_EQ(writer.SamplesPerFrame(), mxf::SamplesPerFrame(48000, rate, 1)) << rate;
+        EXPECT_EQ(writer.SamplesPerFrame(), mxf::SamplesPerFrame(48000, 1, rate, 1)) << rate;
     }
     SoundTrackParameters ntsc = Sound(24000, 2);
     ntsc.editRateDenominator = 1001;
     PcmTrackFileWriter writer((dir / "s.mxf").string(), ntsc);
     EXPECT_EQ(writer.SamplesPerFrame(), 2002);
-    EXPECT_EQ(writer.SamplesPerFrame(), mxf::SamplesPerFrame(48000, 24000, 1001));
+    EXPECT_EQ(writer.SamplesPerFrame(), mxf::SamplesPerFrame(48000, 1, 24000, 1001));
 }
 
 struct CodingCase {

@@ -31,7 +31,7 @@ std::set<std::string> FileNames(const std::filesystem::path& directory) {
 
 TEST_P(InteropGoldenTest, WritesTheHandWrittenDocuments) {
     const GoldenCase& c = GetParam();
-    TempDir temp;
+    TempDirectory temp;
     const TestPackage package =
         MakePackage(temp.Path(), L"Golden Pkg.1", c.video, c.audio, GoldenPictureBytes(), GoldenSoundBytes());
     ASSERT_EQ(package.info.title, L"Golden_Pkg_1");

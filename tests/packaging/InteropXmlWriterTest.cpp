@@ -77,7 +77,7 @@ TEST_P(InteropSchemaTest, EveryDocumentValidatesAgainstTheInteropSchemas) {
         GTEST_SKIP() << "xmllint or the shared schemas (" VANTREL_SHARED_DIR "/xsd) are not available";
     }
     const PackageCase& c = GetParam();
-    TempDir temp;
+    TempDirectory temp;
     const TestPackage package =
         MakePackage(temp.Path(), c.name, c.video, c.audio, GoldenPictureBytes(), GoldenSoundBytes());
     WriteGolden(package);
@@ -89,7 +89,7 @@ TEST_P(InteropSchemaTest, EveryDocumentValidatesWithRandomIdentifiersAndTheSyste
         GTEST_SKIP() << "xmllint or the shared schemas (" VANTREL_SHARED_DIR "/xsd) are not available";
     }
     const PackageCase& c = GetParam();
-    TempDir temp;
+    TempDirectory temp;
     const TestPackage package =
         MakePackage(temp.Path(), c.name, c.video, c.audio, GoldenPictureBytes(), GoldenSoundBytes());
     InteropXmlWriter(package.picture, package.sound, nullptr).Write(package.info);
@@ -123,7 +123,7 @@ TEST(InteropSchemaCheck, ReportsADocumentThatBreaksTheSchema) {
     if (!SchemasAvailable()) {
         GTEST_SKIP() << "xmllint or the shared schemas (" VANTREL_SHARED_DIR "/xsd) are not available";
     }
-    TempDir temp;
+    TempDirectory temp;
     const TestPackage package = MakePackage(temp.Path(), L"Pkg", true, true, "p", "s");
     WriteGolden(package);
     std::string cpl = ReadBytes(package.directory / kCplFile);
@@ -137,7 +137,7 @@ TEST(InteropSchemaCheck, ReportsADocumentThatBreaksTheSchema) {
 // ---- digests, sizes, lengths ----
 
 TEST(InteropXmlWriter, EveryHashAndSizeIsTheFilesOwnBySha1sum) {
-    TempDir temp;
+    TempDirectory temp;
     const TestPackage package = MakePackage(temp.Path(), L"Digests", true, true, PatternBytes(3u << 20, 11),
                                             PatternBytes(12289, 12));
     WriteGolden(package);
@@ -153,7 +153,7 @@ TEST(InteropXmlWriter, EveryHashAndSizeIsTheFilesOwnBySha1sum) {
 }
 
 TEST(InteropXmlWriter, EveryAssetMapLengthIsTheFilesSize) {
-    TempDir temp;
+    TempDirectory temp;
     const TestPackage package =
         MakePackage(temp.Path(), L"Lengths", true, true, PatternBytes(70001, 13), PatternBytes(3, 14));
     WriteGolden(package);
@@ -168,7 +168,7 @@ TEST(InteropXmlWriter, EveryAssetMapLengthIsTheFilesSize) {
 }
 
 TEST(InteropXmlWriter, AnEmptyTrackFileHasSizeZeroAndTheDigestOfNoBytes) {
-    TempDir temp;
+    TempDirectory temp;
     const TestPackage package = MakePackage(temp.Path(), L"Empty", true, false, "", "");
     WriteGolden(package);
     const std::vector<PklEntry> entries = PklEntries(ReadXmlDocument(package.directory / kPklFile));
@@ -189,7 +189,7 @@ TEST(InteropXmlWriter, UsesTheGivenHashEngineForEveryFileAndLeavesItToTheCaller)
         void Update(const std::uint8_t* bytes, std::uint64_t count) override { inner.Update(bytes, count); }
         std::vector<std::uint8_t> Finish() override { return inner.Finish(); }
     } hash;
-    TempDir temp;
+    TempDirectory temp;
     const TestPackage package = MakePackage(temp.Path(), L"Counted", true, true, "picture", "sound");
     {
         InteropXmlWriter writer(package.picture, package.sound, &hash, GoldenSources());
@@ -213,7 +213,7 @@ class InteropTitleTest : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(InteropTitleTest, EveryValueThatCarriesTheTitleHoldsItsExactCharacters) {
     const TitleCase& c = GetParam();
-    TempDir temp;
+    TempDirectory temp;
     const TestPackage package = MakePackage(temp.Path(), c.directoryName, true, true, "p", "s");
     WriteGolden(package);
     const std::string picture = c.title + "_" + kPictureId + "_video.mxf";
@@ -275,7 +275,7 @@ class InteropDurationTest : public ::testing::TestWithParam<DurationCase> {};
 
 TEST_P(InteropDurationTest, ReelDurationIsTheShorterTrackWhenBothArePresent) {
     const DurationCase& c = GetParam();
-    TempDir temp;
+    TempDirectory temp;
     TestPackage package = MakePackage(temp.Path(), L"Durations", c.video, c.audio, "p", "s");
     package.picture.duration = c.pictureFrames;
     package.sound.duration = c.soundFrames;
@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(InteropXmlWriter, PictureAssetCarriesFrameRateAndScreenAspectRatio) {
-    TempDir temp;
+    TempDirectory temp;
     TestPackage package = MakePackage(temp.Path(), L"Scope", true, true, "p", "s");
     package.picture.aspectRatio = 2048.0f / 858.0f;
     package.picture.width = 2048;
@@ -329,7 +329,7 @@ TEST(InteropXmlWriter, PictureAssetCarriesFrameRateAndScreenAspectRatio) {
 // ---- identifiers and dates from the default sources ----
 
 TEST(InteropXmlWriter, DefaultSourcesGiveFreshIdentifiersAndTheSystemClock) {
-    TempDir temp;
+    TempDirectory temp;
     const TestPackage package = MakePackage(temp.Path(), L"Defaults", true, true, "p", "s");
     const std::string before = IssueDateNow();
     InteropXmlWriter(package.picture, package.sound, nullptr).Write(package.info);
@@ -368,7 +368,7 @@ TEST(InteropXmlWriter, DefaultSourcesGiveFreshIdentifiersAndTheSystemClock) {
 TEST(InteropXmlWriter, WorksInsideTheCallersOwnXercesInitialisation) {
     xercesc::XMLPlatformUtils::Initialize();
     {
-        TempDir temp;
+        TempDirectory temp;
         const TestPackage package = MakePackage(temp.Path(), L"Nested", true, false, "p", "");
         InteropXmlWriter(package.picture, package.sound, nullptr, GoldenSources()).Write(package.info);
         // The caller's initialisation outlives the writer's: a second writer and a reader still work.
@@ -415,7 +415,7 @@ std::set<std::string> Plus(std::set<std::string> names, std::initializer_list<st
 }
 
 TEST(InteropXmlWriterFailure, AMissingDirectoryFailsOnThePlaylistAndWritesNothing) {
-    TempDir temp;
+    TempDirectory temp;
     TestPackage package = MakePackage(temp.Path(), L"Gone", true, true, "p", "s");
     fs::remove_all(package.directory);
     try {
@@ -457,7 +457,7 @@ private:
 };
 
 TEST(InteropXmlWriterFailure, AReadOnlyDirectoryFailsOnThePlaylist) {
-    TempDir temp;
+    TempDirectory temp;
     const TestPackage package = MakePackage(temp.Path(), L"ReadOnly", true, true, "p", "s");
     {
         const ReadOnlyDirectory readOnly(package.directory);
@@ -489,7 +489,7 @@ class InteropBlockedDocumentTest : public ::testing::TestWithParam<BlockedCase> 
 
 TEST_P(InteropBlockedDocumentTest, StopsAtTheDocumentThatCannotBeCreated) {
     const BlockedCase& c = GetParam();
-    TempDir temp;
+    TempDirectory temp;
     const TestPackage package = MakePackage(temp.Path(), L"Blocked", true, true, "p", "s");
     fs::create_directory(package.directory / c.blocked);
     const std::string path = (package.directory / c.blocked).string();
@@ -517,7 +517,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(InteropXmlWriterFailure, ATrackFileDeletedBeforePackagingStopsAfterThePlaylist) {
-    TempDir temp;
+    TempDirectory temp;
     const TestPackage package = MakePackage(temp.Path(), L"Deleted", true, true, "p", "s");
     fs::remove(package.SoundFile());
     try {
@@ -549,7 +549,7 @@ TEST(InteropXmlWriterFailure, AFileThatEndsWhileItIsDigestedIsAnErrorNamingIt) {
         void Update(const std::uint8_t* bytes, std::uint64_t count) override { inner.Update(bytes, count); }
         std::vector<std::uint8_t> Finish() override { return inner.Finish(); }
     } hash;
-    TempDir temp;
+    TempDirectory temp;
     const TestPackage package = MakePackage(temp.Path(), L"Short", true, true, PatternBytes(20000, 15), "s");
     hash.victim = package.PictureFile();
     try {

@@ -22,24 +22,6 @@
 
 namespace vantrel::packaging::test {
 
-TempDir::TempDir() {
-    std::random_device entropy;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto candidate = std::filesystem::temp_directory_path() /
-                               ("vantrel-packaging-" + std::to_string(entropy()) + std::to_string(entropy()));
-        if (std::filesystem::create_directory(candidate)) {
-            _path = candidate;
-            return;
-        }
-    }
-    throw std::runtime_error("no temporary directory");
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(_path, ignored);
-}
-
 std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {

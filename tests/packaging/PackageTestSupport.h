@@ -13,20 +13,11 @@
 
 // What the packaging tests share: temporary directories, files, independent tools (sha1sum,
 // xmllint) and a small DOM reader that knows nothing of our writer's layout.
+#include "support/TempDirectory.h"
+
 namespace vantrel::packaging::test {
 
-/// A fresh directory under the system's temporary directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
+using testsupport::TempDirectory;
 
 std::string ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes);

@@ -58,7 +58,7 @@ private:
 class Sha1FileTest : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(Sha1FileTest, MatchesSha1sum) {
-    TempDir temp;
+    TempDirectory temp;
     const std::filesystem::path file = temp.Path() / "data.bin";
     WriteBytes(file, PatternBytes(GetParam(), static_cast<unsigned>(GetParam())));
     packaging::SHA1Algorithm hash;
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Sha1FileTest,
                          [](const auto& info) { return "bytes_" + std::to_string(info.param); });
 
 TEST(Sha1Stream, ReadsInBlocksOf4096Bytes) {
-    TempDir temp;
+    TempDirectory temp;
     const std::filesystem::path file = temp.Path() / "data.bin";
     packaging::SHA1Algorithm hash;
 
@@ -94,7 +94,7 @@ TEST(Sha1Stream, ReadsInBlocksOf4096Bytes) {
 }
 
 TEST(Sha1Stream, AStreamAtItsEndGivesTheDigestOfNoBytes) {
-    TempDir temp;
+    TempDirectory temp;
     const std::filesystem::path file = temp.Path() / "data.bin";
     WriteBytes(file, PatternBytes(5000, 3));
     base::ReadFileStream stream(Wide(file));
@@ -106,7 +106,7 @@ TEST(Sha1Stream, AStreamAtItsEndGivesTheDigestOfNoBytes) {
 }
 
 TEST(Sha1Stream, DigestsFromTheCurrentPosition) {
-    TempDir temp;
+    TempDirectory temp;
     const std::filesystem::path whole = temp.Path() / "whole.bin";
     const std::filesystem::path tail = temp.Path() / "tail.bin";
     const std::string bytes = PatternBytes(9000, 4);
@@ -121,7 +121,7 @@ TEST(Sha1Stream, DigestsFromTheCurrentPosition) {
 }
 
 TEST(Sha1Stream, FilesOneAfterAnotherGiveTheirDigestsAlone) {
-    TempDir temp;
+    TempDirectory temp;
     const std::filesystem::path first = temp.Path() / "first.bin";
     const std::filesystem::path second = temp.Path() / "second.bin";
     WriteBytes(first, PatternBytes(6000, 5));
@@ -136,7 +136,7 @@ TEST(Sha1Stream, FilesOneAfterAnotherGiveTheirDigestsAlone) {
 }
 
 TEST(Sha1Stream, InitializeDiscardsADigestInProgress) {
-    TempDir temp;
+    TempDirectory temp;
     const std::filesystem::path file = temp.Path() / "data.bin";
     WriteBytes(file, PatternBytes(100, 7));
     packaging::SHA1Algorithm hash;
@@ -147,7 +147,7 @@ TEST(Sha1Stream, InitializeDiscardsADigestInProgress) {
 }
 
 TEST(Sha1Stream, AFileShorterThanItsMeasuredLengthIsAnError) {
-    TempDir temp;
+    TempDirectory temp;
     const std::filesystem::path file = temp.Path() / "data.bin";
     WriteBytes(file, PatternBytes(10000, 8));
     base::ReadFileStream stream(Wide(file));

@@ -70,7 +70,7 @@ TEST(XmlDocument, SetTextReplacesTheContent) {
 }
 
 TEST(XmlDocument, EveryElementLiesInTheRootNamespace) {
-    TempDir temp;
+    TempDirectory temp;
     XmlDocument document("urn:example:a", "Root");
     document.Root().Append("Group").Append("Leaf", "x");
     document.Save(Wide(temp.Path() / "doc.xml"));
@@ -82,7 +82,7 @@ TEST(XmlDocument, EveryElementLiesInTheRootNamespace) {
 }
 
 TEST(XmlDocument, SavesTheSerializedBytesUnchanged) {
-    TempDir temp;
+    TempDirectory temp;
     XmlDocument document("urn:example:a", "Root");
     document.Root().Append("T", "x");
     document.Save(Wide(temp.Path() / "doc.xml"));
@@ -90,14 +90,14 @@ TEST(XmlDocument, SavesTheSerializedBytesUnchanged) {
 }
 
 TEST(WriteDocumentFile, ReplacesAnExistingFile) {
-    TempDir temp;
+    TempDirectory temp;
     WriteBytes(temp.Path() / "doc.xml", std::string(1000, 'x'));
     WriteDocumentFile(Wide(temp.Path() / "doc.xml"), "short");
     EXPECT_EQ(ReadBytes(temp.Path() / "doc.xml"), "short");
 }
 
 TEST(WriteDocumentFile, AFileThatCannotBeCreatedFailsNamingIt) {
-    TempDir temp;
+    TempDirectory temp;
     const std::wstring path = Wide(temp.Path() / "missing" / "doc.xml");
     try {
         WriteDocumentFile(path, "x");

@@ -17,7 +17,7 @@
 
 #include "PluginFixture.h"
 #include "host_api/Suites.h"
-#include "plugin/ExporterInstance.h"
+#include "export/ExporterInstance.h"
 
 namespace vantrel::plugin::testing {
 namespace {
@@ -40,8 +40,8 @@ std::vector<std::string> EntriesStartingWith(const hosting::CallLog& log, const 
     return found;
 }
 
-const ExporterInstance& InstanceOfSession(const hosting::ExporterSession& session) {
-    return *static_cast<const ExporterInstance*>(session.PrivateData());
+const exportjob::ExporterInstance& InstanceOfSession(const hosting::ExporterSession& session) {
+    return *static_cast<const exportjob::ExporterInstance*>(session.PrivateData());
 }
 
 class EntryPointTest : public PluginTest {};
@@ -135,10 +135,10 @@ TEST_F(EntryPointTest, SuitesAreAcquiredAndReleasedInOrder) {
     ASSERT_EQ(_session.BeginInstance(), 0);
     EXPECT_EQ(EntriesStartingWith(_host.Log(), "Broker.acquireSuite "), kSuitesInOrder);
     EXPECT_EQ(_host.Suites().Outstanding(), 11);
-    EXPECT_EQ(_host.Log().Entries().at(1), "Memory.allocateCleared " + std::to_string(sizeof(ExporterInstance)));
+    EXPECT_EQ(_host.Log().Entries().at(1), "Memory.allocateCleared " + std::to_string(sizeof(exportjob::ExporterInstance)));
     EXPECT_EQ(_host.Memory().OutstandingBlocks(), 1u);
 
-    const ExporterInstance& instance = InstanceOfSession(_session);
+    const exportjob::ExporterInstance& instance = InstanceOfSession(_session);
     EXPECT_EQ(instance.suiteBroker, _host.BrokerTable());
     EXPECT_NE(instance.memorySuite, nullptr);
     EXPECT_NE(instance.appInfoSuite, nullptr);

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "PluginFixture.h"
-#include "plugin/ExporterInstance.h"
+#include "export/ExporterInstance.h"
 #include "plugin/WebPageOpener.h"
 
 namespace vantrel::plugin::testing {
@@ -45,7 +45,7 @@ protected:
         record.exporterId = _session.ExporterId();
         record.privateData = _session.PrivateData();
         std::strcpy(record.buttonParamId, "PlayerButton");
-        return PressWebPageButton(*static_cast<const ExporterInstance*>(_session.PrivateData()), record, _opener);
+        return PressWebPageButton(*static_cast<const exportjob::ExporterInstance*>(_session.PrivateData()), record, _opener);
     }
 
     FakeOpener _opener;

@@ -1,4 +1,4 @@
-#include "MxfTestSupport.h"
+#include "support/MxfTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -194,24 +194,6 @@ Bytes FakeCodestream(std::uint32_t width, std::uint32_t height, std::size_t padd
     bytes.insert(bytes.end(), padding, 0);
     u16(0xffd9);  // EOC
     return bytes;
-}
-
-TempDirectory::TempDirectory() {
-    std::random_device random;
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = test != nullptr ? std::string(test->test_suite_name()) + "-" + test->name() : "bench";
-    std::string safe;
-    for (char c : name) {
-        safe += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    }
-    _path = std::filesystem::temp_directory_path() /
-            ("vantrel-mxf-" + safe + "-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(_path);
-}
-
-TempDirectory::~TempDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(_path, ignored);
 }
 
 std::string Quote(const std::string& text) {

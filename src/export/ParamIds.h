@@ -1,8 +1,8 @@
 #pragma once
 
-// Identifiers of the export parameters and their groups, as the host stores them. The YMOX ones are
-// the host's own; the others are ours.
-namespace vantrel::plugin::paramid {
+/// Identifiers of the export parameters and their groups, as the host stores them. The YMOX ones are
+/// the host's own; the others are ours.
+namespace vantrel::exportjob::paramid {
 
 inline constexpr const char* TopParamGroup = "YMOXTopParamGroup";
 inline constexpr const char* VideoTabGroup = "YMOXVideoTabGroup";
@@ -26,4 +26,4 @@ inline constexpr const char* AudioRatePerSecond = "YMOXAudioRatePerSecond";
 inline constexpr const char* AudioNumChannels = "YMOXAudioNumChannels";
 inline constexpr const char* AudioSampleSize = "AudioSampleSize";
 
-}  // namespace vantrel::plugin::paramid
+}  // namespace vantrel::exportjob::paramid

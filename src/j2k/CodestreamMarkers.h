@@ -1,13 +1,13 @@
 #pragma once
-// The main header of a JPEG 2000 codestream (ISO/IEC 15444-1 annex A): what the MXF picture
-// descriptors copy from the SIZ, COD and QCD marker segments.
+// The codestream marker reader (ISO/IEC 15444-1 annex A): the main header that the MXF picture descriptors
+// copy from the SIZ, COD and QCD marker segments, and the tile-parts.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace vantrel::mxf {
+namespace vantrel::j2k {
 
 struct J2kMainHeader {
     // SIZ
@@ -32,4 +32,9 @@ struct J2kMainHeader {
 /// what is missing or malformed.
 std::optional<J2kMainHeader> ParseJ2kMainHeader(const std::uint8_t* data, std::size_t size, std::string& error);
 
-}  // namespace vantrel::mxf
+/// The bytes of each component in a codestream of the cinema profiles: the lengths of its tile-parts (SOT marker
+/// to the end of the tile-part's data) added up, tile-part k belonging to component k modulo 3. Raises
+/// base::Exception when the bytes are not such a codestream.
+std::array<std::int64_t, 3> ComponentSizes(const std::uint8_t* codestream, std::size_t size);
+
+}  // namespace vantrel::j2k

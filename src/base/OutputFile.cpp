@@ -1,16 +1,16 @@
-#include "mxf/OutputFile.h"
+#include "base/OutputFile.h"
 
 #include <cerrno>
 #include <cstring>
 #include <limits>
 
-#include "mxf/Error.h"
+#include "base/FileError.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
-namespace vantrel::mxf {
+namespace vantrel::base {
 
 namespace {
 
@@ -48,11 +48,11 @@ std::string At(std::uint64_t position, std::size_t size) {
 
 }  // namespace
 
-OutputFile::OutputFile(std::string path) : _path(std::move(path)) {
+OutputFile::OutputFile(std::string path, std::string kind) : _path(std::move(path)), _kind(std::move(kind)) {
     errno = 0;
     _file = OpenForWriting(_path);
     if (_file == nullptr) {
-        BOOST_THROW_EXCEPTION(MxfIoError(_path, "create", "cannot create the file", errno));
+        BOOST_THROW_EXCEPTION(FileError(_kind, _path, "create", "cannot create the file", errno));
     }
     // Our own buffer decides when bytes go out; the C library's would only copy them again.
     std::setvbuf(_file, nullptr, _IONBF, 0);
@@ -67,10 +67,10 @@ OutputFile::~OutputFile() {
 
 void OutputFile::EnsureWritable(const char* operation) const {
     if (_file == nullptr) {
-        BOOST_THROW_EXCEPTION(MxfIoError(_path, operation, "the file is closed", 0));
+        BOOST_THROW_EXCEPTION(FileError(_kind, _path, operation, "the file is closed", 0));
     }
     if (_failed) {
-        BOOST_THROW_EXCEPTION(MxfIoError(_path, operation, "an earlier write to the file failed", 0));
+        BOOST_THROW_EXCEPTION(FileError(_kind, _path, operation, "an earlier write to the file failed", 0));
     }
 }
 
@@ -78,7 +78,7 @@ void OutputFile::WriteOut(const std::uint8_t* data, std::size_t size, std::uint6
     errno = 0;
     if (size > 0 && std::fwrite(data, 1, size, _file) != size) {
         _failed = true;
-        BOOST_THROW_EXCEPTION(MxfIoError(_path, "write", "writing " + At(at, size), errno));
+        BOOST_THROW_EXCEPTION(FileError(_kind, _path, "write", "writing " + At(at, size), errno));
     }
 }
 
@@ -114,7 +114,7 @@ void OutputFile::Seek(std::uint64_t position) {
     errno = 0;
     if (SeekTo(_file, position) != 0) {
         _failed = true;
-        BOOST_THROW_EXCEPTION(MxfIoError(_path, "seek", "moving to byte " + std::to_string(position), errno));
+        BOOST_THROW_EXCEPTION(FileError(_kind, _path, "seek", "moving to byte " + std::to_string(position), errno));
     }
     _position = position;
 }
@@ -132,8 +132,8 @@ void OutputFile::Close() {
     _file = nullptr;
     errno = 0;
     if (std::fclose(file) != 0) {
-        BOOST_THROW_EXCEPTION(MxfIoError(_path, "close", "closing the file", errno));
+        BOOST_THROW_EXCEPTION(FileError(_kind, _path, "close", "closing the file", errno));
     }
 }
 
-}  // namespace vantrel::mxf
+}  // namespace vantrel::base

@@ -9,7 +9,11 @@
 
 #include "mxf/Types.h"
 
+#include "support/TempDirectory.h"
+
 namespace vantrel::mxf::test {
+
+using testsupport::TempDirectory;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -54,18 +58,6 @@ Bytes WavSamples(const std::filesystem::path& path);
 /// one tile-part (SOT, SOD) of `padding` zero bytes, EOC. Not decodable, but enough for the writer,
 /// which reads only the main header.
 Bytes FakeCodestream(std::uint32_t width, std::uint32_t height, std::size_t padding = 0);
-
-/// A fresh directory under the system's temporary directory, removed when destroyed.
-class TempDirectory {
-public:
-    TempDirectory();
-    ~TempDirectory();
-    const std::filesystem::path& Path() const { return _path; }
-    std::filesystem::path operator/(const std::string& name) const { return _path / name; }
-
-private:
-    std::filesystem::path _path;
-};
 
 /// True when `program` is on PATH.
 bool HaveProgram(const std::string& program);

@@ -4,9 +4,9 @@
 #include "host_api/StandardParams.h"
 #include "host_api/Suites.h"
 
-namespace vantrel::plugin {
+namespace vantrel::exportjob {
 
-// One per exporter instance. Allocated zero-filled through the host's memory suite, so it stays a
+/// One per exporter instance: the host suites it acquired. Allocated zero-filled through the host's memory suite, so it stays a
 // plain record: a suite member is null when the host did not supply that suite.
 struct ExporterInstance {
     host_api::SuiteBroker* suiteBroker;
@@ -24,4 +24,4 @@ struct ExporterInstance {
     std::int32_t videoRendererId;
 };
 
-}  // namespace vantrel::plugin
+}  // namespace vantrel::exportjob

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "MxfTestSupport.h"
-#include "mxf/J2kCodestream.h"
+#include "support/MxfTestSupport.h"
+#include "j2k/CodestreamMarkers.h"
 
-namespace vantrel::mxf::test {
+namespace vantrel::j2k::test {
+using namespace vantrel::mxf::test;
 namespace {
 
 TEST(J2kCodestream, ReadsTheReferenceMainHeader) {
@@ -69,4 +70,4 @@ TEST(J2kCodestream, RefusesMalformedMainHeaders) {
 }
 
 }  // namespace
-}  // namespace vantrel::mxf::test
+}  // namespace vantrel::j2k::test

@@ -1,7 +1,9 @@
 // JPEG 2000 codestream main header, ISO/IEC 15444-1 A.4 (SOC), A.5.1 (SIZ), A.6.1 (COD), A.6.4 (QCD).
-#include "mxf/J2kCodestream.h"
+#include "j2k/CodestreamMarkers.h"
 
-namespace vantrel::mxf {
+#include "base/Exception.h"
+
+namespace vantrel::j2k {
 
 namespace {
 
@@ -110,4 +112,33 @@ std::optional<J2kMainHeader> ParseJ2kMainHeader(const std::uint8_t* data, std::s
     return header;
 }
 
-}  // namespace vantrel::mxf
+std::array<std::int64_t, 3> ComponentSizes(const std::uint8_t* codestream, std::size_t size) {
+    const auto read16 = [&](std::size_t at) { return static_cast<std::uint32_t>(codestream[at] << 8 | codestream[at + 1]); };
+    const auto malformed = [](const char* what) {
+        BOOST_THROW_EXCEPTION(base::Exception(std::string("Not a codestream of the cinema profile: ") + what));
+    };
+    if (codestream == nullptr || size < 4 || read16(0) != 0xFF4F) {
+        malformed("no SOC marker");
+    }
+    // The main header's marker segments up to the first tile-part.
+    std::size_t at = 2;
+    while (at + 4 <= size && read16(at) != 0xFF90) {
+        at += 2 + read16(at + 2);
+    }
+    std::array<std::int64_t, 3> sizes{};
+    std::size_t tilePart = 0;
+    for (; at + 12 <= size && read16(at) == 0xFF90; ++tilePart) {
+        const std::uint32_t length = read16(at + 6) << 16 | read16(at + 8);
+        if (length < 14 || length > size - at) {
+            malformed("a tile-part length runs past the end");
+        }
+        sizes[tilePart % 3] += length;
+        at += length;
+    }
+    if (tilePart == 0 || at + 2 != size || read16(at) != 0xFFD9) {
+        malformed("the tile-parts do not end at an EOC marker");
+    }
+    return sizes;
+}
+
+}  // namespace vantrel::j2k

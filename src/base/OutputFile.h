@@ -1,24 +1,24 @@
 #pragma once
-// The track file's bytes on disk: a buffered, seekable, write-only file whose every create, write,
-// seek and close is checked.
+// A buffered, seekable, write-only file whose every create, write, seek and close is checked: the one
+// way the program writes files.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-namespace vantrel::mxf {
+namespace vantrel::base {
 
 /// A file opened for writing. Small writes are gathered in a buffer of kBufferSize bytes; a write
 /// larger than the room left goes straight to the file after the buffer. So a write the file system
 /// refuses is reported by the call that hands the bytes over (Write, Seek, Flush or Close), at the
-/// latest by Close. Every failure raises MxfIoError naming the file, the operation and the system's
+/// latest by Close. Every failure raises FileError naming the file, the operation and the system's
 /// reason; after one, the file refuses further writes.
 class OutputFile {
 public:
     static constexpr std::size_t kBufferSize = 256 * 1024;
 
-    /// Creates the file, or empties it when it exists. `path` is UTF-8.
-    explicit OutputFile(std::string path);
+    /// Creates the file, or empties it when it exists. `path` is UTF-8; `kind` names the file in messages.
+    explicit OutputFile(std::string path, std::string kind = "file");
     /// Closes the file when Close was not called, without reporting anything.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
@@ -42,6 +42,7 @@ private:
     void WriteOut(const std::uint8_t* data, std::size_t size, std::uint64_t at);
 
     std::string _path;
+    std::string _kind;
     std::FILE* _file = nullptr;
     std::vector<std::uint8_t> _buffer;  // kBufferSize bytes, of which _buffered are pending
     std::size_t _buffered = 0;
@@ -49,4 +50,4 @@ private:
     bool _failed = false;
 };
 
-}  // namespace vantrel::mxf
+}  // namespace vantrel::base

@@ -1,0 +1,492 @@
+// Reading AS-DCP track files: SMPTE 377M (partitions 6-7, header metadata 9, index tables 10,
+// random index pack 12), SMPTE 378M (OP-Atom), SMPTE 379M (generic container essence elements),
+// SMPTE 382M and 429-4 (wave and JPEG 2000 descriptors).
+#include "base/FileError.h"
+#include "mxf/MxfReader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <stdexcept>
+
+#include <boost/throw_exception.hpp>
+
+#include "mxf/ByteReader.h"
+#include "mxf/Dictionary.h"
+#include "mxf/HeaderMetadataReader.h"
+#include "mxf/IndexTableReader.h"
+#include "mxf/Rip.h"
+
+namespace vantrel::mxf {
+
+namespace {
+
+// Header metadata and index bytes are read whole; no AS-DCP file needs more than this.
+constexpr std::uint64_t kMaxMetadataBytes = 64 << 20;
+constexpr std::size_t kPassBlock = 4 << 20;
+// The smallest KLV: a key and a one-byte BER length.
+constexpr std::uint64_t kMinimumKlvSize = 17;
+
+// Partition packs: 060e2b34.02050101.0d010201.01 kk ss 00, kk 02 header, 03 body, 04 footer.
+enum class PartitionKind : std::uint8_t { Header = 0x02, Body = 0x03, Footer = 0x04 };
+
+bool IsPartitionPack(const Ul& key, PartitionKind kind) {
+    static constexpr std::array<std::uint8_t, 13> kPrefix{0x06, 0x0e, 0x2b, 0x34, 0x02, 0x05, 0x01,
+                                                          0x01, 0x0d, 0x01, 0x02, 0x01, 0x01};
+    return std::equal(kPrefix.begin(), kPrefix.end(), key.begin()) && key[13] == static_cast<std::uint8_t>(kind) &&
+           key[14] >= 1 && key[14] <= 4;
+}
+
+// Generic container essence elements (SMPTE 379M 7.1): picture item 0x15, sound item 0x16.
+bool IsEssenceElement(const Ul& key) {
+    static constexpr std::array<std::uint8_t, 12> kPrefix{0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02,
+                                                          0x01, 0x01, 0x0d, 0x01, 0x03, 0x01};
+    return std::equal(kPrefix.begin(), kPrefix.end(), key.begin()) && (key[12] == 0x15 || key[12] == 0x16);
+}
+
+[[noreturn]] void Fail(const std::string& path, std::uint64_t offset, const std::string& reason) {
+    BOOST_THROW_EXCEPTION(MxfFormatError(path, offset, reason));
+}
+
+[[noreturn]] void FailTruncated(const std::string& path, std::uint64_t offset, const std::string& reason) {
+    BOOST_THROW_EXCEPTION(MxfFormatError(path, offset, reason, MxfFormatError::Fault::Truncated));
+}
+
+// A file read at chosen offsets, every read checked against its size.
+class InputFile {
+public:
+    explicit InputFile(const std::string& path) : _path(path), _file(path, std::ios::binary) {
+        if (!_file) {
+            BOOST_THROW_EXCEPTION(base::FileError("MXF track file", path, "open", "cannot open the file for reading", errno));
+        }
+        _file.seekg(0, std::ios::end);
+        const std::streamoff end = _file.tellg();
+        if (end < 0) {
+            BOOST_THROW_EXCEPTION(base::FileError("MXF track file", path, "open", "cannot measure the file", errno));
+        }
+        _size = static_cast<std::uint64_t>(end);
+    }
+
+    std::uint64_t Size() const noexcept { return _size; }
+
+    // `size` bytes at `offset`, which must lie in the file; `what` names them for the error.
+    std::vector<std::uint8_t> ReadAt(std::uint64_t offset, std::uint64_t size, const char* what) {
+        if (offset > _size || size > _size - offset) {
+            FailTruncated(_path, offset,
+                 std::string(what) + " of " + std::to_string(size) + " bytes runs past the end of the file at byte " +
+                     std::to_string(_size));
+        }
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+        Read(offset, bytes.data(), bytes.size());
+        return bytes;
+    }
+
+    // The KLV at `offset`: its header and value, both within the file.
+    std::vector<std::uint8_t> ReadKlv(std::uint64_t offset, KlvHeader& header, const char* what) {
+        const std::uint64_t headerBytes = std::min<std::uint64_t>(16 + 9, offset < _size ? _size - offset : 0);
+        if (headerBytes < kMinimumKlvSize) {
+            FailTruncated(_path, offset, std::string(what) + " is expected here, past the end of the file at byte " +
+                                    std::to_string(_size));
+        }
+        const std::vector<std::uint8_t> start = ReadAt(offset, headerBytes, what);
+        ByteReader reader(start, offset, _path);
+        header.key = reader.Array16();
+        header.length = reader.Ber();
+        header.headerSize = reader.Offset() - offset;
+        return ReadAt(offset + header.headerSize, header.length, what);
+    }
+
+private:
+    void Read(std::uint64_t offset, std::uint8_t* into, std::size_t size) {
+        _file.clear();
+        _file.seekg(static_cast<std::streamoff>(offset));
+        _file.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(size));
+        if (static_cast<std::size_t>(_file.gcount()) != size) {
+            BOOST_THROW_EXCEPTION(base::FileError("MXF track file", _path, "read",
+                                             "the file ended at byte " + std::to_string(offset + _file.gcount()) +
+                                                 " while " + std::to_string(size) + " bytes at byte " +
+                                                 std::to_string(offset) + " were read",
+                                             0));
+        }
+    }
+
+    const std::string& _path;
+    std::ifstream _file;
+    std::uint64_t _size = 0;
+};
+
+PartitionPack ReadPartitionPack(const Ul& key, ByteReader value) {
+    PartitionPack pack;
+    pack.key = FindEntry(key);
+    pack.majorVersion = value.U16();
+    pack.minorVersion = value.U16();
+    pack.kagSize = value.U32();
+    pack.thisPartition = value.U64();
+    pack.previousPartition = value.U64();
+    pack.footerPartition = value.U64();
+    pack.headerByteCount = value.U64();
+    pack.indexByteCount = value.U64();
+    pack.indexSid = value.U32();
+    pack.bodyOffset = value.U64();
+    pack.bodySid = value.U32();
+    pack.operationalPattern = value.Array16();
+    const std::uint32_t count = value.BatchCount(16);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        pack.essenceContainers.push_back(value.Array16());
+    }
+    return pack;
+}
+
+// The random index pack at the end of the file, or nothing when the file does not end with one.
+std::optional<RandomIndexPack> ReadRip(InputFile& file, const std::string& path) {
+    if (file.Size() < 4 + kMinimumKlvSize) {
+        return std::nullopt;
+    }
+    const std::vector<std::uint8_t> tail = file.ReadAt(file.Size() - 4, 4, "the random index pack's size");
+    const std::uint64_t size = ByteReader(tail, file.Size() - 4, path).U32();
+    if (size < kMinimumKlvSize + 4 || size > file.Size()) {
+        return std::nullopt;
+    }
+    KlvHeader header;
+    const std::uint64_t offset = file.Size() - size;
+    const std::vector<std::uint8_t> value = file.ReadKlv(offset, header, "the random index pack");
+    if (!Matches(dict::RandomIndexPack, header.key)) {
+        return std::nullopt;
+    }
+    if (header.headerSize + header.length != size || header.length % 12 != 4) {
+        Fail(path, offset, "the random index pack's length " + std::to_string(header.length) +
+                               " does not fit its stated size " + std::to_string(size));
+    }
+    RandomIndexPack rip;
+    ByteReader reader(value, offset + header.headerSize, path);
+    while (reader.Remaining() > 4) {
+        RandomIndexPack::Entry entry{};
+        entry.bodySid = reader.U32();
+        entry.byteOffset = reader.U64();
+        rip.partitions.push_back(entry);
+    }
+    return rip;
+}
+
+PartitionPack ReadPartitionAt(InputFile& file, const std::string& path, std::uint64_t offset, PartitionKind kind,
+                              const char* what, std::uint64_t& packEnd) {
+    KlvHeader header;
+    const std::vector<std::uint8_t> value = file.ReadKlv(offset, header, what);
+    if (!IsPartitionPack(header.key, kind)) {
+        Fail(path, offset, std::string("no ") + what + " here but a KLV with key " + FormatUl(header.key));
+    }
+    packEnd = offset + header.headerSize + header.length;
+    return ReadPartitionPack(header.key, ByteReader(value, offset + header.headerSize, path));
+}
+
+std::vector<std::uint8_t> ReadMetadataBytes(InputFile& file, const std::string& path, std::uint64_t offset,
+                                            std::uint64_t size, const char* what) {
+    if (size > kMaxMetadataBytes) {
+        Fail(path, offset, std::string(what) + " of " + std::to_string(size) + " bytes is larger than any track file needs");
+    }
+    return file.ReadAt(offset, size, what);
+}
+
+// The essence track of the SourcePackage: the one the descriptor links, else one with a track
+// number, else its first.
+const MetadataSet* EssenceTrack(const HeaderMetadataReader& metadata, const MetadataSet& sourcePackage,
+                                const MetadataSet* descriptor) {
+    std::vector<const MetadataSet*> tracks;
+    for (const Ul& reference : sourcePackage.Array16Item(dict::Tracks)) {
+        if (const MetadataSet* track = metadata.Find(reference); track != nullptr && track->Is(dict::Track)) {
+            tracks.push_back(track);
+        }
+    }
+    if (descriptor != nullptr) {
+        if (const auto linked = descriptor->Unsigned(dict::LinkedTrackId)) {
+            for (const MetadataSet* track : tracks) {
+                if (track->Unsigned(dict::TrackId) == linked) {
+                    return track;
+                }
+            }
+        }
+    }
+    for (const MetadataSet* track : tracks) {
+        if (track->Unsigned(dict::TrackNumber).value_or(0) != 0) {
+            return track;
+        }
+    }
+    return tracks.empty() ? metadata.FirstOf(dict::Track) : tracks.front();
+}
+
+void DescribeMetadata(const HeaderMetadataReader& metadata, TrackFileDescription& description) {
+    if (const MetadataSet* preface = metadata.FirstOf(dict::Preface)) {
+        description.prefaceOperationalPattern = preface->UlItem(dict::OperationalPattern).value_or(Ul{});
+    }
+    if (const MetadataSet* identification = metadata.FirstOf(dict::Identification)) {
+        description.companyName = identification->Utf16Item(dict::CompanyName).value_or("");
+        description.productName = identification->Utf16Item(dict::ProductName).value_or("");
+        description.versionString = identification->Utf16Item(dict::VersionString).value_or("");
+    }
+    const MetadataSet* sourcePackage = metadata.FirstOf(dict::SourcePackage);
+    const MetadataSet* descriptor = nullptr;
+    if (sourcePackage != nullptr) {
+        if (const auto umid = sourcePackage->UmidItem(dict::PackageUid)) {
+            Uuid assetId{};
+            std::copy(umid->begin() + 16, umid->end(), assetId.begin());
+            description.assetId = assetId;
+        }
+        if (const auto reference = sourcePackage->UlItem(dict::Descriptor)) {
+            descriptor = metadata.Find(*reference);
+        }
+    }
+    if (descriptor == nullptr) {
+        descriptor = metadata.FirstOf(dict::RgbaEssenceDescriptor);
+    }
+    if (descriptor == nullptr) {
+        descriptor = metadata.FirstOf(dict::WaveAudioDescriptor);
+    }
+    if (sourcePackage != nullptr) {
+        if (const MetadataSet* track = EssenceTrack(metadata, *sourcePackage, descriptor)) {
+            description.editRate = track->RationalItem(dict::EditRate);
+        }
+    }
+    if (descriptor == nullptr) {
+        return;
+    }
+    description.sampleRate = descriptor->RationalItem(dict::SampleRate);
+    description.containerDuration = descriptor->Signed64(dict::ContainerDuration);
+    description.essenceContainer = descriptor->UlItem(dict::EssenceContainer).value_or(Ul{});
+    if (descriptor->Is(dict::RgbaEssenceDescriptor)) {
+        description.essence = EssenceKind::Picture;
+        PictureEssence& picture = description.picture;
+        picture.storedWidth = static_cast<std::uint32_t>(descriptor->Unsigned(dict::StoredWidth).value_or(0));
+        picture.storedHeight = static_cast<std::uint32_t>(descriptor->Unsigned(dict::StoredHeight).value_or(0));
+        picture.pictureEssenceCoding = descriptor->UlItem(dict::PictureEssenceCoding).value_or(Ul{});
+        picture.aspectRatio = descriptor->RationalItem(dict::AspectRatio).value_or(Rational{});
+        const MetadataSet* sub = nullptr;
+        for (const Ul& reference : descriptor->Array16Item(dict::SubDescriptors)) {
+            if (const MetadataSet* set = metadata.Find(reference); set != nullptr && set->Is(dict::Jpeg2000PictureSubDescriptor)) {
+                sub = set;
+            }
+        }
+        if (sub == nullptr) {
+            sub = metadata.FirstOf(dict::Jpeg2000PictureSubDescriptor);
+        }
+        if (sub != nullptr) {
+            picture.hasSubDescriptor = true;
+            picture.rsize = static_cast<std::uint16_t>(sub->Unsigned(dict::Rsize).value_or(0));
+            picture.xsize = static_cast<std::uint32_t>(sub->Unsigned(dict::Xsize).value_or(0));
+            picture.ysize = static_cast<std::uint32_t>(sub->Unsigned(dict::Ysize).value_or(0));
+            picture.csize = static_cast<std::uint16_t>(sub->Unsigned(dict::Csize).value_or(0));
+        }
+    } else if (descriptor->Is(dict::WaveAudioDescriptor)) {
+        description.essence = EssenceKind::Sound;
+        SoundEssence& sound = description.sound;
+        sound.audioSamplingRate = descriptor->RationalItem(dict::AudioSamplingRate).value_or(Rational{});
+        sound.channelCount = static_cast<std::uint32_t>(descriptor->Unsigned(dict::ChannelCount).value_or(0));
+        sound.quantizationBits = static_cast<std::uint32_t>(descriptor->Unsigned(dict::QuantizationBits).value_or(0));
+        sound.blockAlign = static_cast<std::uint32_t>(descriptor->Unsigned(dict::BlockAlign).value_or(0));
+        sound.avgBps = static_cast<std::uint32_t>(descriptor->Unsigned(dict::AvgBps).value_or(0));
+    }
+}
+
+}  // namespace
+
+MxfReader::MxfReader(std::string path) : _path(std::move(path)) {
+    InputFile file(_path);
+    TrackFileDescription& description = _description;
+    description.fileSize = file.Size();
+
+    const std::optional<RandomIndexPack> rip = ReadRip(file, _path);
+    description.hasRandomIndexPack = rip.has_value();
+
+    std::uint64_t headerPackEnd = 0;
+    description.headerPartition =
+        ReadPartitionAt(file, _path, 0, PartitionKind::Header, "header partition pack", headerPackEnd);
+    const PartitionPack& header = description.headerPartition;
+    if (header.headerByteCount == 0) {
+        Fail(_path, 0, "the header partition pack's HeaderByteCount is 0: the file holds no header metadata");
+    }
+    const std::vector<std::uint8_t> metadataBytes =
+        ReadMetadataBytes(file, _path, headerPackEnd, header.headerByteCount, "the header metadata");
+    const HeaderMetadataReader metadata(ByteReader(metadataBytes, headerPackEnd, _path));
+    DescribeMetadata(metadata, description);
+
+    // Interop: the essence follows the header metadata. SMPTE: it follows a body partition pack.
+    description.essenceStart = headerPackEnd + header.headerByteCount;
+    if (rip) {
+        for (const RandomIndexPack::Entry& entry : rip->partitions) {
+            if (entry.bodySid != 0 && entry.byteOffset != 0) {
+                std::uint64_t bodyPackEnd = 0;
+                const PartitionPack body =
+                    ReadPartitionAt(file, _path, entry.byteOffset, PartitionKind::Body, "body partition pack", bodyPackEnd);
+                if (body.headerByteCount > file.Size() || body.indexByteCount > file.Size()) {
+                    Fail(_path, entry.byteOffset, "the body partition pack's byte counts run past the end of the file");
+                }
+                description.essenceStart = bodyPackEnd + body.headerByteCount + body.indexByteCount;
+                break;
+            }
+        }
+    }
+
+    std::uint64_t footerOffset = header.footerPartition;
+    if (footerOffset == 0 && rip && !rip->partitions.empty()) {
+        footerOffset = rip->partitions.back().byteOffset;
+    }
+    if (footerOffset <= description.essenceStart) {
+        Fail(_path, 0, "the footer partition is said to be at byte " + std::to_string(footerOffset) +
+                           ", not after the essence start at byte " + std::to_string(description.essenceStart));
+    }
+    std::uint64_t footerPackEnd = 0;
+    description.footerPartition =
+        ReadPartitionAt(file, _path, footerOffset, PartitionKind::Footer, "footer partition pack", footerPackEnd);
+    description.essenceEnd = footerOffset;
+    const PartitionPack& footer = description.footerPartition;
+    if (footer.headerByteCount > file.Size()) {
+        Fail(_path, footerOffset, "the footer partition pack's HeaderByteCount runs past the end of the file");
+    }
+    const std::vector<std::uint8_t> indexBytes = ReadMetadataBytes(
+        file, _path, footerPackEnd + footer.headerByteCount, footer.indexByteCount, "the footer's index table");
+    const IndexTableReader index(ByteReader(indexBytes, footerPackEnd + footer.headerByteCount, _path), metadata.Primer());
+
+    std::vector<IndexSegment> segments = index.Segments();
+    std::stable_sort(segments.begin(), segments.end(),
+                     [](const IndexSegment& a, const IndexSegment& b) { return a.startPosition < b.startPosition; });
+    const std::uint64_t essenceBytes = description.essenceEnd - description.essenceStart;
+    for (const IndexSegment& segment : segments) {
+        description.indexDuration += std::max<std::int64_t>(segment.duration, 0);
+        if (segment.editUnitByteCount != 0) {
+            if (segment.editUnitByteCount < kMinimumKlvSize) {
+                Fail(_path, segment.offset, "an EditUnitByteCount of " + std::to_string(segment.editUnitByteCount) +
+                                                " bytes, smaller than any essence element");
+            }
+            description.editUnitByteCount = segment.editUnitByteCount;
+        }
+        for (const std::uint64_t streamOffset : segment.streamOffsets) {
+            _frameOffsets.push_back(description.essenceStart + std::min(streamOffset, essenceBytes));
+        }
+    }
+    if (description.editUnitByteCount != 0 && _frameOffsets.empty()) {
+        _constantSizeFrames = std::min<std::int64_t>(description.indexDuration,
+                                                     static_cast<std::int64_t>(essenceBytes / description.editUnitByteCount));
+    }
+}
+
+std::int64_t MxfReader::FrameCount() const noexcept {
+    return _frameOffsets.empty() ? _constantSizeFrames : static_cast<std::int64_t>(_frameOffsets.size());
+}
+
+std::uint64_t MxfReader::FrameOffset(std::int64_t frame) const {
+    if (frame < 0 || frame >= FrameCount()) {
+        BOOST_THROW_EXCEPTION(std::out_of_range("frame " + std::to_string(frame) + " is not in the index of " + _path));
+    }
+    if (!_frameOffsets.empty()) {
+        return _frameOffsets[static_cast<std::size_t>(frame)];
+    }
+    return _description.essenceStart + static_cast<std::uint64_t>(frame) * _description.editUnitByteCount;
+}
+
+std::vector<std::uint8_t> MxfReader::ReadFrame(std::int64_t frame) const {
+    const std::uint64_t offset = FrameOffset(frame);
+    InputFile file(_path);
+    KlvHeader header;
+    if (offset + kMinimumKlvSize > _description.essenceEnd) {
+        Fail(_path, offset, "frame " + std::to_string(frame) + " lies past the essence, which ends at byte " +
+                                std::to_string(_description.essenceEnd));
+    }
+    std::vector<std::uint8_t> value = file.ReadKlv(offset, header, "an essence element");
+    if (!IsEssenceElement(header.key)) {
+        Fail(_path, offset, "frame " + std::to_string(frame) + " is a KLV with key " + FormatUl(header.key) +
+                                ", not an essence element");
+    }
+    if (offset + header.headerSize + header.length > _description.essenceEnd) {
+        Fail(_path, offset, "frame " + std::to_string(frame) + " of " + std::to_string(header.length) +
+                                " bytes runs past the essence, which ends at byte " +
+                                std::to_string(_description.essenceEnd));
+    }
+    return value;
+}
+
+std::optional<MxfFormatError> MxfReader::ReadSequentially(const ByteObserver& bytes, const FrameObserver& frames) const {
+    std::ifstream file(_path, std::ios::binary);
+    if (!file) {
+        BOOST_THROW_EXCEPTION(base::FileError("MXF track file", _path, "open", "cannot open the file for reading", errno));
+    }
+    std::uint64_t position = 0;
+    std::vector<std::uint8_t> block(kPassBlock);
+    // Reads `size` bytes into `into` and hands them on; false when the file ends first.
+    const auto read = [&](std::uint8_t* into, std::size_t size) {
+        file.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(size));
+        const auto got = static_cast<std::size_t>(file.gcount());
+        if (got != 0) {
+            bytes(into, got);
+        }
+        position += got;
+        return got == size;
+    };
+    const auto skipTo = [&](std::uint64_t offset) {
+        while (position < offset) {
+            if (!read(block.data(), static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), offset - position)))) {
+                return false;
+            }
+        }
+        return true;
+    };
+
+    std::optional<MxfFormatError> fault;
+    const auto stop = [&](std::uint64_t offset, const std::string& reason) { fault.emplace(_path, offset, reason); };
+    const auto ended = [&](const std::string& reason) {
+        fault.emplace(_path, position, reason, MxfFormatError::Fault::Truncated);
+    };
+    std::vector<std::uint8_t> value;
+    const std::int64_t count = FrameCount();
+    for (std::int64_t frame = 0; frame < count && !fault; ++frame) {
+        const std::string name = "frame " + std::to_string(frame);
+        const std::uint64_t offset = FrameOffset(frame);
+        if (offset < position) {
+            stop(offset, name + " starts inside the frame before it");
+            break;
+        }
+        if (offset + kMinimumKlvSize > _description.essenceEnd) {
+            stop(offset, name + " lies past the essence, which ends at byte " + std::to_string(_description.essenceEnd));
+            break;
+        }
+        std::array<std::uint8_t, 16 + 9> head{};
+        if (!skipTo(offset) || !read(head.data(), kMinimumKlvSize)) {
+            ended("the file ends before " + name);
+            break;
+        }
+        const std::size_t berBytes = head[16] < 0x80 ? 0 : head[16] & 0x7f;
+        if (berBytes > 8 || (head[16] >= 0x80 && berBytes == 0)) {
+            stop(offset + 16, name + " has a BER length of " + std::to_string(berBytes) + " bytes");
+            break;
+        }
+        if (!read(head.data() + kMinimumKlvSize, berBytes)) {
+            ended("the file ends inside " + name + "'s length");
+            break;
+        }
+        ByteReader reader(std::span<const std::uint8_t>(head.data(), kMinimumKlvSize + berBytes), offset, _path);
+        const Ul key = reader.Array16();
+        const std::uint64_t length = reader.Ber();
+        if (!IsEssenceElement(key)) {
+            stop(offset, name + " is a KLV with key " + FormatUl(key) + ", not an essence element");
+            break;
+        }
+        if (length > _description.essenceEnd - position) {
+            stop(offset, name + " of " + std::to_string(length) + " bytes runs past the essence, which ends at byte " +
+                             std::to_string(_description.essenceEnd));
+            break;
+        }
+        value.resize(static_cast<std::size_t>(length));
+        if (!read(value.data(), value.size())) {
+            ended("the file ends inside " + name);
+            break;
+        }
+        frames(frame, value);
+    }
+    while (read(block.data(), block.size())) {
+    }
+    if (position != _description.fileSize && !fault) {
+        ended("the file is " + std::to_string(position) + " bytes long now, " +
+                           std::to_string(_description.fileSize) + " when it was opened");
+    }
+    return fault;
+}
+
+}  // namespace vantrel::mxf

@@ -1,0 +1,14 @@
+#pragma once
+// The findings of a verification as JSON, for scripts.
+#include <string>
+
+#include "verify/VerificationResult.h"
+
+namespace vantrel::verify {
+
+/// One JSON object: "package", "errors", "warnings", "notes" (each with "severity", "code",
+/// "file" and "message") and "pictures" (each with "file", "editRate", "frameBudget" and
+/// "frameBytes"), then a line end.
+std::string JsonReport(const VerificationResult& result);
+
+}  // namespace vantrel::verify

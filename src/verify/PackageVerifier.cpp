@@ -1,0 +1,426 @@
+// Interop packages: the asset map and volume index locate the files of the volume, the packing
+// list digests them, the composition playlist plays the track files by their ids.
+#include "verify/PackageVerifier.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <optional>
+#include <set>
+#include <thread>
+
+#include "mxf/Rates.h"
+#include "verify/FileDigest.h"
+#include "verify/PackageDocuments.h"
+#include "verify/TrackFileCheck.h"
+
+namespace vantrel::verify {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The volume's documents have fixed names; some tools add ".xml".
+std::optional<fs::path> FindDocument(const fs::path& directory, const std::string& name) {
+    for (const std::string& candidate : {name, name + ".xml"}) {
+        std::error_code error;
+        if (fs::is_regular_file(directory / candidate, error)) {
+            return directory / candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+// A file the asset map locates.
+struct LocatedFile {
+    std::string name;  // the asset map's path
+    fs::path path;
+    bool present = false;
+    std::uint64_t size = 0;
+};
+
+// One file to read: digested, and checked as a track file when the packing list says it is one.
+struct ReadJob {
+    const PackingListAsset* asset;
+    const LocatedFile* file;
+    bool trackFile;
+    TrackFileResult result;
+};
+
+bool IsInside(const fs::path& directory, const fs::path& path) {
+    const fs::path relative = path.lexically_normal().lexically_relative(directory.lexically_normal());
+    return !relative.empty() && *relative.begin() != ".." && *relative.begin() != ".";
+}
+
+std::string RateText(const EditRate& rate) { return std::to_string(rate.numerator) + " " + std::to_string(rate.denominator); }
+
+bool SameRate(const EditRate& playlist, const mxf::Rational& file) {
+    return playlist.numerator * file.denominator == static_cast<std::int64_t>(file.numerator) * playlist.denominator;
+}
+
+bool IsBase64Digest(const std::string& hash) {
+    if (hash.size() != 28 || hash[27] != '=') {
+        return false;
+    }
+    return std::all_of(hash.begin(), hash.begin() + 27,
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '/'; });
+}
+
+void RunJobs(std::vector<ReadJob>& jobs, unsigned threads) {
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            ReadJob& job = jobs[i];
+            try {
+                if (job.trackFile) {
+                    job.result = CheckTrackFile(job.file->path, job.file->name);
+                } else {
+                    job.result.name = job.file->name;
+                    job.result.digest = FileDigest::OfFile(job.file->path);
+                }
+            } catch (const std::exception& error) {
+                job.result.findings.Error(NoteCode::MissingAsset, job.file->name, std::string("cannot be read: ") + error.what());
+            }
+        }
+    };
+    const unsigned count = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(jobs.size())));
+    std::vector<std::jthread> workers;
+    for (unsigned i = 1; i < count; ++i) {
+        workers.emplace_back(work);
+    }
+    work();
+}
+
+class Verification {
+public:
+    Verification(fs::path directory, unsigned threads) : _directory(std::move(directory)), _threads(threads) {}
+
+    VerificationResult Run() {
+        VerificationResult result;
+        result.directory = _directory;
+        Check();
+        result.notes = _findings.Notes();
+        for (const ReadJob& job : _jobs) {
+            result.bytesRead += job.file->size;
+            if (!job.result.frameBytes.empty()) {
+                PictureFrameSizes sizes;
+                sizes.file = job.file->name;
+                sizes.editRate = job.result.description->editRate.value_or(mxf::Rational{24, 1});
+                sizes.frameBudget = job.result.frameBudget;
+                sizes.frameBytes = job.result.frameBytes;
+                result.pictures.push_back(std::move(sizes));
+            }
+        }
+        return result;
+    }
+
+private:
+    void Check() {
+        std::error_code error;
+        if (!fs::is_directory(_directory, error)) {
+            _findings.Error(NoteCode::MissingDocument, _directory.string(), "not a directory");
+            return;
+        }
+        const std::optional<fs::path> volumeIndex = FindDocument(_directory, "VOLINDEX");
+        if (volumeIndex) {
+            CheckVolumeIndex(*volumeIndex, volumeIndex->filename().string(), _findings);
+        } else {
+            _findings.Error(NoteCode::MissingDocument, "VOLINDEX", "the volume has no VOLINDEX");
+        }
+        const std::optional<fs::path> assetMapPath = FindDocument(_directory, "ASSETMAP");
+        if (!assetMapPath) {
+            _findings.Error(NoteCode::MissingDocument, "ASSETMAP", "the volume has no ASSETMAP: nothing can be located");
+            return;
+        }
+        _assetMapName = assetMapPath->filename().string();
+        _listed.insert(assetMapPath->filename().string());
+        if (volumeIndex) {
+            _listed.insert(volumeIndex->filename().string());
+        }
+        const std::optional<AssetMap> assetMap = ReadAssetMap(*assetMapPath, _assetMapName, _findings);
+        if (!assetMap) {
+            return;
+        }
+        Locate(*assetMap);
+        ReadPackingLists(*assetMap);
+        ReadAssets();
+        CheckPlaylists();
+        CheckUnlistedFiles();
+    }
+
+    void Locate(const AssetMap& assetMap) {
+        for (const AssetMapAsset& asset : assetMap.assets) {
+            LocatedFile file;
+            file.name = asset.path;
+            const fs::path relative(asset.path);
+            file.path = _directory / relative;
+            if (relative.has_root_path() || !IsInside(_directory, file.path)) {
+                _findings.Error(NoteCode::UnsafeAssetPath, _assetMapName,
+                                "asset urn:uuid:" + asset.id + " has the path '" + asset.path +
+                                    "', which leads outside the volume; expected a path within it");
+                _refused.insert(asset.id);
+                continue;
+            }
+            std::error_code error;
+            file.present = fs::is_regular_file(file.path, error);
+            if (!file.present) {
+                _findings.Error(NoteCode::MissingAsset, asset.path,
+                                "the asset map locates urn:uuid:" + asset.id + " here, and there is no such file");
+            } else {
+                file.size = fs::file_size(file.path, error);
+                _listed.insert(relative.lexically_normal().string());
+                if (asset.length && *asset.length != file.size) {
+                    _findings.Error(NoteCode::MismatchedChunkLength, _assetMapName,
+                                    "the chunk of " + asset.path + " has the Length " + std::to_string(*asset.length) +
+                                        ", the file has " + std::to_string(file.size) + " bytes");
+                }
+            }
+            _located.emplace(asset.id, std::move(file));
+        }
+    }
+
+    const LocatedFile* Located(const std::string& id) const {
+        const auto found = _located.find(id);
+        return found == _located.end() || !found->second.present ? nullptr : &found->second;
+    }
+
+    void ReadPackingLists(const AssetMap& assetMap) {
+        for (const AssetMapAsset& asset : assetMap.assets) {
+            if (!asset.packingList) {
+                continue;
+            }
+            const LocatedFile* file = Located(asset.id);
+            if (file == nullptr) {
+                continue;  // already a note
+            }
+            std::optional<PackingList> list = ReadPackingList(file->path, file->name, _findings);
+            if (!list) {
+                continue;
+            }
+            if (!list->id.empty() && list->id != asset.id) {
+                _findings.Error(NoteCode::MismatchedIdentifier, file->name,
+                                "the packing list's Id is urn:uuid:" + list->id + ", the asset map lists it as urn:uuid:" +
+                                    asset.id);
+            }
+            _packingLists.push_back(std::move(*list));
+        }
+        if (_packingLists.empty() && std::none_of(assetMap.assets.begin(), assetMap.assets.end(),
+                                                  [](const AssetMapAsset& asset) { return asset.packingList; })) {
+            _findings.Error(NoteCode::MissingDocument, _assetMapName, "no asset is flagged as the packing list");
+        }
+    }
+
+    void ReadAssets() {
+        for (const PackingList& list : _packingLists) {
+            for (const PackingListAsset& asset : list.assets) {
+                if (asset.id.empty() || _refused.contains(asset.id)) {
+                    continue;
+                }
+                _packed[asset.id] = &asset;
+                if (!asset.hash.empty() && !IsBase64Digest(asset.hash)) {
+                    _findings.Error(NoteCode::MalformedHash, list.file,
+                                    "asset urn:uuid:" + asset.id + " has the Hash '" + asset.hash +
+                                        "', expected the Base64 of a 20-byte SHA-1");
+                }
+                const LocatedFile* file = Located(asset.id);
+                if (file == nullptr) {
+                    if (!_located.contains(asset.id)) {
+                        _findings.Error(NoteCode::MissingAsset, list.file,
+                                        "the packing list holds urn:uuid:" + asset.id +
+                                            ", which the asset map does not locate");
+                    }
+                    continue;
+                }
+                if (asset.size && *asset.size != file->size) {
+                    _findings.Error(NoteCode::MismatchedSize, file->name,
+                                    "the packing list gives the Size " + std::to_string(*asset.size) + ", the file has " +
+                                        std::to_string(file->size) + " bytes");
+                }
+                const bool trackFile = asset.type == kPictureType || asset.type == kSoundType;
+                _jobs.push_back(ReadJob{&asset, file, trackFile, {}});
+            }
+        }
+        RunJobs(_jobs, _threads);
+        for (ReadJob& job : _jobs) {
+            _findings.Append(job.result.findings);
+            if (job.asset->hash != job.result.digest && !job.result.digest.empty()) {
+                _findings.Error(NoteCode::MismatchedHash, job.file->name,
+                                "the packing list gives the SHA-1 " + job.asset->hash + ", the file's is " +
+                                    job.result.digest);
+            }
+            _results[job.asset->id] = &job;
+        }
+    }
+
+    void CheckPlaylists() {
+        std::set<std::string> played;
+        bool anyPlaylist = false;
+        for (const PackingList& list : _packingLists) {
+            for (const PackingListAsset& asset : list.assets) {
+                if (asset.type != kPlaylistType) {
+                    continue;
+                }
+                anyPlaylist = true;
+                const LocatedFile* file = Located(asset.id);
+                if (file == nullptr) {
+                    continue;
+                }
+                const std::optional<CompositionPlaylist> playlist = ReadPlaylist(file->path, file->name, _findings);
+                if (!playlist) {
+                    continue;
+                }
+                if (!playlist->id.empty() && playlist->id != asset.id) {
+                    _findings.Error(NoteCode::MismatchedIdentifier, file->name,
+                                    "the playlist's Id is urn:uuid:" + playlist->id +
+                                        ", the packing list holds it as urn:uuid:" + asset.id);
+                }
+                for (const PlaylistReel& reel : playlist->reels) {
+                    CheckReel(*playlist, reel, played);
+                }
+            }
+        }
+        if (!anyPlaylist && !_packingLists.empty()) {
+            _findings.Error(NoteCode::MissingDocument, _packingLists.front().file, "the packing list holds no playlist");
+        }
+        for (const ReadJob& job : _jobs) {
+            if (job.trackFile && !played.contains(job.asset->id)) {
+                _findings.Warning(NoteCode::UnreferencedAsset, job.file->name, "no playlist plays this track file");
+            }
+        }
+    }
+
+    void CheckReel(const CompositionPlaylist& playlist, const PlaylistReel& reel, std::set<std::string>& played) {
+        const std::string& cpl = playlist.file;
+        std::optional<std::int64_t> pictureDuration;
+        std::optional<std::int64_t> soundDuration;
+        std::optional<EditRate> pictureRate;
+        std::optional<EditRate> soundRate;
+        for (const PlaylistTrack& track : reel.tracks) {
+            const std::string kind = track.picture ? "MainPicture" : "MainSound";
+            const std::string where = kind + " urn:uuid:" + track.id;
+            (track.picture ? pictureDuration : soundDuration) = track.PlayedDuration();
+            (track.picture ? pictureRate : soundRate) = track.editRate;
+            if (track.intrinsicDuration && track.entryPoint + track.PlayedDuration() > *track.intrinsicDuration) {
+                _findings.Error(NoteCode::OverlongDuration, cpl,
+                                where + " plays from EntryPoint " + std::to_string(track.entryPoint) + " for " +
+                                    std::to_string(track.PlayedDuration()) + " frames, past its IntrinsicDuration " +
+                                    std::to_string(*track.intrinsicDuration));
+            }
+            if (track.frameRate && track.editRate && *track.frameRate != *track.editRate) {
+                _findings.Warning(NoteCode::MismatchedEditRate, cpl,
+                                  where + " has the FrameRate " + RateText(*track.frameRate) + " and the EditRate " +
+                                      RateText(*track.editRate));
+            }
+            if (track.id.empty()) {
+                continue;
+            }
+            played.insert(track.id);
+            const auto packed = _packed.find(track.id);
+            if (packed == _packed.end()) {
+                if (!_refused.contains(track.id)) {
+                    _findings.Error(NoteCode::MissingAsset, cpl,
+                                    where + " is in no packing list of the volume");
+                }
+                continue;
+            }
+            const std::string_view expectedType = track.picture ? kPictureType : kSoundType;
+            if (packed->second->type != expectedType) {
+                _findings.Error(NoteCode::MismatchedAssetType, cpl,
+                                where + " is packed with the Type '" + packed->second->type + "', expected '" +
+                                    std::string(expectedType) + "'");
+            }
+            const auto read = _results.find(track.id);
+            if (read == _results.end()) {
+                continue;
+            }
+            const TrackFileResult& result = read->second->result;
+            if (track.hash && *track.hash != result.digest && !result.digest.empty()) {
+                _findings.Error(NoteCode::MismatchedHash, cpl,
+                                where + " gives the SHA-1 " + *track.hash + ", the file's is " + result.digest);
+            }
+            if (!result.description) {
+                continue;
+            }
+            CheckTrack(cpl, where, track, result);
+        }
+        if (pictureDuration && soundDuration && *pictureDuration != *soundDuration) {
+            _findings.Error(NoteCode::MismatchedReelDuration, cpl,
+                            "reel urn:uuid:" + reel.id + " plays " + std::to_string(*pictureDuration) +
+                                " picture frames and " + std::to_string(*soundDuration) + " sound frames");
+        }
+        if (pictureRate && soundRate && *pictureRate != *soundRate) {
+            _findings.Error(NoteCode::MismatchedEditRate, cpl,
+                            "reel urn:uuid:" + reel.id + " has the picture EditRate " + RateText(*pictureRate) +
+                                " and the sound EditRate " + RateText(*soundRate));
+        }
+    }
+
+    void CheckTrack(const std::string& cpl, const std::string& where, const PlaylistTrack& track,
+                    const TrackFileResult& result) {
+        const mxf::TrackFileDescription& description = *result.description;
+        const mxf::EssenceKind expected = track.picture ? mxf::EssenceKind::Picture : mxf::EssenceKind::Sound;
+        if (description.essence != expected && description.essence != mxf::EssenceKind::Unknown) {
+            _findings.Error(NoteCode::MismatchedAssetType, result.name,
+                            "the playlist plays it as " + where + ", and it holds " +
+                                (description.essence == mxf::EssenceKind::Picture ? "pictures" : "sound"));
+        }
+        if (description.assetId) {
+            const mxf::Uuid& id = *description.assetId;
+            static constexpr char kHex[] = "0123456789abcdef";
+            std::string text;
+            for (std::size_t i = 0; i < id.size(); ++i) {
+                if (i == 4 || i == 6 || i == 8 || i == 10) {
+                    text += '-';
+                }
+                text += kHex[id[i] >> 4];
+                text += kHex[id[i] & 15];
+            }
+            if (text != track.id) {
+                _findings.Error(NoteCode::MismatchedIdentifier, result.name,
+                                "the file's asset UUID is " + text + ", the playlist plays it as urn:uuid:" + track.id);
+            }
+        }
+        if (track.editRate && description.editRate && !SameRate(*track.editRate, *description.editRate)) {
+            _findings.Error(NoteCode::MismatchedEditRate, cpl,
+                            where + " has the EditRate " + RateText(*track.editRate) + ", its track file " +
+                                mxf::RationalText(description.editRate->numerator, description.editRate->denominator));
+        }
+        const std::int64_t frames = description.containerDuration.value_or(result.frames);
+        if (track.intrinsicDuration && *track.intrinsicDuration != frames) {
+            _findings.Error(NoteCode::MismatchedIntrinsicDuration, cpl,
+                            where + " has the IntrinsicDuration " + std::to_string(*track.intrinsicDuration) +
+                                ", its track file holds " + std::to_string(frames) + " frames");
+        }
+    }
+
+    void CheckUnlistedFiles() {
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(_directory, error)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file(error) && !_listed.contains(name)) {
+                _findings.Warning(NoteCode::UnlistedFile, name, "the asset map does not list this file");
+            }
+        }
+    }
+
+    fs::path _directory;
+    unsigned _threads;
+    Findings _findings;
+    std::string _assetMapName;
+    std::map<std::string, LocatedFile> _located;  // by asset id
+    std::set<std::string> _refused;  // ids whose path leads outside the volume
+    std::set<std::string> _listed;   // names of the volume's files that the asset map lists
+    std::vector<PackingList> _packingLists;
+    std::map<std::string, const PackingListAsset*> _packed;
+    std::vector<ReadJob> _jobs;
+    std::map<std::string, const ReadJob*> _results;
+};
+
+}  // namespace
+
+PackageVerifier::PackageVerifier(std::filesystem::path directory, unsigned threads)
+    : _directory(std::move(directory)), _threads(threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : threads) {}
+
+VerificationResult PackageVerifier::Verify() const { return Verification(_directory, _threads).Run(); }
+
+}  // namespace vantrel::verify

@@ -1,0 +1,31 @@
+#pragma once
+// The checks of one track file that need nothing but the file: its digest, its Interop labels and
+// structure, its durations and index, and every frame of its essence, all in one read of the file.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mxf/TrackFileDescription.h"
+#include "verify/Findings.h"
+
+namespace vantrel::verify {
+
+struct TrackFileResult {
+    std::string name;
+    std::string digest;  ///< Base64 SHA-1 of the file's bytes
+    /// What the reader found; nothing when the structure could not be read.
+    std::optional<mxf::TrackFileDescription> description;
+    std::int64_t frames = 0;  ///< frames the index locates
+    Findings findings;
+    std::vector<std::uint32_t> frameBytes;  ///< pictures: the bytes of every frame read
+    std::uint64_t frameBudget = 0;          ///< pictures: the most bytes a frame may have
+};
+
+/// Reads the track file `name` at `path` once, front to back, digesting every byte while its
+/// frames are checked. Raises base::IOException (a base::FileError) only when the file cannot
+/// be read at all; every fault of its content is a note.
+TrackFileResult CheckTrackFile(const std::filesystem::path& path, const std::string& name);
+
+}  // namespace vantrel::verify

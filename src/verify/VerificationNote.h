@@ -1,0 +1,69 @@
+#pragma once
+// One finding of the package verifier: how grave it is, what kind it is, the file it concerns and
+// what was expected there.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vantrel::verify {
+
+/// An error makes a package unfit to play; a warning is worth a look but does not.
+enum class Severity : std::uint8_t { Error, Warning };
+
+/// The kinds of finding, each named for what is wrong.
+enum class NoteCode : std::uint8_t {
+    // Documents and references.
+    MissingDocument,        ///< no ASSETMAP, VOLINDEX, packing list or playlist
+    MalformedDocument,      ///< not well-formed XML, or an element it must hold is missing or not a number
+    UnexpectedNamespace,    ///< a root element outside the Interop namespace of its document
+    MalformedIdentifier,    ///< an Id that is not urn:uuid: and a UUID
+    DuplicateIdentifier,    ///< two assets of one document with one Id
+    MismatchedIdentifier,   ///< a document's or track file's own Id differs from the Id it is listed under
+    UnsafeAssetPath,        ///< an ASSETMAP path that is absolute or leads outside the volume
+    MissingAsset,           ///< a file or asset that a document names and that is not there
+    MismatchedChunkLength,  ///< an ASSETMAP chunk Length other than the file's size
+    MismatchedSize,         ///< a packing-list Size other than the file's size
+    MismatchedHash,         ///< a packing-list (or playlist) Hash other than the file's SHA-1
+    MalformedHash,          ///< a Hash that is not the Base64 of 20 bytes
+    UnknownAssetType,       ///< a packing-list Type that is none of the Interop ones (warning)
+    MismatchedAssetType,    ///< a playlist asset whose file holds other essence than its element says
+    UnreferencedAsset,      ///< a packed track file that no playlist plays (warning)
+    UnlistedFile,           ///< a file of the volume that the ASSETMAP does not list (warning)
+    // Track files.
+    MalformedTrackFile,           ///< an MXF structure that cannot be read
+    TruncatedTrackFile,           ///< an MXF structure that leads past the end of the file
+    UnexpectedLabel,              ///< an operational pattern, essence container or coding label that is not the Interop one
+    MissingRandomIndexPack,       ///< no random index pack at the end (warning)
+    MismatchedEditRate,           ///< edit rates of the playlist, the track and the descriptor differ
+    MismatchedIntrinsicDuration,  ///< the playlist's IntrinsicDuration differs from the frames of the track file
+    OverlongDuration,             ///< EntryPoint + Duration beyond the IntrinsicDuration
+    MismatchedReelDuration,       ///< picture and sound of one reel play for different durations
+    MissingFrame,                 ///< the index holds fewer frames than the track file's duration
+    UnreadableFrame,              ///< a frame that is not where the index says, or not an essence element
+    // Picture frames.
+    MalformedCodestream,      ///< a frame whose codestream main header cannot be read
+    NonconformingCodestream,  ///< a codestream outside the DCI 2K or 4K profile
+    MismatchedPictureSize,    ///< codestream, descriptor and container sizes that differ
+    OversizedFrame,           ///< a frame above the byte budget of its edit rate
+    OversizedComponent,       ///< a component above 1041666 bytes (at 24 frames per second)
+    // Sound.
+    UnsupportedBitDepth,      ///< samples of another size than 24 bits
+    UnsupportedSamplingRate,  ///< a sampling rate other than 48 kHz
+    UnsupportedChannelCount,  ///< no channels, or more than 16
+    MismatchedBlockAlign,     ///< BlockAlign other than 3 bytes per channel
+    MismatchedFrameSize,      ///< a sound frame that is not one edit unit of whole samples
+};
+
+/// The code's name, as reports print it ("MismatchedHash").
+std::string_view CodeName(NoteCode code);
+/// "error" or "warning".
+std::string_view SeverityName(Severity severity);
+
+struct VerificationNote {
+    Severity severity = Severity::Error;
+    NoteCode code = NoteCode::MalformedDocument;
+    std::string file;     ///< the file's name within the package (or the package directory)
+    std::string message;  ///< what was found, and what was expected
+};
+
+}  // namespace vantrel::verify

@@ -1,0 +1,202 @@
+// The verifier on a package exported through the plug-in and on one another tool made: neither
+// has an error. Then copies of ours, each damaged in one way, each give exactly the findings that
+// damage causes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "mxf/J2kTrackFileWriter.h"
+#include "mxf/MxfReader.h"
+#include "verify/PackageVerifier.h"
+#include "verify/VerifyTestSupport.h"
+
+namespace vantrel::verify::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Describe(const std::vector<VerificationNote>& notes) {
+    std::string text;
+    for (const VerificationNote& note : notes) {
+        text += "\n  " + std::string(SeverityName(note.severity)) + " " + std::string(CodeName(note.code)) + " " +
+                note.file + ": " + note.message;
+    }
+    return text.empty() ? " none" : text;
+}
+
+// "error MismatchedHash" for every note, sorted.
+std::vector<std::string> Kinds(const std::vector<VerificationNote>& notes) {
+    std::vector<std::string> kinds;
+    for (const VerificationNote& note : notes) {
+        kinds.push_back(std::string(SeverityName(note.severity)) + " " + std::string(CodeName(note.code)));
+    }
+    std::sort(kinds.begin(), kinds.end());
+    return kinds;
+}
+
+TEST(PackageVerifierTest, OurExportHasNoFinding) {
+    const VerificationResult result = PackageVerifier(ExportedPackage()).Verify();
+    EXPECT_TRUE(result.notes.empty()) << Describe(result.notes);
+    ASSERT_EQ(result.pictures.size(), 1u);
+    EXPECT_EQ(result.pictures[0].frameBytes.size(), 24u);
+    EXPECT_EQ(result.pictures[0].frameBudget, 1302083u);
+    EXPECT_EQ(result.bytesRead, fs::file_size(PackageFile(ExportedPackage(), "_video.mxf")) +
+                                    fs::file_size(PackageFile(ExportedPackage(), "_audio.mxf")) +
+                                    fs::file_size(PackageFile(ExportedPackage(), "CPL_", true)));
+}
+
+// Made by another tool, signed, with a Hash in its playlist: no error. Its codestreams carry 2
+// guard bits, which is worth a warning and no more.
+TEST(PackageVerifierTest, OtherToolsPackageHasNoError) {
+    const fs::path package = fs::path(VANTREL_SHARED_DIR) / "fixtures" / "interop-package";
+    if (!fs::exists(package)) {
+        GTEST_SKIP() << "no fixture package at " << package << " (the shared folder is absent)";
+    }
+    const VerificationResult result = PackageVerifier(package).Verify();
+    EXPECT_FALSE(result.HasErrors()) << Describe(result.notes);
+    EXPECT_THAT(Kinds(result.notes), testing::ElementsAre("warning NonconformingCodestream")) << Describe(result.notes);
+    ASSERT_EQ(result.pictures.size(), 1u);
+    EXPECT_EQ(result.pictures[0].frameBytes.size(), 24u);
+}
+
+TEST(PackageVerifierTest, ADirectoryWithoutPackage) {
+    TempDirectory empty;
+    const VerificationResult result = PackageVerifier(empty.Path()).Verify();
+    EXPECT_THAT(Kinds(result.notes), testing::ElementsAre("error MissingDocument", "error MissingDocument"))
+        << Describe(result.notes);
+}
+
+// A codestream with COM marker segments after its SIZ, `bytes` of them in all: larger, with every
+// component as it was.
+std::vector<std::uint8_t> Padded(std::vector<std::uint8_t> codestream, std::size_t bytes) {
+    const std::size_t sizEnd = 4 + (codestream[4] << 8 | codestream[5]);
+    std::vector<std::uint8_t> comments;
+    while (comments.size() < bytes) {
+        const std::size_t length = 65535;
+        comments.insert(comments.end(), {0xff, 0x64, 0xff, 0xff, 0x00, 0x01});
+        comments.resize(comments.size() + length - 4, 'x');
+    }
+    codestream.insert(codestream.begin() + static_cast<std::ptrdiff_t>(sizEnd), comments.begin(), comments.end());
+    return codestream;
+}
+
+// Writes the picture track file anew with frame 3 above the budget.
+void OversizeFrame(const fs::path& package) {
+    const fs::path path = PackageFile(package, "_video.mxf");
+    const fs::path copy = package / "original.mxf.tmp";
+    fs::rename(path, copy);
+    {
+        const mxf::MxfReader reader(copy.string());
+        mxf::PictureTrackParameters parameters;
+        parameters.storedWidth = reader.Description().picture.storedWidth;
+        parameters.storedHeight = reader.Description().picture.storedHeight;
+        parameters.assetId = *reader.Description().assetId;
+        mxf::J2kTrackFileWriter writer(path.string(), parameters);
+        for (std::int64_t frame = 0; frame < reader.FrameCount(); ++frame) {
+            std::vector<std::uint8_t> codestream = reader.ReadFrame(frame);
+            if (frame == 3) {
+                codestream = Padded(std::move(codestream), 1302083 - codestream.size() + 1000);
+            }
+            writer.WriteFrame(codestream.data(), codestream.size());
+        }
+        writer.Finish();
+    }
+    fs::remove(copy);
+    Repack(package);
+}
+
+void ChangeSoundBitDepth(const fs::path& package) {
+    // The WaveAudioDescriptor's QuantizationBits item: tag 3d.01, length 4, 24.
+    const fs::path sound = PackageFile(package, "_audio.mxf");
+    ReplaceInFile(sound, std::string("\x3d\x01\x00\x04\x00\x00\x00\x18", 8), std::string("\x3d\x01\x00\x04\x00\x00\x00\x10", 8));
+    Repack(package);
+}
+
+void EditPlaylist(const fs::path& package, const std::string& from, const std::string& to) {
+    const fs::path cpl = PackageFile(package, "CPL_", true);
+    std::string text = ReadText(cpl);
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    WriteText(cpl, text);
+    Repack(package);
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const fs::path&)> damage;
+    std::vector<std::string> expected;  // "error MismatchedHash", sorted
+};
+
+const DamageCase kDamages[] = {
+    {"ChangedByteInTrackFile",
+     [](const fs::path& package) {
+         const fs::path picture = PackageFile(package, "_video.mxf");
+         std::string bytes = ReadText(picture);
+         bytes[16384 + 5000] = static_cast<char>(bytes[16384 + 5000] ^ 0x5a);  // inside frame 0's tile data
+         WriteText(picture, bytes);
+     },
+     {"error MismatchedHash"}},
+    {"TruncatedTrackFile",
+     [](const fs::path& package) {
+         const fs::path picture = PackageFile(package, "_video.mxf");
+         fs::resize_file(picture, fs::file_size(picture) / 2);
+     },
+     {"error MismatchedChunkLength", "error MismatchedHash", "error MismatchedSize", "error TruncatedTrackFile"}},
+    {"MissingAsset", [](const fs::path& package) { fs::remove(PackageFile(package, "_audio.mxf")); },
+     {"error MissingAsset"}},
+    {"AssetMapPathOutsideTheVolume",
+     [](const fs::path& package) {
+         const std::string name = PackageFile(package, "_audio.mxf").filename().string();
+         ReplaceInFile(package / "ASSETMAP", "<Path>" + name, "<Path>../" + name);
+     },
+     {"error UnsafeAssetPath", "warning UnlistedFile"}},
+    {"PlaylistDurationLongerThanTrackFile",
+     [](const fs::path& package) {
+         EditPlaylist(package, "<IntrinsicDuration>24<", "<IntrinsicDuration>30<");
+         EditPlaylist(package, "<Duration>24<", "<Duration>30<");
+     },
+     {"error MismatchedIntrinsicDuration", "error MismatchedIntrinsicDuration"}},
+    {"PlaylistDurationPastIntrinsicDuration",
+     [](const fs::path& package) { EditPlaylist(package, "<Duration>24<", "<Duration>25<"); },
+     {"error OverlongDuration", "error OverlongDuration"}},
+    {"OversizedFrame", OversizeFrame, {"error OversizedFrame"}},
+    {"SoundOfWrongBitDepth", ChangeSoundBitDepth, {"error MismatchedBlockAlign", "error UnsupportedBitDepth"}},
+    {"DocumentNotWellFormed",
+     [](const fs::path& package) { EditPlaylist(package, "</ReelList>", "</ReelLst>"); },
+     {"error MalformedDocument", "warning UnreferencedAsset", "warning UnreferencedAsset"}},
+    {"ForeignNamespace",
+     [](const fs::path& package) {
+         ReplaceInFile(PackageFile(package, "PKL_", true), "PROTO-ASDCP-PKL-20040311#", "PROTO-ASDCP-PKL-20040312#");
+     },
+     {"error UnexpectedNamespace"}},
+    {"PlaylistPlaysAnUnknownAsset",
+     [](const fs::path& package) {
+         const std::string name = PackageFile(package, "_audio.mxf").filename().string();
+         const std::string id = name.substr(name.size() - 10 - 36, 36);
+         EditPlaylist(package, "<Id>urn:uuid:" + id, "<Id>urn:uuid:00000000-0000-4000-8000-000000000000");
+     },
+     {"error MissingAsset", "warning UnreferencedAsset"}},
+};
+
+// One test over the whole table, so that one export serves every case.
+TEST(PackageVerifierTest, EachDamageGivesItsOwnFindings) {
+    for (const DamageCase& damage : kDamages) {
+        SCOPED_TRACE(damage.name);
+        TempDirectory directory;
+        const fs::path package = directory / "Verify Me";
+        fs::copy(ExportedPackage(), package);
+        damage.damage(package);
+        const VerificationResult result = PackageVerifier(package).Verify();
+        EXPECT_EQ(Kinds(result.notes), damage.expected) << Describe(result.notes);
+        for (const VerificationNote& note : result.notes) {
+            EXPECT_FALSE(note.file.empty()) << Describe({note});
+            EXPECT_FALSE(note.message.empty()) << Describe({note});
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vantrel::verify::test

@@ -1,0 +1,150 @@
+#include "verify/VerifyTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "host/ExporterSession.h"
+#include "host/Host.h"
+#include "host/PluginLibrary.h"
+#include "host_api/HostTypes.h"
+#include "verify/FileDigest.h"
+
+namespace vantrel::verify::test {
+
+namespace fs = std::filesystem;
+
+TempDirectory::TempDirectory() {
+    static int count = 0;
+    _path = fs::temp_directory_path() / ("vantrel-verify-" + std::to_string(::getpid()) + "-" + std::to_string(count++));
+    fs::remove_all(_path);
+    fs::create_directories(_path);
+}
+
+TempDirectory::~TempDirectory() {
+    std::error_code error;
+    fs::remove_all(_path, error);
+}
+
+const fs::path& ExportedPackage() {
+    static const std::unique_ptr<TempDirectory> directory = std::make_unique<TempDirectory>();
+    static const fs::path package = [] {
+        const fs::path path = *directory / "Verify Me";
+        hosting::PluginLibrary library(VANTREL_PLUGIN_PATH);
+        hosting::Host host;
+        host.Output().SetPath(path.u16string());
+        const host_api::HostTime second = host.Clock().TicksPerSecond();
+        hosting::ExporterSession session(library.EntryPoint(), host);
+        EXPECT_EQ(session.Startup().result, 0);
+        EXPECT_EQ(session.BeginInstance(), 0);
+        EXPECT_EQ(session.GenerateDefaultParams(), 0);
+        EXPECT_EQ(session.PostProcessParams(), 0);
+        host.Params().SetPair("Container", 1998, 1080);
+        EXPECT_TRUE(session.ParamChanged("Container").rebuildAll);
+        EXPECT_EQ(session.PostProcessParams(), 0);
+        host.Params().SetTicks("YMOXVideoFPS", second / 24);
+        host.Params().SetInt("YMOXAudioNumChannels", host_api::kChannelType51);
+        EXPECT_EQ(session.Export(true, true, 0, second), 0);
+        EXPECT_EQ(session.EndInstance(), 0);
+        return path;
+    }();
+    return package;
+}
+
+fs::path PackageFile(const fs::path& package, const std::string& part, bool prefix) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(package)) {
+        const std::string name = entry.path().filename().string();
+        if (prefix ? name.rfind(part, 0) == 0 : name.ends_with(part)) {
+            return entry.path();
+        }
+    }
+    ADD_FAILURE() << "no file " << part << " in " << package;
+    return {};
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+}
+
+void ReplaceInFile(const fs::path& path, const std::string& from, const std::string& to) {
+    std::string text = ReadText(path);
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << "no '" << from << "' in " << path;
+    text.replace(at, from.size(), to);
+    WriteText(path, text);
+}
+
+namespace {
+
+// The text between <tag> and </tag> from `from` on, with its position; npos when there is none.
+std::size_t Element(const std::string& text, const std::string& tag, std::size_t from, std::size_t& end) {
+    const std::size_t start = text.find("<" + tag + ">", from);
+    if (start == std::string::npos) {
+        return start;
+    }
+    end = text.find("</" + tag + ">", start);
+    return start + tag.size() + 2;
+}
+
+void SetElement(std::string& text, const std::string& tag, std::size_t from, std::size_t limit, const std::string& value) {
+    std::size_t end = 0;
+    const std::size_t start = Element(text, tag, from, end);
+    if (start != std::string::npos && start < limit) {
+        text.replace(start, end - start, value);
+    }
+}
+
+}  // namespace
+
+void Repack(const fs::path& package) {
+    const fs::path assetMapPath = package / "ASSETMAP";
+    std::string assetMap = ReadText(assetMapPath);
+    // Id -> path, from the asset map.
+    std::vector<std::pair<std::string, std::string>> paths;
+    for (std::size_t at = assetMap.find("<Asset>"); at != std::string::npos; at = assetMap.find("<Asset>", at + 1)) {
+        std::size_t end = 0;
+        const std::size_t id = Element(assetMap, "Id", at, end);
+        const std::string idText = assetMap.substr(id, end - id);
+        const std::size_t path = Element(assetMap, "Path", at, end);
+        paths.emplace_back(idText, assetMap.substr(path, end - path));
+    }
+    const auto pathOf = [&](const std::string& id) {
+        for (const auto& [assetId, path] : paths) {
+            if (assetId == id) {
+                return package / path;
+            }
+        }
+        return fs::path();
+    };
+    const fs::path pklPath = PackageFile(package, "PKL_", true);
+    std::string pkl = ReadText(pklPath);
+    for (std::size_t at = pkl.find("<Asset>"); at != std::string::npos; at = pkl.find("<Asset>", at + 1)) {
+        const std::size_t limit = pkl.find("</Asset>", at);
+        std::size_t end = 0;
+        const std::size_t id = Element(pkl, "Id", at, end);
+        const fs::path file = pathOf(pkl.substr(id, end - id));
+        SetElement(pkl, "Hash", at, limit, FileDigest::OfFile(file));
+        SetElement(pkl, "Size", at, pkl.find("</Asset>", at), std::to_string(fs::file_size(file)));
+    }
+    WriteText(pklPath, pkl);
+    for (std::size_t at = assetMap.find("<Asset>"); at != std::string::npos; at = assetMap.find("<Asset>", at + 1)) {
+        std::size_t end = 0;
+        const std::size_t path = Element(assetMap, "Path", at, end);
+        const fs::path file = package / assetMap.substr(path, end - path);
+        SetElement(assetMap, "Length", at, assetMap.find("</Asset>", at), std::to_string(fs::file_size(file)));
+    }
+    WriteText(assetMapPath, assetMap);
+}
+
+}  // namespace vantrel::verify::test

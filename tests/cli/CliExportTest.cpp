@@ -26,8 +26,6 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-const std::filesystem::path kSharedDirectory = VANTREL_SHARED_DIR;
-
 // The source: dark grey, and one patch of a known colour.
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
@@ -98,17 +96,6 @@ std::vector<long> PlaylistDurations(const std::filesystem::path& playlist)
         durations.push_back(std::stol((*it)[1]));
     }
     return durations;
-}
-
-void ExpectPackageChecks(const std::filesystem::path& package)
-{
-    const std::filesystem::path checker = kSharedDirectory / "tools" / "check-package";
-    if (!std::filesystem::exists(checker)) {
-        GTEST_SKIP() << "no package checker at " << checker << " (the shared folder is absent)";
-    }
-    const ProcessResult result = RunProgram({checker.string(), package.string()});
-    EXPECT_EQ(result.status, 0) << result.out << result.err;
-    EXPECT_THAT(result.out, HasSubstr("package OK"));
 }
 
 class CliExportTest : public testing::Test {
@@ -260,6 +247,7 @@ TEST_F(CliExportTest, InterruptLeavesAConsistentPackageAndStatus130)
     const std::vector<long> durations = PlaylistDurations(playlists[0]);
     EXPECT_THAT(durations, Not(testing::IsEmpty()));
     EXPECT_THAT(durations, testing::Each(frames));
+    EXPECT_FALSE(std::filesystem::exists(package / ".vantrel-dcp.lock"));
     ExpectPackageChecks(package);
 }
 

@@ -157,6 +157,13 @@ public:
         _plugin = std::make_unique<PluginLibrary>(_request.plugin);
         ExporterSession session(_plugin->EntryPoint(), _host);
         Configure(session);
+        // The plug-in reads its encoder settings from the environment, under any host.
+        if (_request.quality) {
+            setenv("VANTREL_DCP_QUALITY", std::to_string(*_request.quality).c_str(), 1);
+        }
+        if (_request.threads) {
+            setenv("VANTREL_DCP_THREADS", std::to_string(*_request.threads).c_str(), 1);
+        }
         const int status = Export(session);
         // Verified once the directory is released: the lock file is no part of the package.
         if (status == kExitOk && _request.verify && RunVerify({_output, false, std::nullopt}, stdout) != kExitOk) {

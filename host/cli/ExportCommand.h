@@ -35,6 +35,8 @@ struct ExportRequest {
     std::filesystem::path plugin;
     std::int64_t demoSeconds = 10;  // the length of the demonstration sequence
     bool verify = false;            // verify the package once written; an error fails the export
+    std::optional<int> quality;     // the quality index the plug-in encodes with; no value: its default
+    std::optional<int> threads;     // encoding threads; no value: the cores this process may run on
 };
 
 /// Checks the request, loads the plug-in, sets the export dialog's parameters as a user would,

@@ -63,6 +63,21 @@ void AddPluginOption(CLI::App& command, std::filesystem::path& plugin)
         ->type_name("FILE");
 }
 
+// The encoder's settings, which reach the plug-in through its environment.
+void AddEncoderOptions(CLI::App& command, cli::ExportRequest& request) {
+    command
+        .add_option("--quality", request.quality,
+                    "The quality index: 45, 48, 51, 54, 57, 60, 63 or 66; each step of 3 divides the "
+                    "quantisation steps by 1.41 (default 54; the README's table shows what each gives)")
+        ->check(CLI::IsMember({45, 48, 51, 54, 57, 60, 63, 66}))
+        ->type_name("N");
+    command
+        .add_option("--threads", request.threads,
+                    "Encoding threads (default: the cores this process may run on)")
+        ->check(CLI::Range(1, 256))
+        ->type_name("N");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -125,6 +140,7 @@ int main(int argc, char** argv)
         ->check(CLI::IsMember({"stereo", "5.1", "none"}))
         ->type_name("NAME");
     exportCommand->add_flag("--no-video", noVideo, "Export the sound alone, without pictures");
+    AddEncoderOptions(*exportCommand, request);
     std::string sequenceRate;
     exportCommand
         ->add_option("--sequence-rate", sequenceRate,
@@ -164,6 +180,7 @@ int main(int argc, char** argv)
     demoCommand->add_option("-o,--output", demoOutput, "The package directory (as for export)")
         ->required()
         ->type_name("DIR");
+    AddEncoderOptions(*demoCommand, request);
     demoCommand->add_flag("--overwrite", request.overwrite, "Replace a package in the output directory (as for export)");
     demoCommand->footer("The package's files, frames and duration are listed when it is done.");
     AddPluginOption(*demoCommand, request.plugin);

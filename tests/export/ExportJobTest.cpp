@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -197,8 +199,12 @@ TEST_F(ExportJob, SettingsThePassesCannotUseFailTheExportNamingThem) {
         {"YMOXAudioNumChannels", [](ExportFixture& f) { f._host->Params().SetInt("YMOXAudioNumChannels", 9); }, 0,
          10},
         {"before it starts", [](ExportFixture&) {}, 10, 0},
+        {"VANTREL_DCP_QUALITY", [](ExportFixture&) { setenv("VANTREL_DCP_QUALITY", "50", 1); }, 0, 10},
+        {"VANTREL_DCP_THREADS", [](ExportFixture&) { setenv("VANTREL_DCP_THREADS", "none", 1); }, 0, 10},
     };
     for (const Case& c : cases) {
+        unsetenv("VANTREL_DCP_QUALITY");
+        unsetenv("VANTREL_DCP_THREADS");
         TearDown();
         SetUp();
         c.spoil(*this);
@@ -208,6 +214,8 @@ TEST_F(ExportJob, SettingsThePassesCannotUseFailTheExportNamingThem) {
         EXPECT_NE(said.find(c.what), std::string::npos) << said;
         EXPECT_FALSE(std::filesystem::exists(_dir / "Trailer 2.dcp")) << c.what;
     }
+    unsetenv("VANTREL_DCP_QUALITY");
+    unsetenv("VANTREL_DCP_THREADS");
     EXPECT_TRUE(_recording.packaging.empty());
 }
 

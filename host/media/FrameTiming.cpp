@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "host/media/FrameTiming.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace vantrel::hosting::media {
@@ -12,10 +11,21 @@ FrameTiming::FrameTiming(TimeBase streamBase, TimeBase frameRate)
 {
 }
 
-std::int64_t FrameTiming::LatestShown(std::int64_t time, TimeBase base) const
+bool FrameTiming::HasBegun(std::int64_t pts, std::int64_t time, TimeBase base) const
 {
-    const std::int64_t slack = std::min(RescaleDown(1, _stream, base) / 2, RescaleDown(1, {1, 1000}, base));
-    return RescaleDown(time + slack, base, _stream);
+    if (!HasRate()) {
+        // Half a unit, or a millisecond where that is less; added exactly, for an allowance
+        // rounded to `base` first would vanish with coarse host ticks.
+        const bool millisecond = 1000 * _stream.num > 2 * _stream.den;
+        const TimeBase allowance = millisecond ? TimeBase{1, 1000} : TimeBase{_stream.num, 2 * _stream.den};
+        return RescaleSumDown(time, base, 1, allowance, _stream) >= pts;
+    }
+    const std::int64_t frame = FrameNumber(pts);
+    const std::int64_t grid = Rescale(frame, _frame, _stream);
+    if (pts - grid <= 1 && grid - pts <= 1) {
+        return RescaleDown(time, base, _frame) >= frame;  // frame / rate <= time
+    }
+    return RescaleDown(time, base, _stream) >= pts;
 }
 
 std::int64_t FrameTiming::FrameNumber(std::int64_t pts) const { return FramesIn(pts); }

@@ -41,6 +41,12 @@ std::int64_t RescaleDown(std::int64_t value, TimeBase from, TimeBase to)
     return Narrow(FloorDivide(Wide(value) * from.num * to.den, Wide(from.den) * to.num));
 }
 
+std::int64_t RescaleSumDown(std::int64_t value, TimeBase from, std::int64_t extra, TimeBase extraBase, TimeBase to)
+{
+    const Wide seconds = Wide(value) * from.num * extraBase.den + Wide(extra) * extraBase.num * from.den;
+    return Narrow(FloorDivide(seconds * to.den, Wide(from.den) * extraBase.den * to.num));
+}
+
 std::string FormatTime(std::int64_t value, TimeBase base)
 {
     const std::int64_t milliseconds = RescaleDown(value < 0 ? -value : value, base, {1, 1000});

@@ -20,6 +20,10 @@ std::int64_t Rescale(std::int64_t value, TimeBase from, TimeBase to);
 /// `value` units of `from` in units of `to`, rounded toward minus infinity.
 std::int64_t RescaleDown(std::int64_t value, TimeBase from, TimeBase to);
 
+/// `value` units of `from` plus `extra` units of `extraBase`, in units of `to`, rounded toward
+/// minus infinity; exact as Rescale is.
+std::int64_t RescaleSumDown(std::int64_t value, TimeBase from, std::int64_t extra, TimeBase extraBase, TimeBase to);
+
 /// HH:MM:SS.fff, to the millisecond (rounded down), for messages; negative times get a "-".
 std::string FormatTime(std::int64_t value, TimeBase base);
 

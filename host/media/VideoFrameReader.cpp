@@ -99,14 +99,16 @@ const AVFrame& VideoFrameReader::FrameAt(std::int64_t time, TimeBase base)
         return *_current;
     }
     const TimeBase streamBase = _decoder.StreamTimeBase();
-    const std::int64_t pts = _timing.LatestShown(time, base);
+    // Where to seek: the keyframe at or before the time itself; a frame stamped a little later that
+    // has begun (a rounded timestamp) follows it.
+    const std::int64_t pts = RescaleDown(time, base, streamBase);
     const std::int64_t farAhead = Rescale(kForwardDecodeSeconds, {1, 1}, streamBase);
-    const bool behind = pts < _current->pts && _current->pts != _firstPts;
+    const bool behind = !_timing.HasBegun(_current->pts, time, base) && _current->pts != _firstPts;
     const bool farBeyond = pts - _current->pts > farAhead && !(_atEnd && !_hasNext);
     if (behind || farBeyond) {
         SeekTo(pts);
     }
-    while ((_hasNext || DecodeNext()) && _next->pts <= pts) {
+    while ((_hasNext || DecodeNext()) && _timing.HasBegun(_next->pts, time, base)) {
         std::swap(_current, _next);
         _hasNext = false;
     }

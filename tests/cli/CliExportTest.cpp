@@ -18,14 +18,13 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliTestSupport.h"
+#include "host/media/PictureScaler.h"
 
 namespace vantrel::hosting::cli::test {
 namespace {
 
 using testing::HasSubstr;
 using testing::Not;
-
-const std::filesystem::path kSharedDirectory = VANTREL_SHARED_DIR;
 
 // The source: dark grey, and one patch of a known colour.
 constexpr int kWidth = 1920;
@@ -97,17 +96,6 @@ std::vector<long> PlaylistDurations(const std::filesystem::path& playlist)
         durations.push_back(std::stol((*it)[1]));
     }
     return durations;
-}
-
-void ExpectPackageChecks(const std::filesystem::path& package)
-{
-    const std::filesystem::path checker = kSharedDirectory / "tools" / "check-package";
-    if (!std::filesystem::exists(checker)) {
-        GTEST_SKIP() << "no package checker at " << checker << " (the shared folder is absent)";
-    }
-    const ProcessResult result = RunProgram({checker.string(), package.string()});
-    EXPECT_EQ(result.status, 0) << result.out << result.err;
-    EXPECT_THAT(result.out, HasSubstr("package OK"));
 }
 
 class CliExportTest : public testing::Test {
@@ -214,6 +202,11 @@ TEST_F(CliExportTest, SoundAloneMakesAPackageWithoutPictures)
     const ProcessResult result = RunCli({"export", (*media / "patch.mp4").string(), "-o", (dir / "sound").string(),
                                          "--no-video", "--sound", "5.1", "--frame-rate", "25"});
     ASSERT_EQ(result.status, 0) << result.out << result.err;
+    // The summary before shows no picture settings.
+    EXPECT_THAT(result.out, HasSubstr("\n  no pictures\n"));
+    EXPECT_THAT(result.out, HasSubstr("48000 Hz, 5.1"));
+    EXPECT_THAT(result.out, Not(HasSubstr("1998x1080")));
+    EXPECT_THAT(result.out, Not(HasSubstr("Mbps")));
     EXPECT_THAT(result.out, HasSubstr("50 frames at 25 fps, 00:00:02.000; no pictures, sound 5.1"));
     EXPECT_TRUE(FilesLike(dir / "sound", "", "_video.mxf").empty());
     const auto sounds = FilesLike(dir / "sound", "sound_", "_audio.mxf");
@@ -254,6 +247,7 @@ TEST_F(CliExportTest, InterruptLeavesAConsistentPackageAndStatus130)
     const std::vector<long> durations = PlaylistDurations(playlists[0]);
     EXPECT_THAT(durations, Not(testing::IsEmpty()));
     EXPECT_THAT(durations, testing::Each(frames));
+    EXPECT_FALSE(std::filesystem::exists(package / ".vantrel-dcp.lock"));
     ExpectPackageChecks(package);
 }
 
@@ -271,6 +265,175 @@ TEST_F(CliExportTest, PicturesThatStopDecodingFailTheExport)
               "vantrel-dcp: error: " + input.string() + " ends at 00:00:00.400: no picture at 00:00:00.416");
     EXPECT_THAT(result.out, Not(HasSubstr("Package:")));
 }
+
+// ---------------------------------------------------------------------------------------------
+// Every frame of the input, in containers that state no length.
+
+// Frame n of these inputs is grey, 8 + 8 n.
+constexpr const char* kGreyRamp = "format=gray,geq=lum='8+8*N'";
+
+std::array<int, 3> GreyOfFrame(int frame) { return {8 + 8 * frame, 8 + 8 * frame, 8 + 8 * frame}; }
+
+struct WholeInputCase {
+    const char* name;
+    const char* file;
+    std::vector<std::string> codec;
+};
+
+class WholeInputTest : public testing::TestWithParam<WholeInputCase> {};
+
+TEST_P(WholeInputTest, ExportsTheLastFrameToo)
+{
+    const WholeInputCase& c = GetParam();
+    TempDirectory dir;
+    std::vector<std::string> arguments{"-f", "lavfi", "-i", std::string("color=s=32x16:r=24:d=1,") + kGreyRamp};
+    arguments.insert(arguments.end(), c.codec.begin(), c.codec.end());
+    arguments.push_back((dir / c.file).string());
+    Ffmpeg(arguments);
+    ASSERT_FALSE(HasFailure());
+    const std::filesystem::path package = dir / "whole";
+    // The whole second, asked for or not.
+    const ProcessResult result = RunCli({"export", (dir / c.file).string(), "-o", package.string(), "--duration", "1"});
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_THAT(result.out, HasSubstr("to 00:00:01.000 (24 frames)"));
+    EXPECT_THAT(result.out, HasSubstr("24 frames at 24 fps, 00:00:01.000; pictures 1998x1080, no sound"));
+    // A soundless export says so, and nothing of the sound settings.
+    EXPECT_THAT(result.out, HasSubstr("\n  no sound\n"));
+    EXPECT_THAT(result.out, Not(HasSubstr("48000 Hz")));
+
+    const auto pictures = FilesLike(package, "whole_", "_video.mxf");
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(FfprobeFrames(pictures[0]), 24);
+    const auto playlists = FilesLike(package, "CPL_", ".xml");
+    ASSERT_EQ(playlists.size(), 1u);
+    EXPECT_THAT(PlaylistDurations(playlists[0]), testing::Each(24));
+    // The last frame is the input's last, not a repeat of the one before.
+    const XyzFrame last(pictures[0], 23, 1998, 1080, dir);
+    ASSERT_TRUE(last.Complete());
+    ExpectXyzNear(last.At(999, 540), XyzOf(GreyOfFrame(23)), 6, "the last frame");
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, WholeInputTest,
+                         testing::Values(WholeInputCase{"MatroskaFfv1", "ramp.mkv", {"-c:v", "ffv1"}},
+                                         WholeInputCase{"WebmVp8", "ramp.webm", {"-c:v", "libvpx", "-crf", "4"}},
+                                         WholeInputCase{"Mp4H264", "ramp.mp4", {"-c:v", "libx264", "-qp", "0", "-pix_fmt", "yuv420p"}}),
+                         [](const testing::TestParamInfo<WholeInputCase>& info) { return std::string(info.param.name); });
+
+TEST(ImageSequenceExportTest, GivesOneFramePerImage)
+{
+    TempDirectory dir;
+    std::filesystem::create_directory(dir / "frames");
+    Ffmpeg({"-f", "lavfi", "-i", std::string("color=s=32x16:r=24,") + kGreyRamp, "-frames:v", "30", "-pix_fmt",
+            "rgb24", (dir / "frames" / "%06d.png").string()});
+    ASSERT_FALSE(HasFailure());
+    const std::filesystem::path package = dir / "sequence";
+    const ProcessResult result = RunCli({"export", (dir / "frames" / "%06d.png").string(), "-o", package.string()});
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_THAT(result.out, HasSubstr("30 frames at 24 fps, 00:00:01.250"));
+    const auto pictures = FilesLike(package, "sequence_", "_video.mxf");
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(FfprobeFrames(pictures[0]), 30);
+    const XyzFrame last(pictures[0], 29, 1998, 1080, dir);
+    ASSERT_TRUE(last.Complete());
+    ExpectXyzNear(last.At(999, 540), XyzOf(GreyOfFrame(29)), 6, "the last image");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scaling changes the size, never the colour.
+
+struct Patch {
+    double left, top, right, bottom;  // fractions of the picture
+    std::array<int, 3> rgb;
+};
+
+constexpr std::array<int, 3> kScaledBackground{32, 32, 32};
+const Patch kPatches[] = {{0.10, 0.25, 0.30, 0.75, {193, 64, 32}},
+                          {0.40, 0.25, 0.60, 0.75, {32, 159, 64}},
+                          {0.70, 0.25, 0.90, 0.75, {40, 60, 200}}};
+
+void WritePatches(const std::filesystem::path& file, int width, int height)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    std::vector<char> row(static_cast<std::size_t>(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::array<int, 3> colour = kScaledBackground;
+            for (const Patch& patch : kPatches) {
+                if (x >= patch.left * width && x < patch.right * width && y >= patch.top * height &&
+                    y < patch.bottom * height) {
+                    colour = patch.rgb;
+                }
+            }
+            for (std::size_t c = 0; c < 3; ++c) {
+                row[static_cast<std::size_t>(x) * 3 + c] = static_cast<char>(colour[c]);
+            }
+        }
+        out.write(row.data(), static_cast<std::streamsize>(row.size()));
+    }
+}
+
+struct ScaleCase {
+    const char* name;
+    const char* container;
+    int frameWidth, frameHeight;
+    int sourceWidth, sourceHeight;
+};
+
+class ScaledColourTest : public testing::TestWithParam<ScaleCase> {
+protected:
+    // The one frame of an export of the patches at `width` × `height`.
+    static XyzFrame Export(const TempDirectory& dir, const std::string& name, int width, int height,
+                           const char* container, int frameWidth, int frameHeight)
+    {
+        WritePatches(dir / (name + ".ppm"), width, height);
+        const std::filesystem::path package = dir / name;
+        const ProcessResult result = RunCli({"export", (dir / (name + ".ppm")).string(), "-o", package.string(),
+                                             "--container", container, "--duration", "0.042"});
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        const auto pictures = FilesLike(package, name + "_", "_video.mxf");
+        EXPECT_EQ(pictures.size(), 1u);
+        return XyzFrame(pictures.empty() ? package : pictures[0], 0, frameWidth, frameHeight, dir);
+    }
+};
+
+TEST_P(ScaledColourTest, EachPatchKeepsItsColourToOneCodeValue)
+{
+    const ScaleCase& c = GetParam();
+    TempDirectory dir;
+    // 2048 × 1080 in Full: the picture as it is.
+    const XyzFrame unscaled = Export(dir, "unscaled", 2048, 1080, "full", 2048, 1080);
+    const XyzFrame scaled =
+        Export(dir, "scaled", c.sourceWidth, c.sourceHeight, c.container, c.frameWidth, c.frameHeight);
+    ASSERT_TRUE(unscaled.Complete());
+    ASSERT_TRUE(scaled.Complete());
+    const media::PictureRect rect =
+        media::FitPicture(c.sourceWidth, c.sourceHeight, {1, 1}, c.frameWidth, c.frameHeight, {1, 1});
+    ASSERT_TRUE(rect.width != c.sourceWidth || rect.height != c.sourceHeight) << "the case scales nothing";
+    for (const Patch& patch : kPatches) {
+        const double x = (patch.left + patch.right) / 2;
+        const double y = (patch.top + patch.bottom) / 2;
+        const std::array<int, 3> reference = unscaled.At(static_cast<int>(x * 2048), static_cast<int>(y * 1080));
+        const std::string where = "patch (" + std::to_string(patch.rgb[0]) + ", " + std::to_string(patch.rgb[1]) +
+                                  ", " + std::to_string(patch.rgb[2]) + ")";
+        ExpectXyzNear(reference, XyzOf(patch.rgb), 1, (where + " unscaled").c_str());
+        const std::array<int, 3> actual =
+            scaled.At(rect.x + static_cast<int>(x * rect.width), rect.y + static_cast<int>(y * rect.height));
+        ExpectXyzNear(actual, {double(reference[0]), double(reference[1]), double(reference[2])}, 1,
+                      (where + " scaled").c_str());
+    }
+    const std::array<int, 3> background = scaled.At(rect.x + rect.width / 2, rect.y + rect.height / 8);
+    ExpectXyzNear(background, XyzOf(kScaledBackground), 1, "background");
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, ScaledColourTest,
+                         testing::Values(ScaleCase{"FullUp", "full", 2048, 1080, 1024, 540},
+                                         ScaleCase{"FullDown", "full", 2048, 1080, 2560, 1350},
+                                         ScaleCase{"ScopeUp", "scope", 2048, 858, 1024, 540},
+                                         ScaleCase{"ScopeDown", "scope", 2048, 858, 2048, 1080},
+                                         ScaleCase{"FlatUp", "flat", 1998, 1080, 1024, 540},
+                                         ScaleCase{"FlatDown", "flat", 1998, 1080, 2560, 1350}),
+                         [](const testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vantrel::hosting::cli::test

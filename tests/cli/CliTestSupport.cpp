@@ -108,6 +108,17 @@ void Ffmpeg(const std::vector<std::string>& arguments)
     ASSERT_EQ(result.status, 0) << "ffmpeg failed: " << result.err;
 }
 
+void ExpectPackageChecks(const std::filesystem::path& package)
+{
+    const std::filesystem::path checker = std::filesystem::path(VANTREL_SHARED_DIR) / "tools" / "check-package";
+    if (!std::filesystem::exists(checker)) {
+        GTEST_SKIP() << "no package checker at " << checker << " (the shared folder is absent)";
+    }
+    const ProcessResult result = RunProgram({checker.string(), package.string()});
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("package OK"), std::string::npos) << result.out;
+}
+
 long FfprobeFrames(const std::filesystem::path& file)
 {
     const ProcessResult result =

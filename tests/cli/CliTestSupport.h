@@ -51,6 +51,10 @@ ProcessResult RunCli(const std::vector<std::string>& arguments, const std::vecto
 /// Runs ffmpeg quietly with `arguments`; a failure fails the calling test (check with HasFailure).
 void Ffmpeg(const std::vector<std::string>& arguments);
 
+/// Runs the shared package checker on `package`: it must find nothing wrong. Skips, saying why,
+/// when the shared folder is absent.
+void ExpectPackageChecks(const std::filesystem::path& package);
+
 /// The number of packets (frames) of the first stream that ffprobe reads in a file; -1 on failure.
 long FfprobeFrames(const std::filesystem::path& file);
 

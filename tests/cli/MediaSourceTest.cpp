@@ -3,6 +3,7 @@
 // to the export's channels at 48 kHz.
 #include <array>
 #include <cmath>
+#include <string>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -124,80 +125,143 @@ TEST(MediaFrameSourceTest, DrawsTheTopOfThePictureLastInMemoryWithBlackBarsBesid
     EXPECT_EQ(frame.Pixel(20, 2), (Bgra{0, 0, 255, 255}));
 }
 
-// Each frame's grey level is 4 × its number, so that the picture shown tells which frame it is.
-struct TimingCase {
+// Every frame of 3 s at 24, 25 and 48 fps in each container, picked at each export time. A frame
+// tells its number by two grey halves, the left 16 + 16 × (n mod 12), the right 16 + 16 × (n div 12),
+// as limited-range luma: far enough apart to survive lossy coding.
+constexpr int kCodeWidth = 32;
+constexpr int kCodeHeight = 16;
+constexpr int kSeconds = 3;
+const char* const kNumberedFrames =
+    "format=yuv420p,geq=lum='if(lt(X,16),16+16*mod(N,12),16+16*floor(N/12))':cb=128:cr=128";
+
+struct Muxing {
     const char* name;
-    const char* file;  // made by ffmpeg
+    const char* file;  // its extension names the container
+    std::vector<std::string> codec;
+};
+
+const Muxing kMuxings[] = {
+    {"MatroskaFfv1", "ffv1.mkv", {"-c:v", "ffv1"}},
+    {"MatroskaH264", "h264.mkv", {"-c:v", "libx264", "-qp", "0"}},
+    {"WebmVp8", "vp8.webm", {"-c:v", "libvpx", "-crf", "4", "-b:v", "2M"}},
+    {"WebmVp9", "vp9.webm", {"-c:v", "libvpx-vp9", "-lossless", "1"}},
+    {"Mp4H264", "h264.mp4", {"-c:v", "libx264", "-qp", "0"}},
+    {"MovH264", "h264.mov", {"-c:v", "libx264", "-qp", "0"}},
+    {"AviFfv1", "ffv1.avi", {"-c:v", "ffv1"}},
+};
+
+// The number of the frame drawn in `frame`, as the two halves tell it.
+int FrameNumberOf(const std::array<int, 4>& left, const std::array<int, 4>& right)
+{
+    // Limited-range luma 16 + 16 m comes out as 255 × 16 m / 219.
+    const auto level = [](int green) { return static_cast<int>(std::lround(green * 219.0 / 255.0 / 16.0)); };
+    return level(left[1]) + 12 * level(right[1]);
+}
+
+struct TimingCase {
+    const Muxing* muxing;
     int sourceRate;
+};
+
+// The number of the source frame drawn at export frame `index`.
+int FrameAt(MediaFrameSource& source, std::int64_t index, int exportRate)
+{
+    HostFrame frame(kCodeWidth, kCodeHeight);
+    source.Render(index * (kTicksPerSecond / exportRate), kTicksPerSecond, kCodeWidth, kCodeHeight, frame.TopRow(),
+                  frame.Step());
+    return FrameNumberOf(frame.Pixel(4, 8), frame.Pixel(kCodeWidth - 4, 8));
+}
+
+class FramesByTimeTest : public testing::TestWithParam<TimingCase> {};
+
+TEST_P(FramesByTimeTest, CountsEveryFrameAndShowsEachAtItsExportTime)
+{
+    const TimingCase& c = GetParam();
+    TempDirectory dir;
+    const std::filesystem::path file = dir / c.muxing->file;
+    std::vector<std::string> arguments{"-f", "lavfi", "-i",
+                                       "color=black:s=" + std::to_string(kCodeWidth) + "x" +
+                                           std::to_string(kCodeHeight) + ":r=" + std::to_string(c.sourceRate) +
+                                           ":d=" + std::to_string(kSeconds) + "," + kNumberedFrames};
+    arguments.insert(arguments.end(), c.muxing->codec.begin(), c.muxing->codec.end());
+    arguments.push_back(file.string());
+    Ffmpeg(arguments);
+    ASSERT_FALSE(HasFailure());
+
+    for (const int exportRate : {24, 25}) {
+        SCOPED_TRACE(std::to_string(exportRate) + " fps export");
+        MediaFrameSource source(file, {exportRate, 1});
+        EXPECT_EQ(source.Reader().Decoder().FrameCount(), kSeconds * c.sourceRate);
+        const std::int64_t frames = kSeconds * exportRate;
+        const auto expected = [&c, exportRate](std::int64_t k) {
+            return static_cast<int>(k * c.sourceRate / exportRate);
+        };
+        for (std::int64_t k = 0; k < frames; ++k) {
+            ASSERT_EQ(FrameAt(source, k, exportRate), expected(k)) << "export frame " << k;
+        }
+        for (const std::int64_t k : {std::int64_t{3}, frames - 1, std::int64_t{0}, frames / 2}) {
+            EXPECT_EQ(FrameAt(source, k, exportRate), expected(k)) << "export frame " << k << " asked for again";
+        }
+        try {
+            FrameAt(source, frames, exportRate);
+            FAIL() << "a frame after the end was drawn";
+        } catch (const MediaError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(" ends at 00:00:03.000: no picture at 00:00:03.000"));
+        }
+    }
+}
+
+std::vector<TimingCase> TimingCases()
+{
+    std::vector<TimingCase> cases;
+    for (const Muxing& muxing : kMuxings) {
+        for (const int sourceRate : {24, 25, 48}) {
+            cases.push_back({&muxing, sourceRate});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, FramesByTimeTest, testing::ValuesIn(TimingCases()),
+                         [](const testing::TestParamInfo<TimingCase>& info) {
+                             return std::string(info.param.muxing->name) + "At" +
+                                    std::to_string(info.param.sourceRate);
+                         });
+
+// An image sequence: one image per frame at the rate asked for, whatever FFmpeg's own (25).
+struct SequenceCase {
+    const char* name;
+    int imageRate;
     int exportRate;
 };
 
-class FramesByTimeTest : public testing::TestWithParam<TimingCase> {
-protected:
-    static void SetUpTestSuite()
-    {
-        directory = std::make_unique<TempDirectory>();
-        for (const int rate : {24, 25}) {
-            const std::string source =
-                "color=black:s=32x16:r=" + std::to_string(rate) + ":d=2,format=gray,geq=lum='N*4'";
-            Ffmpeg({"-f", "lavfi", "-i", source, "-c:v", "ffv1",
-                    (*directory / ("grey" + std::to_string(rate) + ".mkv")).string()});
-        }
-        std::filesystem::create_directory(*directory / "sequence");
-        Ffmpeg({"-f", "lavfi", "-i", "color=black:s=32x16:r=25:d=2,format=gray,geq=lum='N*4'",
-                (*directory / "sequence" / "%03d.png").string()});
-    }
-    static void TearDownTestSuite() { directory.reset(); }
+class ImageSequenceTest : public testing::TestWithParam<SequenceCase> {};
 
-    // The grey level of the picture shown at frame `index` of the export.
-    static int GreyAt(MediaFrameSource& source, std::int64_t index, int exportRate)
-    {
-        HostFrame frame(32, 16);
-        source.Render(index * (kTicksPerSecond / exportRate), kTicksPerSecond, 32, 16, frame.TopRow(), frame.Step());
-        return frame.Pixel(16, 8)[1];
-    }
-
-    static std::unique_ptr<TempDirectory> directory;
-};
-
-std::unique_ptr<TempDirectory> FramesByTimeTest::directory;
-
-TEST_P(FramesByTimeTest, ShowsTheFrameOfEachExportTimeInOrderAndOutOfOrder)
+TEST_P(ImageSequenceTest, ShowsOneImagePerFrameAtItsRate)
 {
-    const TimingCase& c = GetParam();
+    const SequenceCase& c = GetParam();
+    constexpr int kImages = 30;
+    TempDirectory dir;
+    Ffmpeg({"-f", "lavfi", "-i", "color=black:s=32x16:r=25," + std::string(kNumberedFrames), "-frames:v",
+            std::to_string(kImages), "-pix_fmt", "rgb24", (dir / "%04d.png").string()});
     ASSERT_FALSE(HasFailure());
-    MediaFrameSource source(*directory / c.file, {c.sourceRate, 1});
-    const std::int64_t frames = 2 * c.exportRate;
+    MediaFrameSource source(dir / "%04d.png", {c.imageRate, 1});
+    ASSERT_EQ(source.Reader().Decoder().FrameCount(), kImages);
+    EXPECT_EQ(source.Reader().Decoder().FrameRate().num, c.imageRate);
+    const std::int64_t frames = std::int64_t{kImages} * c.exportRate / c.imageRate;
     for (std::int64_t k = 0; k < frames; ++k) {
-        const int expected = static_cast<int>(k * c.sourceRate / c.exportRate) * 4;
-        ASSERT_NEAR(GreyAt(source, k, c.exportRate), expected, 1) << "export frame " << k;
-    }
-    for (const std::int64_t k : {std::int64_t{3}, frames - 1, std::int64_t{0}, frames / 2}) {
-        EXPECT_NEAR(GreyAt(source, k, c.exportRate), static_cast<int>(k * c.sourceRate / c.exportRate) * 4, 1)
-            << "export frame " << k << " asked for again";
+        HostFrame frame(32, 16);
+        source.Render(k * (kTicksPerSecond / c.exportRate), kTicksPerSecond, 32, 16, frame.TopRow(), frame.Step());
+        ASSERT_EQ(FrameNumberOf(frame.Pixel(4, 8), frame.Pixel(28, 8)), k * c.imageRate / c.exportRate)
+            << "export frame " << k;
     }
 }
 
-TEST_P(FramesByTimeTest, ReportsAnInputThatEndsBeforeTheTimeAskedFor)
-{
-    const TimingCase& c = GetParam();
-    ASSERT_FALSE(HasFailure());
-    MediaFrameSource source(*directory / c.file, {c.sourceRate, 1});
-    try {
-        GreyAt(source, 2 * c.exportRate, c.exportRate);
-        FAIL() << "a frame after the end was drawn";
-    } catch (const MediaError& error) {
-        EXPECT_THAT(error.what(), HasSubstr(": no picture at 00:00:02.000"));
-    }
-    EXPECT_THAT(*source.Failure(), HasSubstr("ends at"));
-}
-
-INSTANTIATE_TEST_SUITE_P(Rates, FramesByTimeTest,
-                         testing::Values(TimingCase{"SameRateMillisecondTimestamps", "grey24.mkv", 24, 24},
-                                         TimingCase{"TwentyFiveAtTwentyFour", "grey25.mkv", 25, 24},
-                                         TimingCase{"TwentyFourAtTwentyFive", "grey24.mkv", 24, 25},
-                                         TimingCase{"ImageSequence", "sequence/%03d.png", 25, 24}),
-                         [](const testing::TestParamInfo<TimingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rates, ImageSequenceTest,
+                         testing::Values(SequenceCase{"AtTheExportRate", 24, 24},
+                                         SequenceCase{"AtTheOtherExportRate", 25, 25},
+                                         SequenceCase{"EachImageForTwoFrames", 12, 24}),
+                         [](const testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Sound.

@@ -89,7 +89,8 @@ inline Picture SaturatedBars(int width, int height) {
 }
 
 /// Fine texture in component 1 only; the others flat.
-inline Picture DetailInOneComponent(int width, int height, unsigned seed = 3) {
+inline Picture DetailInOneComponent(int width, int height) {
+    const unsigned seed = 3;
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> texture(-600, 600);
     return MakePicture(width, height, [&](int x, int y, int c) {
@@ -99,7 +100,8 @@ inline Picture DetailInOneComponent(int width, int height, unsigned seed = 3) {
 }
 
 /// A natural-looking picture: smooth shading, a few hard-edged shapes, moderate noise.
-inline Picture Natural(int width, int height, unsigned seed = 7) {
+inline Picture Natural(int width, int height) {
+    const unsigned seed = 7;
     std::mt19937 random(seed);
     std::normal_distribution<double> grain(0.0, 12.0);
     return MakePicture(width, height, [&](int x, int y, int c) {
@@ -235,10 +237,12 @@ inline std::vector<std::uint16_t> DecodeWithOpenJpeg(const std::string& codestre
     return samples;
 }
 
-/// FFmpeg's decoding of a codestream file as 16-bit RGB, brought back to 12 bits; empty when it fails.
+/// FFmpeg's decoding of a codestream file: 12-bit samples, three per pixel; empty when it fails. FFmpeg takes a
+/// cinema codestream (Rsiz 3 or 4) for X'Y'Z' and would convert it to RGB for an RGB pixel format, so the samples
+/// are read as xyz12le, which keeps them as decoded (in the top 12 bits).
 inline std::vector<std::uint16_t> DecodeWithFfmpeg(const std::string& codestream, const std::string& raw) {
     int status = 0;
-    RunCommand("ffmpeg -v error -y -i '" + codestream + "' -f rawvideo -pix_fmt rgb48le '" + raw + "' 2>&1",
+    RunCommand("ffmpeg -v error -y -i '" + codestream + "' -f rawvideo -pix_fmt xyz12le '" + raw + "' 2>&1",
                &status);
     const std::vector<std::uint8_t> bytes = ReadFile(raw);
     if (status != 0) {
@@ -246,8 +250,7 @@ inline std::vector<std::uint16_t> DecodeWithFfmpeg(const std::string& codestream
     }
     std::vector<std::uint16_t> samples(bytes.size() / 2);
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const int value = bytes[2 * i] | bytes[2 * i + 1] << 8;
-        samples[i] = static_cast<std::uint16_t>(std::lround(value * 4095.0 / 65535.0));
+        samples[i] = static_cast<std::uint16_t>((bytes[2 * i] | bytes[2 * i + 1] << 8) >> 4);
     }
     return samples;
 }

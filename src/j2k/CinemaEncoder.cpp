@@ -272,6 +272,7 @@ void CinemaEncoder::Write(const Sizes& sizes, std::vector<std::uint8_t>& out) {
             throw std::logic_error("A tile-part came out at another length than accounted for");
         }
         _statistics.componentBytes[component] = sizes.components[component];
+        _statistics.lowerResolutionBytes[component] = sizes.lowerResolutions[component];
     }
     CodestreamMarkers::WriteEnd(out);
     _statistics.bytes = static_cast<std::int64_t>(out.size() - start);

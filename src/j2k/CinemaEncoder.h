@@ -50,6 +50,9 @@ public:
         /// The codestream, and each component's tile-part (SOT to its last packet).
         std::int64_t bytes = 0;
         std::array<std::int64_t, profile::kComponents> componentBytes{};
+        /// Each component's tile-part header and its packets of every resolution but the highest (at 4K, the 2K
+        /// picture inside).
+        std::array<std::int64_t, profile::kComponents> lowerResolutionBytes{};
     };
 
     /// Raises std::invalid_argument for a size outside the profiles, a quality that is not one of the eight, or a

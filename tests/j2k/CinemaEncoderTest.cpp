@@ -89,6 +89,9 @@ TEST_P(ConformanceTest, DecodesAndConforms) {
     EXPECT_TRUE(m.endsWithEoc);
     EXPECT_LE(static_cast<std::int64_t>(codestream.size()), Budget(c.fps));
     EXPECT_EQ(static_cast<std::int64_t>(codestream.size()), statistics.bytes);
+    if (!statistics.limited) {
+        EXPECT_EQ(statistics.keptPasses, statistics.codedPasses) << "a pass was left out under an unbinding budget";
+    }
 
     const test::TemporaryDirectory dir;
     const std::string file = dir.File("frame.j2c");

@@ -169,17 +169,18 @@ void CinemaEncoder::CodeBlock(std::size_t block, Worker& worker) {
     const float scale = static_cast<float>(std::ldexp(1.0 / _steps.Step(area.band), kFractionBits));
     const std::int32_t largest = (std::int32_t{1} << (_steps.MagnitudeBitPlanes(area.band) + kFractionBits)) - 1;
     const float* plane = _planes[component].data();
-    for (int y = 0; y < area.height; ++y) {
+    const int width = area.width;
+    const int height = area.height;
+    for (int y = 0; y < height; ++y) {
         const float* __restrict in = plane + static_cast<std::ptrdiff_t>(area.y + y) * _settings.width + area.x;
         std::int32_t* __restrict out = worker.coefficients.data() + y * kBlockSize;
-        for (int x = 0; x < area.width; ++x) {
+        for (int x = 0; x < width; ++x) {
             const float value = in[x] * scale;
             const std::int32_t magnitude = std::min(static_cast<std::int32_t>(std::fabs(value)), largest);
             out[x] = value < 0.0f ? -magnitude : magnitude;
         }
     }
-    worker.coder.Encode(worker.coefficients.data(), area.width, area.height, kBlockSize, band.orientation, -1,
-                        _coded[block]);
+    worker.coder.Encode(worker.coefficients.data(), width, height, kBlockSize, band.orientation, -1, _coded[block]);
 }
 
 void CinemaEncoder::Include(int passesKept, std::size_t block) {

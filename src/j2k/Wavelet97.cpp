@@ -66,6 +66,40 @@ void Analyse(float* low, float* high, int lowCount, int highCount, std::ptrdiff_
     Scale(high, highCount, pitch, width, static_cast<float>(kScale));
 }
 
+// The same steps on one row, whose lows and highs lie contiguous: the inner loops run over the samples, free of
+// the boundary cases, so that they vectorise.
+void LiftHighsRow(float* __restrict high, const float* __restrict low, int highCount, int lowCount, float c) {
+    const int inner = lowCount > highCount ? highCount : highCount - 1;
+    for (int i = 0; i < inner; ++i) {
+        high[i] += c * (low[i] + low[i + 1]);
+    }
+    if (inner < highCount) {
+        high[inner] += c * (2.0f * low[inner]);
+    }
+}
+
+void LiftLowsRow(float* __restrict low, const float* __restrict high, int lowCount, int highCount, float c) {
+    low[0] += c * (2.0f * high[0]);
+    const int inner = std::min(lowCount, highCount);
+    for (int i = 1; i < inner; ++i) {
+        low[i] += c * (high[i - 1] + high[i]);
+    }
+    if (lowCount > highCount) {
+        low[lowCount - 1] += c * (2.0f * high[highCount - 1]);
+    }
+}
+
+void AnalyseRow(float* __restrict low, float* __restrict high, int lowCount, int highCount) {
+    LiftHighsRow(high, low, highCount, lowCount, kAlpha);
+    LiftLowsRow(low, high, lowCount, highCount, kBeta);
+    LiftHighsRow(high, low, highCount, lowCount, kGamma);
+    LiftLowsRow(low, high, lowCount, highCount, kDelta);
+    const float lowScale = static_cast<float>(1.0 / kScale);
+    const float highScale = static_cast<float>(kScale);
+    for (int i = 0; i < lowCount; ++i) low[i] *= lowScale;
+    for (int i = 0; i < highCount; ++i) high[i] *= highScale;
+}
+
 // The inverse of Analyse on one signal, in double precision: used only to measure the synthesis gains.
 void Synthesise(std::vector<double>& low, std::vector<double>& high, std::vector<double>& out) {
     const int lowCount = static_cast<int>(low.size());
@@ -111,7 +145,7 @@ void Wavelet97::Forward(float* plane, int width, int height, std::ptrdiff_t stri
             float* high = _row.data() + lowWidth;
             for (int x = 0; x < lowWidth; ++x) low[x] = row[2 * x];
             for (int x = 0; x < w - lowWidth; ++x) high[x] = row[2 * x + 1];
-            Analyse(low, high, lowWidth, w - lowWidth, 1, 1);
+            AnalyseRow(low, high, lowWidth, w - lowWidth);
             std::copy(_row.begin(), _row.begin() + w, row);
         }
         // Columns, a strip at a time: even rows to the front of the strip, odd rows behind them, lift whole rows

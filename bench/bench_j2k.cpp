@@ -1,6 +1,7 @@
 // Our cinema encoder against OpenJPEG on the same 2048 x 1080 frames, one thread each, at the budget of
 // 250 Mbit/s at 24 frames per second (1302083 bytes):
-//  - Ours/<picture>/<quality>: CinemaEncoder::Encode with the serial executor;
+//  - Ours/<picture>/<quality>: CinemaEncoder::Encode with the serial executor, at each of the eight quality
+//    indices (what each gives in bytes and PSNR on each kind of picture);
 //  - OpenJpeg/<picture>: libopenjp2 with the cinema 2K settings (CPRL, precincts, 32 x 32 blocks, five levels,
 //    one guard bit, three tile-parts, its own derived steps) and max_cs_size at the budget.
 // Pictures: grain (independent noise), natural (smooth shading, edges, moderate noise), clean (flat regions, sharp
@@ -44,12 +45,15 @@ std::vector<std::uint16_t> Frame(Picture picture) {
                     value = 1800 + 400 * v + grain(random);
                 } else if (picture == kNatural) {
                     value = 1300 + 800 * std::sin(3.0 * u + c) * std::cos(2.0 * v) + 500 * v;
-                    if ((u - 0.3) * (u - 0.3) + (v - 0.5) * (v - 0.5) < 0.04) value += 600 - 150 * c;
-                    if (u > 0.6 && u < 0.85 && v > 0.2 && v < 0.7) value = 2900 - 400 * c + 250 * std::sin(40 * u);
+                    if ((u - 0.3) * (u - 0.3) + (v - 0.5) * (v - 0.5) < 0.04)
+                        value += 600 - 150 * c;
+                    if (u > 0.6 && u < 0.85 && v > 0.2 && v < 0.7)
+                        value = 2900 - 400 * c + 250 * std::sin(40 * u);
                     value += grain(random);
                 } else {
                     value = 400 + ((x * 6 / kWidth * 5 + y * 4 / kHeight * 3 + c * 2) % 9) * 400;
-                    if (std::abs(x - kWidth / 2) < 200 && std::abs(y - kHeight / 2) < 200) value = 3900 - 1000 * c;
+                    if (std::abs(x - kWidth / 2) < 200 && std::abs(y - kHeight / 2) < 200)
+                        value = 3900 - 1000 * c;
                 }
                 const int sample = std::clamp(static_cast<int>(std::lround(value)), 0, 4095);
                 samples[(static_cast<std::size_t>(y) * kWidth + x) * 4 + c] = static_cast<std::uint16_t>(sample << 4);
@@ -68,7 +72,8 @@ struct Buffer {
 
 OPJ_SIZE_T Write(void* data, OPJ_SIZE_T size, void* user) {
     auto* buffer = static_cast<Buffer*>(user);
-    if (buffer->position + size > buffer->bytes.size()) buffer->bytes.resize(buffer->position + size);
+    if (buffer->position + size > buffer->bytes.size())
+        buffer->bytes.resize(buffer->position + size);
     std::memcpy(buffer->bytes.data() + buffer->position, data, size);
     buffer->position += size;
     return size;
@@ -77,7 +82,8 @@ OPJ_SIZE_T Write(void* data, OPJ_SIZE_T size, void* user) {
 OPJ_SIZE_T Read(void* data, OPJ_SIZE_T size, void* user) {
     auto* buffer = static_cast<Buffer*>(user);
     const std::size_t left = buffer->bytes.size() - buffer->position;
-    if (left == 0) return static_cast<OPJ_SIZE_T>(-1);
+    if (left == 0)
+        return static_cast<OPJ_SIZE_T>(-1);
     const std::size_t got = std::min<std::size_t>(size, left);
     std::memcpy(data, buffer->bytes.data() + buffer->position, got);
     buffer->position += got;
@@ -123,7 +129,8 @@ std::vector<std::uint8_t> OpenJpegEncode(const std::vector<std::uint16_t>& sampl
     image->x1 = kWidth;
     image->y1 = kHeight;
     for (std::size_t i = 0; i < static_cast<std::size_t>(kWidth) * kHeight; ++i) {
-        for (int c = 0; c < 3; ++c) image->comps[c].data[i] = samples[4 * i + c] >> 4;
+        for (int c = 0; c < 3; ++c)
+            image->comps[c].data[i] = samples[4 * i + c] >> 4;
     }
     opj_cparameters_t p;
     opj_set_default_encoder_parameters(&p);
@@ -131,7 +138,8 @@ std::vector<std::uint8_t> OpenJpegEncode(const std::vector<std::uint16_t>& sampl
     p.prog_order = OPJ_CPRL;
     p.csty |= 0x01;
     p.res_spec = 6;
-    for (int r = 0; r < 5; ++r) p.prcw_init[r] = p.prch_init[r] = 256;
+    for (int r = 0; r < 5; ++r)
+        p.prcw_init[r] = p.prch_init[r] = 256;
     p.prcw_init[5] = p.prch_init[5] = 128;
     p.tcp_numlayers = 1;
     p.tcp_rates[0] = 0;
@@ -157,7 +165,8 @@ std::vector<std::uint8_t> OpenJpegEncode(const std::vector<std::uint16_t>& sampl
     opj_stream_destroy(stream);
     opj_destroy_codec(codec);
     opj_image_destroy(image);
-    if (!done) throw std::runtime_error("OpenJPEG failed to encode");
+    if (!done)
+        throw std::runtime_error("OpenJPEG failed to encode");
     return out.bytes;
 }
 
@@ -186,7 +195,8 @@ double Psnr(const std::vector<std::uint8_t>& codestream, const std::vector<std::
     opj_image_destroy(image);
     opj_destroy_codec(codec);
     opj_stream_destroy(stream);
-    if (!done) throw std::runtime_error("OpenJPEG failed to decode");
+    if (!done)
+        throw std::runtime_error("OpenJPEG failed to decode");
     const double mse = squared / (3.0 * static_cast<double>(pixels));
     return mse == 0.0 ? 99.0 : 10.0 * std::log10(4095.0 * 4095.0 / mse);
 }
@@ -211,10 +221,10 @@ void BM_Ours(benchmark::State& state) {
     state.counters["passes_coded"] = static_cast<double>(encoder.LastFrame().codedPasses);
 }
 BENCHMARK(BM_Ours)
-    ->ArgsProduct({{kGrain, kNatural, kClean}, {54, 66}})
+    ->ArgsProduct({{kGrain, kNatural, kClean}, {45, 48, 51, 54, 57, 60, 63, 66}})
     ->ArgNames({"picture", "quality"})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->MinTime(1.0);
 
 void BM_OpenJpeg(benchmark::State& state) {
     const auto picture = static_cast<Picture>(state.range(0));

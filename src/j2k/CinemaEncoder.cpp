@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "j2k/CodestreamMarkers.h"
 
@@ -20,8 +21,9 @@ constexpr float kRedToY = 0.299f, kGreenToY = 0.587f, kBlueToY = 0.114f;
 constexpr float kRedToCb = -0.16875f, kGreenToCb = -0.33126f, kBlueToCb = 0.5f;
 constexpr float kRedToCr = 0.5f, kGreenToCr = -0.41869f, kBlueToCr = -0.08131f;
 constexpr double kCrToRed = 1.402, kCbToGreen = -0.34413, kCrToGreen = -0.71414, kCbToBlue = 1.772;
-constexpr std::array<double, kComponents> kColourGains = {
-    3.0, kCbToGreen * kCbToGreen + kCbToBlue * kCbToBlue, kCrToRed * kCrToRed + kCrToGreen * kCrToGreen};
+constexpr double Squared(double value) { return value * value; }
+constexpr std::array<double, kComponents> kColourGains = {3.0, Squared(kCbToGreen) + Squared(kCbToBlue),
+                                                          Squared(kCrToRed) + Squared(kCrToGreen)};
 
 constexpr float kLevelShift = 1 << (kPrecision - 1);
 constexpr int kSampleShift = 16 - kPrecision;
@@ -64,6 +66,17 @@ CinemaEncoder::CinemaEncoder(const Settings& settings)
                 kColourGains[component] * bandWeights[_layout.Blocks()[b].band];
         }
     }
+    // Blocks are coded in the order their samples lie in the planes, a stripe of 32 rows after another.
+    _codingOrder.resize(_coded.size());
+    for (std::size_t i = 0; i < _codingOrder.size(); ++i) {
+        _codingOrder[i] = i;
+    }
+    std::sort(_codingOrder.begin(), _codingOrder.end(), [this](std::size_t a, std::size_t b) {
+        const BlockArea& first = _layout.Blocks()[a % _blocksPerComponent];
+        const BlockArea& second = _layout.Blocks()[b % _blocksPerComponent];
+        return std::tuple(a / _blocksPerComponent, first.y, first.x) <
+               std::tuple(b / _blocksPerComponent, second.y, second.x);
+    });
     IncludeNothing();
     if (!Fits(Measure())) {
         throw std::invalid_argument("A byte budget of " + std::to_string(settings.byteBudget) +
@@ -80,8 +93,8 @@ void CinemaEncoder::Encode(const std::uint16_t* samples, std::vector<std::uint8_
     }
     TransformColour(samples, executor);
     executor.Run(kComponents, [this](std::size_t component) {
-        _wavelets[component].Forward(_planes[component].data(), _settings.width, _settings.height,
-                                     _settings.width, kLevels);
+        _wavelets[component].Forward(_planes[component].data(), _settings.width, _settings.height, _settings.width,
+                                     kLevels);
     });
     CodeBlocks(executor);
 
@@ -154,8 +167,8 @@ void CinemaEncoder::CodeBlocks(const Executor& executor) {
     std::atomic<std::size_t> next{0};
     executor.Run(workers, [&](std::size_t task) {
         Worker& worker = *_workers[task];
-        for (std::size_t block = next++; block < _coded.size(); block = next++) {
-            CodeBlock(block, worker);
+        for (std::size_t i = next++; i < _codingOrder.size(); i = next++) {
+            CodeBlock(_codingOrder[i], worker);
         }
     });
 }

@@ -105,6 +105,7 @@ private:
     std::array<Wavelet97, profile::kComponents> _wavelets;
     std::vector<std::unique_ptr<Worker>> _workers;
     std::vector<CodedBlock> _coded;
+    std::vector<std::size_t> _codingOrder;
     std::vector<double> _weights;
     std::vector<BlockInclusion> _inclusions;
     TruncationHulls _hulls;

@@ -31,8 +31,7 @@ int FloorLog2(std::uint32_t value) { return std::bit_width(value) - 1; }
 
 }  // namespace
 
-void PacketHeaderCoder::Encode(const PacketArea& packet, const BlockInclusion* blocks,
-                               std::vector<std::uint8_t>& out) {
+void PacketHeaderCoder::Encode(const PacketArea& packet, const BlockInclusion* blocks, std::vector<std::uint8_t>& out) {
     HeaderBitWriter bits(out);
     bool empty = true;
     for (int i = 0; i < packet.blockCount; ++i) {

@@ -86,8 +86,8 @@ TileLayout::TileLayout(int width, int height) : _width(width), _height(height) {
                 for (int bx = 0; bx < band.blocksWide; ++bx) {
                     const int bandX = x0 + bx * kBlockSize;
                     const int bandY = y0 + by * kBlockSize;
-                    _blocks.push_back({band.band, area.x + bandX, area.y + bandY,
-                                       std::min(kBlockSize, x1 - bandX), std::min(kBlockSize, y1 - bandY)});
+                    _blocks.push_back({band.band, area.x + bandX, area.y + bandY, std::min(kBlockSize, x1 - bandX),
+                                       std::min(kBlockSize, y1 - bandY)});
                 }
             }
         }

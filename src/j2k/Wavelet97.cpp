@@ -22,8 +22,7 @@ constexpr int kStripWidth = 64;
 // highCount or highCount + 1. Each element is a row of width samples at a distance of pitch, so the same code
 // lifts one row (width 1) or a strip of rows (width many, the inner loop over contiguous samples).
 // Odd step: high[i] += c * (low[i] + low[i + 1]), where low[lowCount] mirrors to low[lowCount - 1].
-void LiftHighs(float* high, const float* low, int highCount, int lowCount, std::ptrdiff_t pitch, int width,
-               float c) {
+void LiftHighs(float* high, const float* low, int highCount, int lowCount, std::ptrdiff_t pitch, int width, float c) {
     for (int i = 0; i < highCount; ++i) {
         float* __restrict h = high + i * pitch;
         const float* __restrict l0 = low + i * pitch;
@@ -36,8 +35,7 @@ void LiftHighs(float* high, const float* low, int highCount, int lowCount, std::
 
 // Even step: low[i] += c * (high[i - 1] + high[i]), where high[-1] mirrors to high[0] and high[highCount] to
 // high[highCount - 1].
-void LiftLows(float* low, const float* high, int lowCount, int highCount, std::ptrdiff_t pitch, int width,
-              float c) {
+void LiftLows(float* low, const float* high, int lowCount, int highCount, std::ptrdiff_t pitch, int width, float c) {
     for (int i = 0; i < lowCount; ++i) {
         float* __restrict l = low + i * pitch;
         const float* __restrict h0 = high + std::max(i - 1, 0) * pitch;
@@ -96,16 +94,20 @@ void AnalyseRow(float* __restrict low, float* __restrict high, int lowCount, int
     LiftLowsRow(low, high, lowCount, highCount, kDelta);
     const float lowScale = static_cast<float>(1.0 / kScale);
     const float highScale = static_cast<float>(kScale);
-    for (int i = 0; i < lowCount; ++i) low[i] *= lowScale;
-    for (int i = 0; i < highCount; ++i) high[i] *= highScale;
+    for (int i = 0; i < lowCount; ++i)
+        low[i] *= lowScale;
+    for (int i = 0; i < highCount; ++i)
+        high[i] *= highScale;
 }
 
 // The inverse of Analyse on one signal, in double precision: used only to measure the synthesis gains.
 void Synthesise(std::vector<double>& low, std::vector<double>& high, std::vector<double>& out) {
     const int lowCount = static_cast<int>(low.size());
     const int highCount = static_cast<int>(high.size());
-    for (double& v : low) v *= kScale;
-    for (double& v : high) v /= kScale;
+    for (double& v : low)
+        v *= kScale;
+    for (double& v : high)
+        v /= kScale;
     const auto lows = [&](double c) {
         for (int i = 0; i < lowCount; ++i) {
             low[i] -= c * (high[std::max(i - 1, 0)] + high[std::min(i, highCount - 1)]);
@@ -121,8 +123,10 @@ void Synthesise(std::vector<double>& low, std::vector<double>& high, std::vector
     lows(static_cast<double>(kBeta));
     highs(static_cast<double>(kAlpha));
     out.assign(low.size() + high.size(), 0.0);
-    for (int i = 0; i < lowCount; ++i) out[2 * i] = low[i];
-    for (int i = 0; i < highCount; ++i) out[2 * i + 1] = high[i];
+    for (int i = 0; i < lowCount; ++i)
+        out[2 * i] = low[i];
+    for (int i = 0; i < highCount; ++i)
+        out[2 * i + 1] = high[i];
 }
 
 }  // namespace
@@ -143,8 +147,10 @@ void Wavelet97::Forward(float* plane, int width, int height, std::ptrdiff_t stri
             float* row = plane + y * stride;
             float* low = _row.data();
             float* high = _row.data() + lowWidth;
-            for (int x = 0; x < lowWidth; ++x) low[x] = row[2 * x];
-            for (int x = 0; x < w - lowWidth; ++x) high[x] = row[2 * x + 1];
+            for (int x = 0; x < lowWidth; ++x)
+                low[x] = row[2 * x];
+            for (int x = 0; x < w - lowWidth; ++x)
+                high[x] = row[2 * x + 1];
             AnalyseRow(low, high, lowWidth, w - lowWidth);
             std::copy(_row.begin(), _row.begin() + w, row);
         }
@@ -182,7 +188,8 @@ double Wavelet97::SynthesisGain(BandOrientation orientation, int level) {
             high.assign(low.size(), 0.0);
         }
         double energy = 0.0;
-        for (double v : low) energy += v * v;
+        for (double v : low)
+            energy += v * v;
         return energy;
     };
     const bool horizontalHigh = orientation == BandOrientation::HL || orientation == BandOrientation::HH;

@@ -24,7 +24,8 @@ std::vector<std::uint8_t> EncodeOnce(const Picture& picture, int quality, std::i
     CinemaEncoder encoder({picture.width, picture.height, quality, budget});
     std::vector<std::uint8_t> out;
     encoder.Encode(picture.samples.data(), out);
-    if (statistics != nullptr) *statistics = encoder.LastFrame();
+    if (statistics != nullptr)
+        *statistics = encoder.LastFrame();
     return out;
 }
 
@@ -113,8 +114,8 @@ TEST_P(ConformanceTest, DecodesAndConforms) {
         GTEST_SKIP() << "j2c_check.py not run: " << VANTREL_SHARED_DIR << "/tools is absent";
     }
     int status = 0;
-    const std::string report =
-        test::RunCommand("python3 '" + tools + "/j2c_check.py' " + std::to_string(c.fps) + " '" + file + "' 2>&1", &status);
+    const std::string report = test::RunCommand(
+        "python3 '" + tools + "/j2c_check.py' " + std::to_string(c.fps) + " '" + file + "' 2>&1", &status);
     EXPECT_EQ(status, 0) << report;
 }
 
@@ -127,8 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
         ConformanceCase{"GrainNoise2K", 2048, 1080, [](int w, int h) { return NoiseOf(40, w, h); }, 54, 24, 40.5},
         ConformanceCase{"HeavyNoise2K48fps", 2048, 1080, [](int w, int h) { return NoiseOf(400, w, h); }, 54, 48, 21.0},
         ConformanceCase{"HeavyNoise2K25fps", 1998, 1080, [](int w, int h) { return NoiseOf(400, w, h); }, 66, 25, 24.0},
-        ConformanceCase{"Checkerboard1", 2048, 858, [](int w, int h) { return test::Checkerboard(w, h, 1); }, 54, 24, 46.5},
-        ConformanceCase{"Checkerboard2", 97, 61, [](int w, int h) { return test::Checkerboard(w, h, 2); }, 54, 24, 43.5},
+        ConformanceCase{"Checkerboard1", 2048, 858, [](int w, int h) { return test::Checkerboard(w, h, 1); }, 54, 24,
+                        46.5},
+        ConformanceCase{"Checkerboard2", 97, 61, [](int w, int h) { return test::Checkerboard(w, h, 2); }, 54, 24,
+                        43.5},
         ConformanceCase{"Gradient", 1998, 1080, test::Gradient, 54, 24, 69.5},
         ConformanceCase{"FlatBlack", 2048, 1080, [](int w, int h) { return test::Flat(w, h, 0); }, 54, 24, 90.0},
         ConformanceCase{"FlatWhite", 2048, 1080, [](int w, int h) { return test::Flat(w, h, 4095); }, 54, 24, 90.0},

@@ -27,7 +27,8 @@ TEST(EncoderBehaviourTest, OutputDependsOnTheSamplesOnly) {
     Picture noisyLowBits = grain;
     std::mt19937 random(4);
     for (std::size_t i = 0; i < noisyLowBits.samples.size(); ++i) {
-        noisyLowBits.samples[i] = static_cast<std::uint16_t>(i % 4 == 3 ? random() : (noisyLowBits.samples[i] | (random() & 0xF)));
+        noisyLowBits.samples[i] =
+            static_cast<std::uint16_t>(i % 4 == 3 ? random() : (noisyLowBits.samples[i] | (random() & 0xF)));
     }
     // A budget that binds, so that rate control runs too.
     const CinemaEncoder::Settings settings{1998, 1080, 60, 500000};
@@ -65,7 +66,8 @@ Picture DetailInCb(int width, int height, int spacing) {
     std::normal_distribution<double> normal(0.0, 700.0);
     const int gridWidth = width / spacing + 2;
     std::vector<double> grid(static_cast<std::size_t>(gridWidth) * (height / spacing + 2));
-    for (double& value : grid) value = normal(random);
+    for (double& value : grid)
+        value = normal(random);
     return test::MakePicture(width, height, [&](int x, int y, int c) {
         const int gx = x / spacing, gy = y / spacing;
         const double fx = static_cast<double>(x % spacing) / spacing, fy = static_cast<double>(y % spacing) / spacing;

@@ -57,14 +57,14 @@ inline Picture MakePicture(int width, int height, const std::function<int(int, i
 inline Picture Noise(int width, int height, double sigma, unsigned seed = 1) {
     std::mt19937 random(seed);
     std::normal_distribution<double> normal(0.0, sigma);
-    return MakePicture(width, height, [&](int, int, int) { return 2048 + static_cast<int>(std::lround(normal(random))); });
+    return MakePicture(width, height,
+                       [&](int, int, int) { return 2048 + static_cast<int>(std::lround(normal(random))); });
 }
 
 /// Checkers of period cell pixels between two levels, phase-shifted per component.
 inline Picture Checkerboard(int width, int height, int cell) {
-    return MakePicture(width, height, [cell](int x, int y, int c) {
-        return ((x / cell + y / cell + c) % 2 == 0) ? 3200 : 900;
-    });
+    return MakePicture(width, height,
+                       [cell](int x, int y, int c) { return ((x / cell + y / cell + c) % 2 == 0) ? 3200 : 900; });
 }
 
 /// Smooth ramps, a different direction per component.
@@ -83,8 +83,8 @@ inline Picture Flat(int width, int height, int value12) {
 
 /// Vertical bars of fully saturated primaries and secondaries, black and white.
 inline Picture SaturatedBars(int width, int height) {
-    static const int kBars[8][3] = {{4095, 0, 0}, {0, 4095, 0}, {0, 0, 4095}, {4095, 4095, 0},
-                                    {0, 4095, 4095}, {4095, 0, 4095}, {0, 0, 0}, {4095, 4095, 4095}};
+    static const int kBars[8][3] = {{4095, 0, 0},    {0, 4095, 0},    {0, 0, 4095}, {4095, 4095, 0},
+                                    {0, 4095, 4095}, {4095, 0, 4095}, {0, 0, 0},    {4095, 4095, 4095}};
     return MakePicture(width, height, [width](int x, int, int c) { return kBars[x * 8 / width][c]; });
 }
 
@@ -109,8 +109,10 @@ inline Picture Natural(int width, int height) {
         const double v = static_cast<double>(y) / height;
         double value = 1200 + 900 * std::sin(3.0 * u + c) * std::cos(2.0 * v) + 600 * v;
         const double dx = u - 0.3, dy = v - 0.5;
-        if (dx * dx + dy * dy < 0.04) value += 700 - 200 * c;
-        if (u > 0.6 && u < 0.85 && v > 0.2 && v < 0.7) value = 3000 - 500 * c + 300 * std::sin(40 * u);
+        if (dx * dx + dy * dy < 0.04)
+            value += 700 - 200 * c;
+        if (u > 0.6 && u < 0.85 && v > 0.2 && v < 0.7)
+            value = 3000 - 500 * c + 300 * std::sin(40 * u);
         return static_cast<int>(std::lround(value + grain(random)));
     });
 }
@@ -121,7 +123,8 @@ inline Picture Clean(int width, int height) {
         const int column = x * 6 / width;
         const int row = y * 4 / height;
         int value = 400 + ((column * 5 + row * 3 + c * 2) % 9) * 400;
-        if (std::abs(x - width / 2) < height / 5 && std::abs(y - height / 2) < height / 5) value = 3900 - c * 1000;
+        if (std::abs(x - width / 2) < height / 5 && std::abs(y - height / 2) < height / 5)
+            value = 3900 - c * 1000;
         return value;
     });
 }
@@ -222,11 +225,13 @@ inline std::vector<std::uint16_t> DecodeWithOpenJpeg(const std::string& codestre
     for (long& field : fields) {
         while (at < bytes.size() && (std::isspace(bytes[at]) || bytes[at] == '#')) {
             if (bytes[at] == '#') {
-                while (at < bytes.size() && bytes[at] != '\n') ++at;
+                while (at < bytes.size() && bytes[at] != '\n')
+                    ++at;
             }
             ++at;
         }
-        while (at < bytes.size() && std::isdigit(bytes[at])) field = field * 10 + (bytes[at++] - '0');
+        while (at < bytes.size() && std::isdigit(bytes[at]))
+            field = field * 10 + (bytes[at++] - '0');
     }
     ++at;
     std::vector<std::uint16_t> samples((bytes.size() - at) / 2);
@@ -242,8 +247,7 @@ inline std::vector<std::uint16_t> DecodeWithOpenJpeg(const std::string& codestre
 /// are read as xyz12le, which keeps them as decoded (in the top 12 bits).
 inline std::vector<std::uint16_t> DecodeWithFfmpeg(const std::string& codestream, const std::string& raw) {
     int status = 0;
-    RunCommand("ffmpeg -v error -y -i '" + codestream + "' -f rawvideo -pix_fmt xyz12le '" + raw + "' 2>&1",
-               &status);
+    RunCommand("ffmpeg -v error -y -i '" + codestream + "' -f rawvideo -pix_fmt xyz12le '" + raw + "' 2>&1", &status);
     const std::vector<std::uint8_t> bytes = ReadFile(raw);
     if (status != 0) {
         return {};
@@ -286,12 +290,14 @@ struct Markers {
 
 inline Markers ReadMarkers(const std::vector<std::uint8_t>& d) {
     const auto u16 = [&](std::size_t at) {
-        if (at + 2 > d.size()) throw std::runtime_error("codestream ends inside a marker segment");
+        if (at + 2 > d.size())
+            throw std::runtime_error("codestream ends inside a marker segment");
         return static_cast<std::uint32_t>(d[at] << 8 | d[at + 1]);
     };
     const auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
     Markers m;
-    if (u16(0) != 0xFF4F) throw std::runtime_error("no SOC");
+    if (u16(0) != 0xFF4F)
+        throw std::runtime_error("no SOC");
     m.mainHeaderMarkers.push_back(0xFF4F);
     std::size_t at = 2;
     while (u16(at) != 0xFF90) {
@@ -304,7 +310,8 @@ inline Markers ReadMarkers(const std::vector<std::uint8_t>& d) {
             m.width = u32(body + 2);
             m.height = u32(body + 6);
             const std::size_t components = u16(body + 34);
-            for (std::size_t c = 0; c < components; ++c) m.componentSizes.push_back(d[body + 36 + 3 * c]);
+            for (std::size_t c = 0; c < components; ++c)
+                m.componentSizes.push_back(d[body + 36 + 3 * c]);
         } else if (marker == 0xFF52) {
             m.scod = d[body];
             m.progression = d[body + 1];
@@ -319,17 +326,20 @@ inline Markers ReadMarkers(const std::vector<std::uint8_t>& d) {
                                d.begin() + static_cast<std::ptrdiff_t>(at + 2 + length));
         } else if (marker == 0xFF5C) {
             m.sqcd = d[body];
-            for (std::size_t k = 1; k + 1 < length - 2; k += 2) m.steps.push_back(static_cast<std::uint16_t>(u16(body + k)));
+            for (std::size_t k = 1; k + 1 < length - 2; k += 2)
+                m.steps.push_back(static_cast<std::uint16_t>(u16(body + k)));
         } else if (marker == 0xFF55) {
             m.stlm = d[body + 1];
-            for (std::size_t k = body + 2; k + 6 <= at + 2 + length; k += 6) m.tlm.emplace_back(u16(k), u32(k + 2));
+            for (std::size_t k = body + 2; k + 6 <= at + 2 + length; k += 6)
+                m.tlm.emplace_back(u16(k), u32(k + 2));
         }
         at += 2 + length;
     }
     while (at + 2 <= d.size() && u16(at) == 0xFF90) {
         Markers::TilePart part{static_cast<int>(u16(at + 4)), u32(at + 6), d[at + 10], d[at + 11]};
         m.tileParts.push_back(part);
-        if (part.length < 14) throw std::runtime_error("tile-part shorter than its header");
+        if (part.length < 14)
+            throw std::runtime_error("tile-part shorter than its header");
         at += part.length;
     }
     m.endsWithEoc = at + 2 == d.size() && u16(at) == 0xFFD9;

@@ -25,7 +25,8 @@ std::string PythonWithNumpy() {
     for (const char* python : {"python3", "/usr/bin/python3"}) {
         int status = 0;
         test::RunCommand(std::string(python) + " -c 'import numpy' >/dev/null 2>&1", &status);
-        if (status == 0) return python;
+        if (status == 0)
+            return python;
     }
     return {};
 }
@@ -40,8 +41,10 @@ std::vector<std::uint8_t> RgbPicture(double grain, unsigned seed) {
             const double u = static_cast<double>(x) / kWidth, v = static_cast<double>(y) / kHeight;
             for (int c = 0; c < 3; ++c) {
                 double value = 90 + 70 * std::sin(4.0 * u + c) * std::cos(3.0 * v) + 40 * v;
-                if ((u - 0.7) * (u - 0.7) + (v - 0.4) * (v - 0.4) < 0.03) value = 220 - 60 * c;
-                if (u < 0.25 && v > 0.6) value = 30 + 15 * c;
+                if ((u - 0.7) * (u - 0.7) + (v - 0.4) * (v - 0.4) < 0.03)
+                    value = 220 - 60 * c;
+                if (u < 0.25 && v > 0.6)
+                    value = 30 + 15 * c;
                 rgb[(static_cast<std::size_t>(y) * kWidth + x) * 3 + c] =
                     static_cast<std::uint8_t>(std::clamp(std::lround(value + normal(random)), 0L, 255L));
             }
@@ -63,9 +66,11 @@ class LadderModelTest : public ::testing::TestWithParam<ModelCase> {};
 TEST_P(LadderModelTest, UnlimitedEncodeReachesWhatQuantisationAllows) {
     const ModelCase& c = GetParam();
     const std::string tools = test::SharedTools();
-    if (tools.empty()) GTEST_SKIP() << "ladder_psnr.py not run: " << VANTREL_SHARED_DIR << "/tools is absent";
+    if (tools.empty())
+        GTEST_SKIP() << "ladder_psnr.py not run: " << VANTREL_SHARED_DIR << "/tools is absent";
     const std::string python = PythonWithNumpy();
-    if (python.empty()) GTEST_SKIP() << "ladder_psnr.py not run: no python3 with numpy (Debian: python3-numpy)";
+    if (python.empty())
+        GTEST_SKIP() << "ladder_psnr.py not run: no python3 with numpy (Debian: python3-numpy)";
 
     const test::TemporaryDirectory dir;
     const std::vector<std::uint8_t> rgb = RgbPicture(c.grain, 11);
@@ -81,19 +86,22 @@ TEST_P(LadderModelTest, UnlimitedEncodeReachesWhatQuantisationAllows) {
 
     // The model's X'Y'Z' of the picture, as 12-bit samples.
     const std::string xyz = dir.File("picture.xyz");
-    test::RunCommand(python + " -c \"import sys; sys.path.insert(0, '" + tools + "'); import j2k_quality as q; "
-                     "q.expected('" + png + "', '" + dir.File("") + "').astype('<u2').tofile('" + xyz + "')\" 2>&1",
+    test::RunCommand(python + " -c \"import sys; sys.path.insert(0, '" + tools +
+                         "'); import j2k_quality as q; "
+                         "q.expected('" +
+                         png + "', '" + dir.File("") + "').astype('<u2').tofile('" + xyz + "')\" 2>&1",
                      &status);
     ASSERT_EQ(status, 0);
     const std::vector<std::uint8_t> samples12 = test::ReadFile(xyz);
     ASSERT_EQ(samples12.size(), static_cast<std::size_t>(kWidth) * kHeight * 3 * 2);
     test::Picture picture(kWidth, kHeight);
     for (std::size_t i = 0; i < samples12.size() / 2; ++i) {
-        picture.samples[(i / 3) * 4 + i % 3] = static_cast<std::uint16_t>((samples12[2 * i] | samples12[2 * i + 1] << 8) << 4);
+        picture.samples[(i / 3) * 4 + i % 3] =
+            static_cast<std::uint16_t>((samples12[2 * i] | samples12[2 * i + 1] << 8) << 4);
     }
 
     const std::string report = test::RunCommand("QUALITY=" + std::to_string(c.quality) + " " + python + " '" + tools +
-                                                "/ladder_psnr.py' '" + dir.File("model") + "' '" + png + "' 2>&1",
+                                                    "/ladder_psnr.py' '" + dir.File("model") + "' '" + png + "' 2>&1",
                                                 &status);
     ASSERT_EQ(status, 0) << report;
     double model = 0.0;

@@ -33,7 +33,8 @@ std::vector<std::string> Matches(const std::string& text, const std::string& pat
 }
 
 TEST_P(OpjDumpTest, ShowsTheProfileAndTheLadder) {
-    if (!test::HaveCommand("opj_dump")) GTEST_SKIP() << "opj_dump is not installed";
+    if (!test::HaveCommand("opj_dump"))
+        GTEST_SKIP() << "opj_dump is not installed";
     const DumpCase& c = GetParam();
     const bool fourK = profile::IsFourK(c.width, c.height);
     const test::Picture picture = test::Gradient(c.width, c.height);
@@ -51,14 +52,16 @@ TEST_P(OpjDumpTest, ShowsTheProfileAndTheLadder) {
     EXPECT_EQ(Matches(dump, R"(x1=(\d+), y1=)"), std::vector<std::string>{std::to_string(markers.width)});
     EXPECT_EQ(Matches(dump, R"(y1=(\d+)\n)"), std::vector<std::string>{std::to_string(markers.height)});
     EXPECT_EQ(Matches(dump, R"(numcomps=(\d+))"), std::vector<std::string>{"3"});
-    EXPECT_EQ(Matches(dump, R"(prec=(\d+))"), std::vector<std::string>(3, std::to_string(markers.componentSizes[0] + 1)));
+    EXPECT_EQ(Matches(dump, R"(prec=(\d+))"),
+              std::vector<std::string>(3, std::to_string(markers.componentSizes[0] + 1)));
     EXPECT_EQ(Matches(dump, R"(sgnd=(\d+))"), std::vector<std::string>(3, "0"));
     EXPECT_EQ(Matches(dump, R"(tdx=(\d+))"), std::vector<std::string>{std::to_string(c.width)});
     EXPECT_EQ(Matches(dump, R"(tw=(\d+), th=1)"), std::vector<std::string>{"1"});
     EXPECT_EQ(Matches(dump, R"(prg=0x(\d+))"), std::vector<std::string>{std::to_string(markers.progression)});
     EXPECT_EQ(Matches(dump, R"(numlayers=(\d+))"), std::vector<std::string>{std::to_string(markers.layers)});
     EXPECT_EQ(Matches(dump, R"(mct=(\d+))"), std::vector<std::string>{std::to_string(markers.mct)});
-    EXPECT_EQ(Matches(dump, R"(numresolutions=(\d+))"), std::vector<std::string>(3, std::to_string(markers.levels + 1)));
+    EXPECT_EQ(Matches(dump, R"(numresolutions=(\d+))"),
+              std::vector<std::string>(3, std::to_string(markers.levels + 1)));
     EXPECT_EQ(Matches(dump, R"(cblkw=2\^(\d+))"), std::vector<std::string>(3, std::to_string(markers.blockWidth + 2)));
     EXPECT_EQ(Matches(dump, R"(cblksty=(\d+))"), std::vector<std::string>(3, std::to_string(markers.blockStyle)));
     EXPECT_EQ(Matches(dump, R"(qmfbid=(\d+))"), std::vector<std::string>(3, std::to_string(markers.transform)));

@@ -46,7 +46,8 @@ TEST(QuantisationStepsTest, LadderStructure) {
             }
             if (quality > 45) {
                 const auto coarser = profile::LadderSteps(quality - 3, fourK);
-                for (int band = 0; band < profile::kBands; ++band) EXPECT_NEAR(coarser[band] / std::sqrt(2.0), s[band], 1.5e-7);
+                for (int band = 0; band < profile::kBands; ++band)
+                    EXPECT_NEAR(coarser[band] / std::sqrt(2.0), s[band], 1.5e-7);
             }
         }
     }
@@ -67,7 +68,8 @@ TEST(QuantisationStepsTest, CodesAreTheClosestRepresentable) {
                 const StepCode code = QuantisationSteps::Represent(s);
                 double best = 1e9;
                 for (int e = 0; e < 32; ++e) {
-                    for (int m = 0; m < 2048; ++m) best = std::min(best, std::abs(Relative({e, m}) - s));
+                    for (int m = 0; m < 2048; ++m)
+                        best = std::min(best, std::abs(Relative({e, m}) - s));
                 }
                 EXPECT_DOUBLE_EQ(std::abs(Relative(code) - s), best) << s;
                 EXPECT_GE(code.mantissa, 0);

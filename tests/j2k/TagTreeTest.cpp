@@ -39,7 +39,8 @@ public:
         for (;;) {
             _levels.push_back({w, h, start});
             start += w * h;
-            if (w * h == 1) break;
+            if (w * h == 1)
+                break;
             w = (w + 1) / 2;
             h = (h + 1) / 2;
         }
@@ -89,18 +90,19 @@ TEST(HeaderBitWriterTest, StuffsABitAfterEveryFF) {
         std::vector<std::uint8_t> bytes;
     };
     const Case cases[] = {
-        {{{0, 1}}, {0x00}},                       // the empty packet
+        {{{0, 1}}, {0x00}},  // the empty packet
         {{{1, 1}}, {0x80}},
-        {{{0xFF, 8}}, {0xFF, 0x00}},              // a header never ends in 0xFF
-        {{{0xFF, 8}, {0x7F, 7}}, {0xFF, 0x7F}},   // seven bits after 0xFF fill a byte
+        {{{0xFF, 8}}, {0xFF, 0x00}},             // a header never ends in 0xFF
+        {{{0xFF, 8}, {0x7F, 7}}, {0xFF, 0x7F}},  // seven bits after 0xFF fill a byte
         {{{0xFF, 8}, {0x7F, 7}, {1, 1}}, {0xFF, 0x7F, 0x80}},
-        {{{0xFFFF, 16}}, {0xFF, 0x7F, 0x80}},     // the sixteenth one lands in a third byte
+        {{{0xFFFF, 16}}, {0xFF, 0x7F, 0x80}},  // the sixteenth one lands in a third byte
         {{{0x1FF, 9}, {0, 1}}, {0xFF, 0x40}},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> out;
         HeaderBitWriter bits(out);
-        for (const auto& [value, count] : c.writes) bits.Bits(value, count);
+        for (const auto& [value, count] : c.writes)
+            bits.Bits(value, count);
         bits.Flush();
         EXPECT_EQ(out, c.bytes);
     }
@@ -126,7 +128,8 @@ TEST(TagTreeTest, ReaderRecoversEveryValueAndInclusion) {
                 HeaderBitWriter bits(bytes);
                 for (int i = 0; i < count; ++i) {
                     included.Encode(i, 1, bits);
-                    if (inclusion[i] == 0) valueTree.Encode(i, values[i] + 1, bits);
+                    if (inclusion[i] == 0)
+                        valueTree.Encode(i, values[i] + 1, bits);
                 }
                 bits.Flush();
 
@@ -151,7 +154,8 @@ TEST(TagTreeTest, SharedMinimumIsSentOnce) {
     tree.Reset(2, 2, values);
     std::vector<std::uint8_t> bytes;
     HeaderBitWriter bits(bytes);
-    for (int i = 0; i < 4; ++i) tree.Encode(i, 4, bits);
+    for (int i = 0; i < 4; ++i)
+        tree.Encode(i, 4, bits);
     bits.Flush();
     EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0b00011111}));
 }

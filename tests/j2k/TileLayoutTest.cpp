@@ -28,7 +28,8 @@ TEST_P(TileLayoutTest, PartitionCoversEveryCoefficientOnceInCprlOrder) {
     std::vector<int> covered(static_cast<std::size_t>(c.width) * c.height, 0);
     for (const BandArea& band : layout.Bands()) {
         for (int y = band.y; y < band.y + band.height; ++y)
-            for (int x = band.x; x < band.x + band.width; ++x) ++covered[static_cast<std::size_t>(y) * c.width + x];
+            for (int x = band.x; x < band.x + band.width; ++x)
+                ++covered[static_cast<std::size_t>(y) * c.width + x];
     }
     EXPECT_TRUE(std::all_of(covered.begin(), covered.end(), [](int n) { return n == 1; }));
 
@@ -45,7 +46,8 @@ TEST_P(TileLayoutTest, PartitionCoversEveryCoefficientOnceInCprlOrder) {
         EXPECT_EQ((block.x - band.x) % 32, 0);
         EXPECT_EQ((block.y - band.y) % 32, 0);
         for (int y = block.y; y < block.y + block.height; ++y)
-            for (int x = block.x; x < block.x + block.width; ++x) ++covered[static_cast<std::size_t>(y) * c.width + x];
+            for (int x = block.x; x < block.x + block.width; ++x)
+                ++covered[static_cast<std::size_t>(y) * c.width + x];
     }
     EXPECT_TRUE(std::all_of(covered.begin(), covered.end(), [](int n) { return n == 1; }));
 
@@ -72,21 +74,20 @@ TEST_P(TileLayoutTest, PartitionCoversEveryCoefficientOnceInCprlOrder) {
     EXPECT_EQ(perResolution, c.precincts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, TileLayoutTest,
-                         ::testing::Values(LayoutCase{2048, 1080, {1, 1, 1, 4, 12, 40}},
-                                           LayoutCase{1998, 1080, {1, 1, 1, 4, 12, 40}},
-                                           LayoutCase{2048, 858, {1, 1, 1, 2, 8, 32}},
-                                           LayoutCase{4096, 2160, {1, 1, 4, 12, 40, 144}},
-                                           LayoutCase{32, 32, {1, 1, 1, 1, 1, 1}},
-                                           LayoutCase{257, 259, {1, 1, 1, 1, 1, 4}},
-                                           LayoutCase{33, 97, {1, 1, 1, 1, 1, 1}}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, TileLayoutTest,
+    ::testing::Values(LayoutCase{2048, 1080, {1, 1, 1, 4, 12, 40}}, LayoutCase{1998, 1080, {1, 1, 1, 4, 12, 40}},
+                      LayoutCase{2048, 858, {1, 1, 1, 2, 8, 32}}, LayoutCase{4096, 2160, {1, 1, 4, 12, 40, 144}},
+                      LayoutCase{32, 32, {1, 1, 1, 1, 1, 1}}, LayoutCase{257, 259, {1, 1, 1, 1, 1, 4}},
+                      LayoutCase{33, 97, {1, 1, 1, 1, 1, 1}}));
 
 TEST(TileLayoutOrderTest, PacketsFollowPositionThenResolution) {
     // 2048 x 1080: the first row of precincts on the reference grid starts with every resolution at (0, 0),
     // then the highest alone at x = 256, resolutions 4 and 5 at x = 512.
     const TileLayout layout(2048, 1080);
     std::vector<int> resolutions;
-    for (std::size_t i = 0; i < 9; ++i) resolutions.push_back(layout.Packets()[i].resolution);
+    for (std::size_t i = 0; i < 9; ++i)
+        resolutions.push_back(layout.Packets()[i].resolution);
     EXPECT_EQ(resolutions, (std::vector<int>{0, 1, 2, 3, 4, 5, 5, 4, 5}));
 }
 

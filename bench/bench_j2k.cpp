@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -103,8 +104,23 @@ OPJ_BOOL Seek(OPJ_OFF_T position, void* user) {
 
 void Quiet(const char*, void*) {}
 
-opj_stream_t* MemoryStream(Buffer& buffer, bool input) {
-    opj_stream_t* stream = opj_stream_default_create(input ? OPJ_TRUE : OPJ_FALSE);
+// OpenJPEG's handles, released on every path.
+struct ImageDeleter {
+    void operator()(opj_image_t* image) const { opj_image_destroy(image); }
+};
+struct CodecDeleter {
+    void operator()(opj_codec_t* codec) const { opj_destroy_codec(codec); }
+};
+struct StreamDeleter {
+    void operator()(opj_stream_t* stream) const { opj_stream_destroy(stream); }
+};
+using Image = std::unique_ptr<opj_image_t, ImageDeleter>;
+using Codec = std::unique_ptr<opj_codec_t, CodecDeleter>;
+using Stream = std::unique_ptr<opj_stream_t, StreamDeleter>;
+
+Stream MemoryStream(Buffer& buffer, bool input) {
+    Stream owned(opj_stream_default_create(input ? OPJ_TRUE : OPJ_FALSE));
+    opj_stream_t* stream = owned.get();
     if (input) {
         opj_stream_set_read_function(stream, Read);
         opj_stream_set_user_data_length(stream, buffer.bytes.size());
@@ -114,7 +130,7 @@ opj_stream_t* MemoryStream(Buffer& buffer, bool input) {
     opj_stream_set_skip_function(stream, Skip);
     opj_stream_set_seek_function(stream, Seek);
     opj_stream_set_user_data(stream, &buffer, nullptr);
-    return stream;
+    return owned;
 }
 
 std::vector<std::uint8_t> OpenJpegEncode(const std::vector<std::uint16_t>& samples) {
@@ -125,7 +141,7 @@ std::vector<std::uint8_t> OpenJpegEncode(const std::vector<std::uint16_t>& sampl
         component.h = kHeight;
         component.prec = 12;
     }
-    opj_image_t* image = opj_image_create(3, components, OPJ_CLRSPC_UNSPECIFIED);
+    const Image image(opj_image_create(3, components, OPJ_CLRSPC_UNSPECIFIED));
     image->x1 = kWidth;
     image->y1 = kHeight;
     for (std::size_t i = 0; i < static_cast<std::size_t>(kWidth) * kHeight; ++i) {
@@ -153,50 +169,47 @@ std::vector<std::uint8_t> OpenJpegEncode(const std::vector<std::uint16_t>& sampl
     p.max_cs_size = static_cast<int>(kBudget - 16);  // its rate control leaves SOT, SOD and EOC out
     p.max_comp_size = 1041666 - 14;
     static const char* const options[] = {"GUARD_BITS=1", "TLM=YES", nullptr};
-    opj_codec_t* codec = opj_create_compress(OPJ_CODEC_J2K);
-    opj_set_warning_handler(codec, Quiet, nullptr);
-    opj_set_info_handler(codec, Quiet, nullptr);
+    const Codec codec(opj_create_compress(OPJ_CODEC_J2K));
+    opj_set_warning_handler(codec.get(), Quiet, nullptr);
+    opj_set_info_handler(codec.get(), Quiet, nullptr);
     Buffer out;
-    opj_stream_t* stream = MemoryStream(out, false);
-    const bool done = opj_setup_encoder(codec, &p, image) && opj_encoder_set_extra_options(codec, options) &&
-                      (!opj_has_thread_support() || opj_codec_set_threads(codec, 0)) &&
-                      opj_start_compress(codec, image, stream) && opj_encode(codec, stream) &&
-                      opj_end_compress(codec, stream);
-    opj_stream_destroy(stream);
-    opj_destroy_codec(codec);
-    opj_image_destroy(image);
-    if (!done)
+    const Stream stream = MemoryStream(out, false);
+    const bool done = opj_setup_encoder(codec.get(), &p, image.get()) &&
+                      opj_encoder_set_extra_options(codec.get(), options) &&
+                      (!opj_has_thread_support() || opj_codec_set_threads(codec.get(), 0)) &&
+                      opj_start_compress(codec.get(), image.get(), stream.get()) &&
+                      opj_encode(codec.get(), stream.get()) && opj_end_compress(codec.get(), stream.get());
+    if (!done) {
         throw std::runtime_error("OpenJPEG failed to encode");
+    }
     return out.bytes;
 }
 
 // PSNR of OpenJPEG's decoding of a codestream against the 12-bit samples.
 double Psnr(const std::vector<std::uint8_t>& codestream, const std::vector<std::uint16_t>& samples) {
     Buffer in{codestream, 0};
-    opj_stream_t* stream = MemoryStream(in, true);
-    opj_codec_t* codec = opj_create_decompress(OPJ_CODEC_J2K);
-    opj_set_warning_handler(codec, Quiet, nullptr);
-    opj_set_info_handler(codec, Quiet, nullptr);
+    const Stream stream = MemoryStream(in, true);
+    const Codec codec(opj_create_decompress(OPJ_CODEC_J2K));
+    opj_set_warning_handler(codec.get(), Quiet, nullptr);
+    opj_set_info_handler(codec.get(), Quiet, nullptr);
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
-    opj_image_t* image = nullptr;
-    const bool done = opj_setup_decoder(codec, &parameters) && opj_read_header(stream, codec, &image) &&
-                      opj_decode(codec, stream, image) && opj_end_decompress(codec, stream);
+    opj_image_t* decoded = nullptr;
+    const bool headerRead =
+        opj_setup_decoder(codec.get(), &parameters) && opj_read_header(stream.get(), codec.get(), &decoded);
+    const Image image(decoded);
+    if (!headerRead || !opj_decode(codec.get(), stream.get(), image.get()) ||
+        !opj_end_decompress(codec.get(), stream.get())) {
+        throw std::runtime_error("OpenJPEG failed to decode");
+    }
     double squared = 0.0;
     const std::size_t pixels = static_cast<std::size_t>(kWidth) * kHeight;
-    if (done) {
-        for (std::size_t i = 0; i < pixels; ++i) {
-            for (int c = 0; c < 3; ++c) {
-                const double difference = image->comps[c].data[i] - (samples[4 * i + c] >> 4);
-                squared += difference * difference;
-            }
+    for (std::size_t i = 0; i < pixels; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            const double difference = image->comps[c].data[i] - (samples[4 * i + c] >> 4);
+            squared += difference * difference;
         }
     }
-    opj_image_destroy(image);
-    opj_destroy_codec(codec);
-    opj_stream_destroy(stream);
-    if (!done)
-        throw std::runtime_error("OpenJPEG failed to decode");
     const double mse = squared / (3.0 * static_cast<double>(pixels));
     return mse == 0.0 ? 99.0 : 10.0 * std::log10(4095.0 * 4095.0 / mse);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,13 @@ TEST(EncoderBehaviourTest, OutputDependsOnTheSamplesOnly) {
     EXPECT_NE(Encode(threadedEncoder, natural, test::ThreadedExecutor(3)), serial);
     EXPECT_EQ(Encode(threadedEncoder, noisyLowBits, eightThreads), serial);
     EXPECT_EQ(Encode(serialEncoder, grain, SerialExecutor()), serial);
+
+    // The codestream is appended to what out holds.
+    std::vector<std::uint8_t> appended = {1, 2, 3};
+    serialEncoder.Encode(grain.samples.data(), appended);
+    ASSERT_EQ(appended.size(), serial.size() + 3);
+    EXPECT_TRUE(std::equal(serial.begin(), serial.end(), appended.begin() + 3));
+    EXPECT_EQ(appended[2], 3);
 }
 
 TEST(EncoderBehaviourTest, BudgetHoldsAtEveryFrameRate) {

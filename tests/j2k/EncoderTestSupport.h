@@ -268,8 +268,9 @@ inline std::string SharedTools() {
 /// What the tests read back from a codestream's marker segments.
 struct Markers {
     int rsiz = -1;
-    std::uint32_t width = 0, height = 0;
-    std::vector<std::uint8_t> componentSizes;  // Ssiz per component
+    std::uint32_t width = 0, height = 0, x0 = 0, y0 = 0, tileWidth = 0, tileHeight = 0;
+    std::vector<std::uint8_t> componentSizes;      // Ssiz per component
+    std::vector<std::pair<int, int>> subsampling;  // XRsiz, YRsiz per component
     int scod = -1, progression = -1, layers = -1, mct = -1, levels = -1, blockWidth = -1, blockHeight = -1,
         blockStyle = -1, transform = -1;
     std::vector<std::uint8_t> precincts;
@@ -284,6 +285,12 @@ struct Markers {
         int count = -1;
     };
     std::vector<TilePart> tileParts;
+    struct Segment {
+        std::uint16_t marker = 0;
+        std::size_t position = 0;
+        std::size_t length = 0;  // the marker and its segment
+    };
+    std::vector<Segment> mainHeader;
     std::vector<std::uint16_t> mainHeaderMarkers;
     bool endsWithEoc = false;
 };
@@ -299,19 +306,27 @@ inline Markers ReadMarkers(const std::vector<std::uint8_t>& d) {
     if (u16(0) != 0xFF4F)
         throw std::runtime_error("no SOC");
     m.mainHeaderMarkers.push_back(0xFF4F);
+    m.mainHeader.push_back({0xFF4F, 0, 2});
     std::size_t at = 2;
     while (u16(at) != 0xFF90) {
         const auto marker = static_cast<std::uint16_t>(u16(at));
         const std::size_t length = u16(at + 2);
         const std::size_t body = at + 4;
         m.mainHeaderMarkers.push_back(marker);
+        m.mainHeader.push_back({marker, at, 2 + length});
         if (marker == 0xFF51) {
             m.rsiz = static_cast<int>(u16(body));
             m.width = u32(body + 2);
             m.height = u32(body + 6);
+            m.x0 = u32(body + 10);
+            m.y0 = u32(body + 14);
+            m.tileWidth = u32(body + 18);
+            m.tileHeight = u32(body + 22);
             const std::size_t components = u16(body + 34);
-            for (std::size_t c = 0; c < components; ++c)
+            for (std::size_t c = 0; c < components; ++c) {
                 m.componentSizes.push_back(d[body + 36 + 3 * c]);
+                m.subsampling.emplace_back(d[body + 37 + 3 * c], d[body + 38 + 3 * c]);
+            }
         } else if (marker == 0xFF52) {
             m.scod = d[body];
             m.progression = d[body + 1];

@@ -283,6 +283,7 @@ void CinemaEncoder::Write(const Sizes& sizes, std::vector<std::uint8_t>& out) {
             }
         }
         if (out.size() - tilePartStart != tileParts[component]) {
+            out.resize(start);
             throw std::logic_error("A tile-part came out at another length than accounted for");
         }
         _statistics.componentBytes[component] = sizes.components[component];
@@ -291,6 +292,7 @@ void CinemaEncoder::Write(const Sizes& sizes, std::vector<std::uint8_t>& out) {
     CodestreamMarkers::WriteEnd(out);
     _statistics.bytes = static_cast<std::int64_t>(out.size() - start);
     if (_statistics.bytes != sizes.total || _statistics.bytes > _limit) {
+        out.resize(start);
         throw std::logic_error("The codestream came out at " + std::to_string(_statistics.bytes) +
                                " bytes, accounted for " + std::to_string(sizes.total) + " within " +
                                std::to_string(_limit));

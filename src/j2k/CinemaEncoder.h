@@ -20,16 +20,18 @@ namespace vantrel::j2k {
 /// CinemaProfile.h for the fixed choices), quantised with the step ladder of a quality index and held within a
 /// byte budget by rate control on exact byte counts.
 ///
-/// The budget never binds loosely: for each code-block the encoder knows what each coding pass costs in bytes and
-/// gains in weighted squared error, keeps the passes on the convex hull of that curve, and picks one slope
-/// threshold for the whole frame, the lowest at which the codestream (markers and packet headers included) fits
-/// min(budget, 1302083) bytes and each component's tile-part fits 1041666 bytes (4K: also its resolutions up to
-/// the 2K image). When everything coded fits, everything is kept, and the quantisation alone sets the error.
+/// The limits are met by construction, with no second encode: for each code-block the encoder knows what each coding
+/// pass costs in bytes and gains in weighted squared error, keeps the passes on the convex hull of that curve, and
+/// picks one slope threshold for the whole frame, the lowest at which the codestream (markers and packet headers
+/// included) fits min(budget, 1302083) bytes and each component's tile-part, SOT and SOD included, fits 1041666 bytes
+/// (4K: also its part up to the 2K image). When everything coded fits, everything is kept, and the quantisation alone
+/// sets the error.
 ///
 /// An encoder keeps its sample planes and coding state from frame to frame: one encoder per concurrent caller.
 /// The codestream depends on the samples and the settings only, never on the executor or its threads.
 class CinemaEncoder {
 public:
+    /// What every frame is encoded with.
     struct Settings {
         /// Samples per row and rows: 32 to 2048 x 1080 for the 2K profile, up to 4096 x 2160 for 4K.
         int width = 0;
@@ -66,7 +68,8 @@ public:
     /// four 16-bit values each (X', Y', Z' and one that is not coded), pixels left to right, rows top to bottom,
     /// no padding; the top 12 bits of each value are the sample coded. executor runs the frame's independent parts
     /// and must stay usable for the call. Raises std::invalid_argument for null samples; std::logic_error when
-    /// the codestream written differs from the one accounted for (a fault of the encoder, never of the input).
+    /// the codestream written differs from the one accounted for (a fault of the encoder, never of the input),
+    /// leaving out as it was.
     void Encode(const std::uint16_t* samples, std::vector<std::uint8_t>& out,
                 const Executor& executor = SerialExecutor());
 

@@ -34,6 +34,8 @@ constexpr int kRefined = 22;
 constexpr int kSignificantRows = 26;
 constexpr int kSignShift = 32;
 constexpr int kNeighbourRows = 52;
+constexpr std::uint32_t kRefineContexts =
+    kRefineFirstQuiet | kRefineFirst << 8 | kRefineLater << 16 | static_cast<std::uint32_t>(kRefineLater) << 24;
 constexpr std::uint64_t kVisitedAll = std::uint64_t{0xF} << kVisited;
 constexpr std::uint32_t kNegative = 0x80000000u;
 
@@ -174,7 +176,7 @@ template <int Rows>
         std::uint64_t word = *column;
         unsigned rows = SignificantRows(word) & ~VisitedRows(word);
         if (rows == 0) continue;
-        const unsigned quiet = ~RowsWithNeighbours(word);
+        const unsigned neighbours = RowsWithNeighbours(word);
         const auto refined = static_cast<unsigned>(word >> kRefined);
         word |= static_cast<std::uint64_t>(rows) << kRefined;
         do {
@@ -182,8 +184,9 @@ template <int Rows>
             rows &= rows - 1;
             const std::uint32_t magnitude = magnitudes[row];
             const unsigned bit = magnitude >> pass.shift & 1;
-            const int first = (quiet >> row & 1) != 0 ? kRefineFirstQuiet : kRefineFirst;
-            mq.Encode(pass.contexts[(refined >> row & 1) != 0 ? kRefineLater : first], bit);
+            // By (refined before << 1 | has a significant neighbour): 14, 15, 16, 16.
+            const unsigned kind = (refined >> row & 1) << 1 | (neighbours >> row & 1);
+            mq.Encode(pass.contexts[kRefineContexts >> (8 * kind) & 0xFF], bit);
             // bit ? rest : -rest, and bit ? -1 : 3, without a branch.
             const auto rest = static_cast<std::int64_t>(magnitude & below);
             const std::int64_t zero = static_cast<std::int64_t>(bit) - 1;
@@ -287,18 +290,22 @@ void CodeBlockCoder::Encode(const std::int32_t* coefficients, int width, int hei
 
     // Magnitudes in stripe order, rows past the block's bottom zero.
     const int stripes = (height + 3) / 4;
-    _magnitudes.assign(static_cast<std::size_t>(stripes) * static_cast<std::size_t>(width) * 4, 0);
+    _magnitudes.resize(static_cast<std::size_t>(stripes) * static_cast<std::size_t>(width) * 4);
     std::uint32_t all = 0;
     for (int y = 0; y < height; ++y) {
         const std::int32_t* row = coefficients + y * stride;
         std::uint32_t* to = _magnitudes.data() + (static_cast<std::size_t>(y >> 2) * width * 4) + (y & 3);
         for (int x = 0; x < width; ++x, to += 4) {
-            const std::int32_t value = row[x];
-            const std::uint32_t magnitude =
-                value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+            const auto value = static_cast<std::uint32_t>(row[x]);
+            const std::uint32_t negative = 0u - (value >> 31);
+            const std::uint32_t magnitude = (value ^ negative) - negative;
             all |= magnitude;
-            *to = magnitude | (value < 0 ? kNegative : 0u);
+            *to = magnitude | (negative & kNegative);
         }
+    }
+    for (int y = height; y < 4 * stripes; ++y) {
+        std::uint32_t* to = _magnitudes.data() + (static_cast<std::size_t>(y >> 2) * width * 4) + (y & 3);
+        for (int x = 0; x < width; ++x, to += 4) *to = 0;
     }
     if ((all & kNegative) != 0) throw std::invalid_argument("code-block coefficient -2^31 has no magnitude");
     const int planes = std::bit_width(all >> kFractionBits);

@@ -24,6 +24,9 @@ struct MqTransition {
     std::uint16_t qe;
     MqContext nextMps;
     MqContext nextLps;
+    /// nextMps << 8 | nextLps << 16 | nextLps << 24: with the state itself in the low byte, byte
+    /// (least probable << 1 | renormalised) is the state after a symbol.
+    std::uint32_t successors;
 };
 
 /// The Qe table (Table C.2), indexed by MqContext.
@@ -70,10 +73,8 @@ public:
         const std::uint32_t a = (rest & upper) | (qe & ~upper);
         _c += qe & upper;
         const int shift = __builtin_clz(a) - 16;  // a is never 0
-        const std::uint32_t choices = context | std::uint32_t{row.nextMps} << 8 | std::uint32_t{row.nextLps} << 16 |
-                                      std::uint32_t{row.nextLps} << 24;
         const std::uint32_t choice = lps << 1 | static_cast<std::uint32_t>(a < 0x8000);
-        context = static_cast<MqContext>(choices >> (8 * choice));
+        context = static_cast<MqContext>((row.successors | context) >> (8 * choice));
         if (shift < _ct) {
             _a = a << shift;
             _c <<= shift;

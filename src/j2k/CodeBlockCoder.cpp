@@ -8,9 +8,11 @@
 //               so the 3 x 3 neighbourhood of row r is (word >> 3r) & 0x1FF, the row itself at bit 4
 //   bits 18-21  row r was visited by this bit-plane's significance propagation pass
 //   bits 22-25  row r has been refined before
+//   bits 26-29  row r is significant (bits 4, 7, 10, 13 again, side by side)
 //   bits 32-49  the same window as bits 0-17, set where significant and negative
-// A coefficient that becomes significant sets its bits in the windows of its eight neighbours' words,
-// so forming a context never reads beyond the word in hand.
+//   bits 52-55  row r has a significant neighbour (some bit of its window but its own)
+// A coefficient that becomes significant sets its bits in the words of its eight neighbours, so
+// forming a context or choosing the rows a pass codes never reads beyond the word in hand.
 #include "j2k/CodeBlockCoder.h"
 
 #include <algorithm>
@@ -29,11 +31,13 @@ namespace {
 constexpr std::uint64_t kWindow = 0x3FFFF;
 constexpr int kVisited = 18;
 constexpr int kRefined = 22;
+constexpr int kSignificantRows = 26;
 constexpr int kSignShift = 32;
+constexpr int kNeighbourRows = 52;
+constexpr std::uint32_t kRefineContexts =
+    kRefineFirstQuiet | kRefineFirst << 8 | kRefineLater << 16 | static_cast<std::uint32_t>(kRefineLater) << 24;
 constexpr std::uint64_t kVisitedAll = std::uint64_t{0xF} << kVisited;
 constexpr std::uint32_t kNegative = 0x80000000u;
-// Own significance of rows 0-3: bits 4, 7, 10, 13.
-constexpr std::uint64_t kOwnSignificance = 0x2490;
 
 // Sums from which a pass's distortion decrease follows exactly (see PassDistortion).
 struct Tally {
@@ -75,20 +79,26 @@ struct Pass {
 
 [[gnu::always_inline]] inline void BecomeSignificant(std::uint64_t& word, std::uint64_t* column, std::ptrdiff_t stride,
                                                      int row, std::uint32_t negative) {
-    const std::uint64_t mark = std::uint64_t{negative} << kSignShift | 1;
-    const std::uint64_t here = mark << (3 * (row + 1));
-    column[-1] |= here << 2;
-    word |= here << 1;
-    column[1] |= here;
+    const std::uint64_t sign = std::uint64_t{negative} << kSignShift;
+    const std::uint64_t mark = (sign | 1) << (3 * (row + 1));
+    // Rows row - 1 to row + 1 of the columns either side, and of this one but the row itself.
+    const std::uint64_t near = std::uint64_t{(0x7u << row >> 1) & 0xFu} << kNeighbourRows;
+    column[-1] |= mark << 2 | near;
+    word |= mark << 1 | (near & ~(std::uint64_t{1} << (kNeighbourRows + row))) |
+            std::uint64_t{1} << (kSignificantRows + row);
+    column[1] |= mark | near;
     if (row == 0) {
-        const std::uint64_t above = mark << 15;
-        column[-stride - 1] |= above << 2;
-        column[-stride] |= above << 1;
-        column[-stride + 1] |= above;
+        const std::uint64_t above = (sign | 1) << 15;
+        const std::uint64_t lastRow = std::uint64_t{8} << kNeighbourRows;
+        column[-stride - 1] |= above << 2 | lastRow;
+        column[-stride] |= above << 1 | lastRow;
+        column[-stride + 1] |= above | lastRow;
     } else if (row == 3) {
-        column[stride - 1] |= mark << 2;
-        column[stride] |= mark << 1;
-        column[stride + 1] |= mark;
+        const std::uint64_t below = sign | 1;
+        const std::uint64_t firstRow = std::uint64_t{1} << kNeighbourRows;
+        column[stride - 1] |= below << 2 | firstRow;
+        column[stride] |= below << 1 | firstRow;
+        column[stride + 1] |= below | firstRow;
     }
 }
 
@@ -109,18 +119,51 @@ struct Pass {
     }
 }
 
+// Rows of a column (bit r for row r) that are significant, that have a significant neighbour, that
+// the significance propagation pass has visited.
+[[gnu::always_inline]] inline unsigned SignificantRows(std::uint64_t word) {
+    return static_cast<unsigned>(word >> kSignificantRows) & 0xF;
+}
+[[gnu::always_inline]] inline unsigned RowsWithNeighbours(std::uint64_t word) {
+    return static_cast<unsigned>(word >> kNeighbourRows) & 0xF;
+}
+[[gnu::always_inline]] inline unsigned VisitedRows(std::uint64_t word) {
+    return static_cast<unsigned>(word >> kVisited) & 0xF;
+}
+
+// The lowest set bit of a non-zero mask.
+[[gnu::always_inline]] inline int LowestRow(unsigned rows) { return __builtin_ctz(rows); }
+
 template <int Rows>
 [[gnu::always_inline]] inline void SignificanceStripe(MqEncoder& mq, const Pass& pass, std::uint64_t* column,
                                                       const std::uint32_t* magnitudes, Tally& tally) {
+    constexpr unsigned kRows = (1u << Rows) - 1;
     for (int x = 0; x < pass.width; ++x, ++column, magnitudes += 4) {
         std::uint64_t word = *column;
         if ((word & kWindow) == 0) continue;
-        for (int row = 0; row < Rows; ++row) {
+        const unsigned insignificant = ~SignificantRows(word) & kRows;
+        unsigned rows = insignificant & RowsWithNeighbours(word);
+        if (rows == 0) continue;
+        word |= static_cast<std::uint64_t>(rows) << kVisited;
+        do {
+            const int row = LowestRow(rows);
+            rows &= rows - 1;
+            const std::uint32_t magnitude = magnitudes[row];
             const auto window = static_cast<unsigned>(word >> (3 * row)) & 0x1FF;
-            if ((window & kCentre) != 0 || (window & kNeighbours) == 0) continue;
-            CodeInsignificant(mq, pass, word, column, magnitudes[row], row, tally);
-            word |= std::uint64_t{1} << (kVisited + row);
-        }
+            const unsigned bit = magnitude >> pass.shift & 1;
+            mq.Encode(pass.contexts[pass.zeroContexts[window]], bit);
+            if (bit != 0) {
+                const std::uint32_t negative = magnitude >> 31;
+                CodeSign(mq, pass.contexts, word, row, negative);
+                BecomeSignificant(word, column, pass.flagStride, row, negative);
+                tally.newMagnitudes += magnitude & ~kNegative;
+                ++tally.newCount;
+                // The row below now has a significant neighbour.
+                const unsigned below = (2u << row) & insignificant;
+                rows |= below;
+                word |= static_cast<std::uint64_t>(below) << kVisited;
+            }
+        } while (rows != 0);
         *column = word;
     }
 }
@@ -131,21 +174,25 @@ template <int Rows>
     const std::uint32_t below = (std::uint32_t{1} << pass.shift) - 1;
     for (int x = 0; x < pass.width; ++x, ++column, magnitudes += 4) {
         std::uint64_t word = *column;
-        if ((word & kOwnSignificance) == 0) continue;
-        for (int row = 0; row < Rows; ++row) {
-            if ((word >> (3 * row + 4) & 1) == 0 || (word >> (kVisited + row) & 1) != 0) continue;
+        unsigned rows = SignificantRows(word) & ~VisitedRows(word);
+        if (rows == 0) continue;
+        const unsigned neighbours = RowsWithNeighbours(word);
+        const auto refined = static_cast<unsigned>(word >> kRefined);
+        word |= static_cast<std::uint64_t>(rows) << kRefined;
+        do {
+            const int row = LowestRow(rows);
+            rows &= rows - 1;
             const std::uint32_t magnitude = magnitudes[row];
             const unsigned bit = magnitude >> pass.shift & 1;
-            int context = kRefineLater;
-            if ((word >> (kRefined + row) & 1) == 0) {
-                context = (word >> (3 * row) & kNeighbours) != 0 ? kRefineFirst : kRefineFirstQuiet;
-            }
-            mq.Encode(pass.contexts[context], bit);
-            word |= std::uint64_t{1} << (kRefined + row);
+            // By (refined before << 1 | has a significant neighbour): 14, 15, 16, 16.
+            const unsigned kind = (refined >> row & 1) << 1 | (neighbours >> row & 1);
+            mq.Encode(pass.contexts[kRefineContexts >> (8 * kind) & 0xFF], bit);
+            // bit ? rest : -rest, and bit ? -1 : 3, without a branch.
             const auto rest = static_cast<std::int64_t>(magnitude & below);
-            tally.refineLinear += bit != 0 ? rest : -rest;
-            tally.refineConstant += bit != 0 ? -1 : 3;
-        }
+            const std::int64_t zero = static_cast<std::int64_t>(bit) - 1;
+            tally.refineLinear += (rest ^ zero) - zero;
+            tally.refineConstant += 3 - 4 * static_cast<std::int64_t>(bit);
+        } while (rows != 0);
         *column = word;
     }
 }
@@ -153,9 +200,10 @@ template <int Rows>
 template <int Rows>
 [[gnu::always_inline]] inline void CleanupStripe(MqEncoder& mq, const Pass& pass, std::uint64_t* column,
                                                  const std::uint32_t* magnitudes, Tally& tally) {
+    constexpr unsigned kRows = (1u << Rows) - 1;
     for (int x = 0; x < pass.width; ++x, ++column, magnitudes += 4) {
         std::uint64_t word = *column;
-        int row = 0;
+        unsigned rows = ~(SignificantRows(word) | VisitedRows(word)) & kRows;
         if constexpr (Rows == 4) {
             // Run-length mode: four coefficients with no significant neighbour.
             if ((word & kWindow) == 0) {
@@ -163,6 +211,7 @@ template <int Rows>
                     (magnitudes[0] | magnitudes[1] | magnitudes[2] | magnitudes[3]) >> pass.shift & 1;
                 mq.Encode(pass.contexts[kRunLength], any);
                 if (any == 0) continue;
+                int row = 0;
                 while ((magnitudes[row] >> pass.shift & 1) == 0) ++row;
                 mq.Encode(pass.contexts[kUniform], static_cast<unsigned>(row) >> 1);
                 mq.Encode(pass.contexts[kUniform], static_cast<unsigned>(row) & 1);
@@ -172,11 +221,12 @@ template <int Rows>
                 BecomeSignificant(word, column, pass.flagStride, row, negative);
                 tally.newMagnitudes += magnitude & ~kNegative;
                 ++tally.newCount;
-                ++row;
+                rows = 0xEu << row & 0xF;
             }
         }
-        for (; row < Rows; ++row) {
-            if ((word >> (3 * row + 4) & 1) != 0 || (word >> (kVisited + row) & 1) != 0) continue;
+        while (rows != 0) {
+            const int row = LowestRow(rows);
+            rows &= rows - 1;
             CodeInsignificant(mq, pass, word, column, magnitudes[row], row, tally);
         }
         *column = word & ~kVisitedAll;
@@ -199,7 +249,7 @@ template <PassKind Kind, int Rows>
 
 // One pass over the block; the coder's registers live in a local for its length.
 template <PassKind Kind>
-Tally CodePass(MqEncoder& coder, const Pass& pass) {
+Tally CodePass(MqEncoder& coder, const Pass pass) {
     MqEncoder mq = coder;
     Tally tally;
     std::uint64_t* column = pass.flags;
@@ -240,18 +290,22 @@ void CodeBlockCoder::Encode(const std::int32_t* coefficients, int width, int hei
 
     // Magnitudes in stripe order, rows past the block's bottom zero.
     const int stripes = (height + 3) / 4;
-    _magnitudes.assign(static_cast<std::size_t>(stripes) * static_cast<std::size_t>(width) * 4, 0);
+    _magnitudes.resize(static_cast<std::size_t>(stripes) * static_cast<std::size_t>(width) * 4);
     std::uint32_t all = 0;
     for (int y = 0; y < height; ++y) {
         const std::int32_t* row = coefficients + y * stride;
         std::uint32_t* to = _magnitudes.data() + (static_cast<std::size_t>(y >> 2) * width * 4) + (y & 3);
         for (int x = 0; x < width; ++x, to += 4) {
-            const std::int32_t value = row[x];
-            const std::uint32_t magnitude =
-                value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+            const auto value = static_cast<std::uint32_t>(row[x]);
+            const std::uint32_t negative = 0u - (value >> 31);
+            const std::uint32_t magnitude = (value ^ negative) - negative;
             all |= magnitude;
-            *to = magnitude | (value < 0 ? kNegative : 0u);
+            *to = magnitude | (negative & kNegative);
         }
+    }
+    for (int y = height; y < 4 * stripes; ++y) {
+        std::uint32_t* to = _magnitudes.data() + (static_cast<std::size_t>(y >> 2) * width * 4) + (y & 3);
+        for (int x = 0; x < width; ++x, to += 4) *to = 0;
     }
     if ((all & kNegative) != 0) throw std::invalid_argument("code-block coefficient -2^31 has no magnitude");
     const int planes = std::bit_width(all >> kFractionBits);

@@ -36,8 +36,11 @@ constexpr std::array<MqTransition, 94> MakeTransitions() {
         const QeRow& row = kQeTable[static_cast<std::size_t>(index)];
         for (int mps = 0; mps < 2; ++mps) {
             const int lpsMps = row.switchMps ? 1 - mps : mps;
+            const MqContext nextMps = MakeMqContext(row.nmps, mps);
+            const MqContext nextLps = MakeMqContext(row.nlps, lpsMps);
             transitions[static_cast<std::size_t>(MakeMqContext(index, mps))] = {
-                row.qe, MakeMqContext(row.nmps, mps), MakeMqContext(row.nlps, lpsMps)};
+                row.qe, nextMps, nextLps,
+                std::uint32_t{nextMps} << 8 | std::uint32_t{nextLps} << 16 | std::uint32_t{nextLps} << 24};
         }
     }
     return transitions;

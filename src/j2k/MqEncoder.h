@@ -24,6 +24,9 @@ struct MqTransition {
     std::uint16_t qe;
     MqContext nextMps;
     MqContext nextLps;
+    /// nextMps << 8 | nextLps << 16 | nextLps << 24: with the state itself in the low byte, byte
+    /// (least probable << 1 | renormalised) is the state after a symbol.
+    std::uint32_t successors;
 };
 
 /// The Qe table (Table C.2), indexed by MqContext.
@@ -56,30 +59,30 @@ public:
     }
 
     /// Codes bit (0 or 1) in context, adapting it (CODEMPS / CODELPS, RENORME).
-    void Encode(MqContext& context, unsigned bit) {
+    [[gnu::always_inline]] void Encode(MqContext& context, unsigned bit) {
+        // Arithmetic instead of branches, as the decisions of busy contexts are close to coin
+        // tosses. The symbol takes the upper sub-interval (c += qe, a - qe) when it is the most
+        // probable one and no conditional exchange applies, or the least probable one and the
+        // exchange applies; otherwise the lower one (a = qe). The state moves on after a least
+        // probable symbol, and after a most probable one that renormalises.
         const MqTransition& row = kMqTransitions[context];
         const std::uint32_t qe = row.qe;
-        _a -= qe;
-        if (bit == (context & 1u)) {
-            if ((_a & 0x8000) != 0) {
-                _c += qe;
-                return;
-            }
-            if (_a < qe) {
-                _a = qe;
-            } else {
-                _c += qe;
-            }
-            context = row.nextMps;
+        const std::uint32_t rest = _a - qe;
+        const std::uint32_t lps = (bit ^ context) & 1u;
+        const std::uint32_t upper = 0u - (lps ^ static_cast<std::uint32_t>(rest >= qe));
+        const std::uint32_t a = (rest & upper) | (qe & ~upper);
+        _c += qe & upper;
+        const int shift = __builtin_clz(a) - 16;  // a is never 0
+        const std::uint32_t choice = lps << 1 | static_cast<std::uint32_t>(a < 0x8000);
+        context = static_cast<MqContext>((row.successors | context) >> (8 * choice));
+        if (shift < _ct) {
+            _a = a << shift;
+            _c <<= shift;
+            _ct -= shift;
         } else {
-            if (_a < qe) {
-                _c += qe;
-            } else {
-                _a = qe;
-            }
-            context = row.nextLps;
+            _a = a;
+            Renormalise();
         }
-        Renormalise();
     }
 
     /// The registers now, for TruncationLength.
@@ -107,9 +110,9 @@ public:
     static std::size_t TruncationLength(const State& state, const std::uint8_t* buffer, std::size_t length);
 
 private:
-    void Renormalise() {
+    [[gnu::always_inline]] void Renormalise() {
         // a < 0x8000 here: shift it back to [0x8000, 0x10000), a byte out each time ct runs out.
-        int shift = std::countl_zero(_a) - 16;
+        int shift = __builtin_clz(_a) - 16;  // a is never 0
         while (shift >= _ct) {
             _a <<= _ct;
             _c <<= _ct;
@@ -121,7 +124,7 @@ private:
         _ct -= shift;
     }
 
-    void ByteOut() {
+    [[gnu::always_inline]] void ByteOut() {
         // After 0xFF the next byte carries seven bits; its top bit takes any later carry.
         if (*_bp == 0xFF) {
             *++_bp = static_cast<std::uint8_t>(_c >> 20);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <ostream>
 #include <random>
 #include <stdexcept>
@@ -87,15 +88,15 @@ enum class Decoder { OpenJpeg, Ffmpeg };
 const char* DecoderName(Decoder decoder) { return decoder == Decoder::OpenJpeg ? "opj_decompress" : "ffmpeg"; }
 
 Samples Decode(Decoder decoder, const TemporaryDirectory& dir, const std::vector<std::uint8_t>& codestream,
-               int width, int height, int precision) {
-    const std::string in = dir.File("block.j2k");
+               int width, int height, int precision, const std::string& name = "block") {
+    const std::string in = dir.File(name + ".j2k");
     WriteFile(in, codestream);
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     const bool wide = precision > 8;
     Samples samples(count);
     if (decoder == Decoder::OpenJpeg) {
         // PGM: "P5", width, height, maximum value (comments between), one white space, then big-endian samples.
-        const std::string out = dir.File("block.pgm");
+        const std::string out = dir.File(name + ".pgm");
         RunCommand("opj_decompress -quiet -i '" + in + "' -o '" + out + "'");
         const std::vector<std::uint8_t> pgm = ReadFile(out);
         std::size_t at = 2;
@@ -118,7 +119,7 @@ Samples Decode(Decoder decoder, const TemporaryDirectory& dir, const std::vector
         }
     } else {
         // FFmpeg keeps the samples' own values in a 16-bit grey frame.
-        const std::string out = dir.File("block.raw");
+        const std::string out = dir.File(name + ".raw");
         RunCommand("ffmpeg -v error -y -i '" + in + "' -f rawvideo -pix_fmt " + (wide ? "gray16le" : "gray") + " '" +
                    out + "'");
         const std::vector<std::uint8_t> raw = ReadFile(out);
@@ -129,6 +130,24 @@ Samples Decode(Decoder decoder, const TemporaryDirectory& dir, const std::vector
         }
     }
     return samples;
+}
+
+// Decodes every codestream with decoder, a few processes at a time.
+std::vector<Samples> DecodeEach(Decoder decoder, const TemporaryDirectory& dir,
+                                const std::vector<std::vector<std::uint8_t>>& codestreams, int width, int height,
+                                int precision) {
+    constexpr std::size_t kAtOnce = 6;
+    std::vector<Samples> decoded;
+    for (std::size_t first = 0; first < codestreams.size(); first += kAtOnce) {
+        std::vector<std::future<Samples>> running;
+        for (std::size_t k = first; k < std::min(first + kAtOnce, codestreams.size()); ++k) {
+            running.push_back(std::async(std::launch::async, [&, k] {
+                return Decode(decoder, dir, codestreams[k], width, height, precision, "pass" + std::to_string(k));
+            }));
+        }
+        for (std::future<Samples>& samples : running) decoded.push_back(samples.get());
+    }
+    return decoded;
 }
 
 // ---- A minimal codestream around coded blocks -----------------------------------------------------
@@ -513,27 +532,36 @@ TEST_P(TruncatedBlocks, EveryPassLengthDecodesThosePassesAndItsDistortionIsExact
     const std::vector<std::int32_t> values = FixedPoint(block, 99);
     const CodedBlock coded = Code(block, BandOrientation::LL);
     ASSERT_GT(coded.passes.size(), 3u);
+    std::vector<std::vector<std::uint8_t>> codestreams;
+    for (std::size_t k = 0; k < coded.passes.size(); ++k) {
+        codestreams.push_back(Codestream(param.width, param.height, param.precision, 0, {{&coded, k + 1}}));
+    }
     TemporaryDirectory dir;
+    for (const Decoder decoder : {Decoder::OpenJpeg, Decoder::Ffmpeg}) {
+        if (!HaveCommand(DecoderName(decoder))) GTEST_SKIP() << DecoderName(decoder) << " is not installed";
+        const std::vector<Samples> decoded =
+            DecodeEach(decoder, dir, codestreams, param.width, param.height, param.precision);
+        double cumulative = 0;
+        for (std::size_t k = 0; k < coded.passes.size(); ++k) {
+            cumulative += coded.passes[k].distortionDecrease;
+            ExpectTruncatedReconstruction(block, decoded[k], static_cast<int>(k), coded.codedBitPlanes,
+                                          param.precision, DecoderName(decoder));
+            // Above plane 0 what the decoder gives is the midpoint reconstruction itself.
+            if (PositionOf(static_cast<int>(k), coded.codedBitPlanes).plane > 0) {
+                std::vector<double> reconstruction(decoded[k].size());
+                for (std::size_t i = 0; i < reconstruction.size(); ++i) {
+                    reconstruction[i] = decoded[k][i] - (1 << (param.precision - 1));
+                }
+                EXPECT_NEAR(cumulative, ModelDecrease(values, reconstruction), 1e-9 * cumulative)
+                    << DecoderName(decoder) << ", pass " << k;
+            }
+        }
+    }
+    // After each cleanup pass every coefficient is known down to its bit-plane.
     double cumulative = 0;
     for (std::size_t k = 0; k < coded.passes.size(); ++k) {
         cumulative += coded.passes[k].distortionDecrease;
         const PassPosition at = PositionOf(static_cast<int>(k), coded.codedBitPlanes);
-        const std::vector<std::uint8_t> codestream =
-            Codestream(param.width, param.height, param.precision, 0, {{&coded, k + 1}});
-        for (const Decoder decoder : {Decoder::OpenJpeg, Decoder::Ffmpeg}) {
-            if (!HaveCommand(DecoderName(decoder))) GTEST_SKIP() << DecoderName(decoder) << " is not installed";
-            const Samples samples = Decode(decoder, dir, codestream, param.width, param.height, param.precision);
-            ExpectTruncatedReconstruction(block, samples, static_cast<int>(k), coded.codedBitPlanes,
-                                          param.precision, DecoderName(decoder));
-            // Above plane 0 what the decoder gives is the midpoint reconstruction itself.
-            if (decoder == Decoder::OpenJpeg && at.plane > 0) {
-                std::vector<double> reconstruction(samples.size());
-                for (std::size_t i = 0; i < samples.size(); ++i) {
-                    reconstruction[i] = samples[i] - (1 << (param.precision - 1));
-                }
-                EXPECT_NEAR(cumulative, ModelDecrease(values, reconstruction), 1e-9 * cumulative) << "pass " << k;
-            }
-        }
         if (at.kind == 2) {
             EXPECT_NEAR(cumulative, ModelDecrease(values, PlaneReconstruction(block, at.plane)), 1e-9 * cumulative)
                 << "pass " << k;

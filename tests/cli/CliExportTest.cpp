@@ -382,14 +382,15 @@ struct ScaleCase {
 
 class ScaledColourTest : public testing::TestWithParam<ScaleCase> {
 protected:
-    // The one frame of an export of the patches at `width` × `height`.
+    // The one frame of an export of the patches at `width` × `height`, at the finest quantisation: the test
+    // measures colour, not compression.
     static XyzFrame Export(const TempDirectory& dir, const std::string& name, int width, int height,
                            const char* container, int frameWidth, int frameHeight)
     {
         WritePatches(dir / (name + ".ppm"), width, height);
         const std::filesystem::path package = dir / name;
         const ProcessResult result = RunCli({"export", (dir / (name + ".ppm")).string(), "-o", package.string(),
-                                             "--container", container, "--duration", "0.042"});
+                                             "--container", container, "--duration", "0.042", "--quality", "66"});
         EXPECT_EQ(result.status, 0) << result.out << result.err;
         const auto pictures = FilesLike(package, name + "_", "_video.mxf");
         EXPECT_EQ(pictures.size(), 1u);

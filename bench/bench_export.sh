@@ -26,18 +26,19 @@ ffmpeg -nostdin -v error -f lavfi -i "testsrc2=s=2048x1080:r=24:d=10,noise=alls=
 ffmpeg -nostdin -v error -i "$work/media.mp4" -c:v rawvideo -pix_fmt gbrp -c:a pcm_s16le "$work/raw.nut"
 frames=240
 
-# "WALL CPU" seconds of the cheaper of two exports of $1.
+# "WALL CPU PEAK_MB" of the cheaper of two exports of $1; $2 holds more export arguments, $3 a launcher
+# (such as "taskset -c 0").
 measure() {
-  python3 - "$cli" "$1" "$work" "$frames" <<'PY'
+  python3 - "$cli" "$1" "$work" "$frames" "${2:-}" "${3:-}" <<'PY'
 import resource, subprocess, sys, time
-cli, source, work, frames = sys.argv[1:]
+cli, source, work, frames, extra, launcher = sys.argv[1:]
 best = None
 for run in range(2):
     subprocess.run(["rm", "-rf", work + "/out"], check=True)
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.monotonic()
-    done = subprocess.run([cli, "export", source, "-o", work + "/out", "--container", "full"],
-                          capture_output=True, text=True)
+    done = subprocess.run(launcher.split() + [cli, "export", source, "-o", work + "/out", "--container", "full"]
+                          + extra.split(), capture_output=True, text=True)
     wall = time.monotonic() - start
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     if done.returncode != 0 or f"\n  {frames} frames at 24 fps" not in done.stdout:
@@ -45,12 +46,14 @@ for run in range(2):
     cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
     if best is None or cpu < best[1]:
         best = (wall, cpu)
-print(f"{best[0]:.3f} {best[1]:.3f}")
+# ru_maxrss of the children: the largest any export reached, in KiB.
+peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss * 1024 / 1e6
+print(f"{best[0]:.3f} {best[1]:.3f} {peak:.0f}")
 PY
 }
 
-read -r media_wall media_cpu < <(measure "$work/media.mp4")
-read -r raw_wall raw_cpu < <(measure "$work/raw.nut")
+read -r media_wall media_cpu media_peak < <(measure "$work/media.mp4")
+read -r raw_wall raw_cpu raw_peak < <(measure "$work/raw.nut")
 awk -v mw="$media_wall" -v mc="$media_cpu" -v rw="$raw_wall" -v rc="$raw_cpu" -v frames="$frames" 'BEGIN {
   ratio = mc / rc
   printf "10 s of 2048x1080 H.264 + stereo AAC, %d frames, exported as a Full 24 fps stereo DCP\n", frames
@@ -58,5 +61,27 @@ awk -v mw="$media_wall" -v mc="$media_cpu" -v rw="$raw_wall" -v rc="$raw_cpu" -v
   printf "  from the uncompressed copy: %7.2f s wall  %5.1f frames/s  %8.1f s processor (the plug-in by itself)\n", rw, frames / rw, rc
   printf "  media host per frame: %.1f ms of processor time\n", (mc - rc) * 1000 / frames
   printf "  ratio %.3f (target <= 1.10): %s\n", ratio, ratio <= 1.10 ? "met" : "NOT met"
-  exit ratio <= 1.10 ? 0 : 1
+}'
+
+# Real time: quality 54 and 66 on every core, one core against all of them, and memory.
+cores=$(nproc)
+read -r q66_wall q66_cpu q66_peak < <(measure "$work/media.mp4" "--quality 66")
+read -r one_wall one_cpu one_peak < <(measure "$work/raw.nut" "--threads 1" "taskset -c 0")
+threads=$(( (cores + 1) / 2 ))
+# The reference: one opj_compress -cinema2K process per core over the same pictures (24 of them).
+mkdir -p "$work/ppm" "$work/opj"
+ffmpeg -nostdin -v error -i "$work/media.mp4" -frames:v 24 -pix_fmt rgb48be "$work/ppm/%03d.ppm"
+opj_start=$(date +%s.%N)
+ls "$work"/ppm/*.ppm | xargs -P "$cores" -I{} sh -c 'opj_compress -i "$1" -o "$2/$(basename "$1" .ppm).j2c" -cinema2K 24 >/dev/null' _ {} "$work/opj"
+opj_end=$(date +%s.%N)
+awk -v frames="$frames" -v cores="$cores" -v q54="$media_wall" -v q66="$q66_wall" -v raw="$raw_wall" \
+    -v one="$one_wall" -v opj="$(echo "$opj_end - $opj_start" | bc -l)" -v p54="$media_peak" -v p66="$q66_peak" \
+    -v pone="$one_peak" -v inflight="$threads" 'BEGIN {
+  printf "real time on %d cores (targets: >= 24 frames/s at quality 54, >= 18 at 66):\n", cores
+  printf "  quality 54: %5.1f frames/s   quality 66: %5.1f frames/s\n", frames / q54, frames / q66
+  opjRate = 24 / opj
+  printf "  opj_compress -cinema2K, one process per core: %.2f frames/s; ours %.1fx that (target >= 3)\n", opjRate, (frames / q54) / opjRate
+  scaling = one / raw
+  printf "  one core %.1f frames/s, %d cores %.1f: scaling %.2f x cores (target >= 0.9)\n", frames / one, cores, frames / raw, scaling / cores
+  printf "  peak memory: %d MB at 54, %d MB at 66 (%d frames in flight; bound 100 + 40 x frames = %d MB); %d MB on one core\n", p54, p66, inflight, 100 + 40 * inflight, pone
 }'

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "base/Version.h"
 #include "export/Containers.h"
 #include "export/ParamIds.h"
 #include "host/ExporterSession.h"
@@ -138,6 +139,11 @@ std::filesystem::path CheckOutput(const std::filesystem::path& requested)
     return path;
 }
 
+std::string TimeText(const std::optional<ClockTime>& time)
+{
+    return time ? std::to_string(time->value) + "/" + std::to_string(time->perSecond) : std::string("-");
+}
+
 class ExportCommand {
 public:
     explicit ExportCommand(const ExportRequest& request)
@@ -154,6 +160,9 @@ public:
     {
         OpenSources();
         ChooseRange();
+        if (_request.part) {
+            PreparePart();
+        }
         _plugin = std::make_unique<PluginLibrary>(_request.plugin);
         ExporterSession session(_plugin->EntryPoint(), _host);
         Configure(session);
@@ -169,6 +178,10 @@ public:
         if (status == kExitOk && _request.verify && RunVerify({_output, false, std::nullopt}, stdout) != kExitOk) {
             std::fprintf(stderr, "vantrel-dcp: error: the package %s does not verify\n", _output.string().c_str());
             return kExitFailed;
+        }
+        // A part's settings file says it is complete, so it comes last.
+        if (status == kExitOk && _request.part) {
+            _settings.Write(_settingsFile);
         }
         return status;
     }
@@ -290,6 +303,47 @@ private:
         if (_soundEnd && _sound != Sound::None && _end > *_soundEnd + frame) {
             throw CliError("the sound of " + InputName() + " ends at " + Time(*_soundEnd) +
                            ", before the range does at " + Time(_end) + " (--sound none exports the pictures alone)");
+        }
+        if (_request.part) {
+            // The whole range is checked above; the part is its run of whole frames, so that picture
+            // and sound of the parts join at frame boundaries exactly as a single export has them.
+            _settings = RequestSettings(_request, _request.part->count);
+            _settings.Set("first-frame", std::to_string(_start / frame));
+            _settings.Set("frames", std::to_string(_frameCount));
+            _settings.Set("sound-used", NameOf(_sound));
+            _settings.Set("input-size", InputSize());
+            const FrameRun run = PartFrames(_frameCount, *_request.part);
+            _settings.Set("part", std::to_string(_request.part->index) + "/" + std::to_string(_request.part->count));
+            _settings.Set("part-first-frame", std::to_string(run.first));
+            _settings.Set("part-frames", std::to_string(run.count));
+            _start += run.first * frame;
+            _frameCount = run.count;
+            _end = _start + _frameCount * frame;
+        }
+    }
+
+    std::string InputSize() const
+    {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(_request.input, error);
+        return error ? std::string("-") : std::to_string(size);
+    }
+
+    // The part's package goes into its own folder of the farm's directory, made afresh: what an
+    // earlier, failed run of the same part left there is removed with its settings file.
+    void PreparePart()
+    {
+        std::error_code error;
+        std::filesystem::create_directory(_output, error);
+        if (error) {
+            throw CliError("cannot make " + _output.string() + ": " + error.message());
+        }
+        _settingsFile = _output / _request.part->SettingsFileName();
+        _output /= _request.part->DirectoryName();
+        std::filesystem::remove(_settingsFile, error);
+        std::filesystem::remove_all(_output, error);
+        if (error) {
+            throw CliError("cannot remove the earlier " + _output.string() + ": " + error.message());
         }
     }
 
@@ -480,10 +534,63 @@ private:
         std::string bitrate;
     };
     Summary _summary;
+    PartSettings _settings;               // a part's, written once its package is complete
+    std::filesystem::path _settingsFile;
 };
 
 }  // namespace
 
 int RunExport(const ExportRequest& request) { return ExportCommand(request).Run(); }
+
+const char* ProgramVersion() { return base::kVersionText; }
+
+const char* ContainerName(Container container)
+{
+    switch (container) {
+    case Container::Full:
+        return "full";
+    case Container::Scope:
+        return "scope";
+    case Container::Flat:
+        break;
+    }
+    return "flat";
+}
+
+const char* SoundName(std::optional<Sound> sound)
+{
+    if (!sound) {
+        return "auto";
+    }
+    switch (*sound) {
+    case Sound::Stereo:
+        return "stereo";
+    case Sound::Surround51:
+        return "5.1";
+    case Sound::None:
+        break;
+    }
+    return "none";
+}
+
+PartSettings RequestSettings(const ExportRequest& request, std::int64_t parts)
+{
+    PartSettings settings;
+    settings.Set("version", ProgramVersion());
+    settings.Set("input", request.input.empty() ? std::string("-")
+                                                : std::filesystem::absolute(request.input).lexically_normal().string());
+    settings.Set("start", TimeText(request.start));
+    settings.Set("duration", TimeText(request.duration));
+    settings.Set("frame-rate", std::to_string(request.frameRate));
+    settings.Set("container", ContainerName(request.container));
+    settings.Set("sound", SoundName(request.sound));
+    settings.Set("video", request.video ? "yes" : "no");
+    settings.Set("quality", request.quality ? std::to_string(*request.quality) : "default");
+    settings.Set("sequence-rate", request.sequenceRate ? std::to_string(request.sequenceRate->num) + "/" +
+                                                             std::to_string(request.sequenceRate->den)
+                                                       : "frame-rate");
+    settings.Set("parts", std::to_string(parts));
+    return settings;
+}
 
 }  // namespace vantrel::hosting::cli

@@ -7,6 +7,8 @@
 
 #include "host/cli/ClockTime.h"
 #include "host/media/MediaTime.h"
+#include "host/cli/PartSettings.h"
+#include "host/cli/PartSpec.h"
 
 namespace vantrel::hosting::cli {
 
@@ -37,7 +39,19 @@ struct ExportRequest {
     bool verify = false;            // verify the package once written; an error fails the export
     std::optional<int> quality;     // the quality index the plug-in encodes with; no value: its default
     std::optional<int> threads;     // encoding threads; no value: the cores this process may run on
+    std::optional<PartSpec> part;   // one part of a farm export, into output / part.DirectoryName()
 };
+
+/// The program's version, recorded with every part so that parts of other versions are not merged.
+const char* ProgramVersion();
+
+/// Names of the choices, as the command line spells them.
+const char* ContainerName(Container container);
+const char* SoundName(std::optional<Sound> sound);  // "auto" without a value
+
+/// What a part of `request` records of the request (PartSettings::RequestKeys()) for a farm of
+/// `parts` parts.
+PartSettings RequestSettings(const ExportRequest& request, std::int64_t parts);
 
 /// Checks the request, loads the plug-in, sets the export dialog's parameters as a user would,
 /// exports and says what came of it. Problems found before the export starts are thrown

@@ -4,17 +4,22 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "host/cli/ClockTime.h"
 #include "host/cli/ExportCommand.h"
 #include "host/cli/FrameRate.h"
+#include "host/cli/FarmCommand.h"
 #include "host/cli/LanguageCode.h"
+#include "host/cli/MergeCommand.h"
+#include "host/cli/PartSpec.h"
 #include "host/cli/SettingsCommand.h"
 #include "host/cli/Utf8.h"
 #include "host/cli/VerifyCommand.h"
@@ -55,27 +60,141 @@ std::string CheckLanguage(const std::string& text)
     return cli::IsLanguageCode(text) ? std::string() : "\"" + text + "\" is not a language code such as de_DE";
 }
 
+std::filesystem::path ProgramPath()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path("vantrel-dcp") : program;
+}
+
+// The quality index, which reaches the plug-in through its environment.
+void AddQualityOption(CLI::App& command, std::optional<int>& quality)
+{
+    command
+        .add_option("--quality", quality,
+                    "The quality index: 45, 48, 51, 54, 57, 60, 63 or 66; each step of 3 divides the "
+                    "quantisation steps by 1.41 (default 54; the README's table shows what each gives)")
+        ->check(CLI::IsMember({45, 48, 51, 54, 57, 60, 63, 66}))
+        ->type_name("N");
+}
+
+// Encoding threads: this machine's setting, never passed on to a farm's parts, which take their node's cores.
+void AddThreadsOption(CLI::App& command, cli::ExportRequest& request)
+{
+    command.add_option("--threads", request.threads, "Encoding threads (default: the cores this process may run on)")
+        ->check(CLI::Range(1, 256))
+        ->type_name("N");
+}
+
+// The choices of an export as given, kept as text so that a farm can pass them on to its parts.
+struct ExportOptions {
+    std::string container = "flat";
+    int frameRate = 24;
+    std::string sound;
+    bool noVideo = false;
+    std::string start;
+    std::string duration;
+    std::string sequenceRate;
+    std::optional<int> quality;
+
+    void AddTo(CLI::App& command)
+    {
+        command
+            .add_option("-c,--container", container,
+                        "The picture container: full (2048x1080), scope (2048x858) or flat (1998x1080); "
+                        "the picture is fitted with its shape kept, black around it")
+            ->check(CLI::IsMember({"full", "scope", "flat"}))
+            ->type_name("NAME")
+            ->default_str("flat");
+        command.add_option("-r,--frame-rate", frameRate, "Frames per second: 24 or 25")
+            ->check(CLI::IsMember({24, 25}))
+            ->type_name("FPS")
+            ->default_str("24");
+        command
+            .add_option("-s,--sound", sound,
+                        "The sound: stereo, 5.1 or none (default: 5.1 for an input of six channels or "
+                        "more, stereo for fewer, none for an input without sound)")
+            ->check(CLI::IsMember({"stereo", "5.1", "none"}))
+            ->type_name("NAME");
+        command.add_flag("--no-video", noVideo, "Export the sound alone, without pictures");
+        command
+            .add_option("--start", start,
+                        "Where the export starts in the input, in seconds or HH:MM:SS[.fff] "
+                        "(default: 0; rounded down to a whole frame)")
+            ->check(CheckTime)
+            ->type_name("TIME");
+        command
+            .add_option("--duration", duration,
+                        "How much of the input to export, in seconds or "
+                        "HH:MM:SS[.fff] (default: to its end; rounded down to "
+                        "whole frames)")
+            ->check(CheckTime)
+            ->type_name("TIME");
+        command
+            .add_option("--sequence-rate", sequenceRate,
+                        "Images per second of an image sequence (default: one image per frame at the "
+                        "export's frame rate)")
+            ->check(CheckSequenceRate)
+            ->type_name("FPS");
+        AddQualityOption(command, quality);
+    }
+
+    void ApplyTo(cli::ExportRequest& request) const
+    {
+        const std::map<std::string, cli::Container> containers{
+            {"full", cli::Container::Full}, {"scope", cli::Container::Scope}, {"flat", cli::Container::Flat}};
+        const std::map<std::string, cli::Sound> sounds{
+            {"stereo", cli::Sound::Stereo}, {"5.1", cli::Sound::Surround51}, {"none", cli::Sound::None}};
+        request.container = containers.at(container);
+        request.frameRate = frameRate;
+        if (!sound.empty()) {
+            request.sound = sounds.at(sound);
+        }
+        request.video = !noVideo;
+        if (!start.empty()) {
+            request.start = cli::ClockTime::Parse(start);
+        }
+        if (!duration.empty()) {
+            request.duration = cli::ClockTime::Parse(duration);
+        }
+        if (!sequenceRate.empty()) {
+            request.sequenceRate = cli::ParseFrameRate(sequenceRate);
+        }
+        request.quality = quality;
+    }
+
+    // The same choices as export arguments.
+    std::vector<std::string> Arguments() const
+    {
+        std::vector<std::string> arguments{"-c", container, "-r", std::to_string(frameRate)};
+        if (!sound.empty()) {
+            arguments.insert(arguments.end(), {"-s", sound});
+        }
+        if (noVideo) {
+            arguments.push_back("--no-video");
+        }
+        if (!start.empty()) {
+            arguments.insert(arguments.end(), {"--start", start});
+        }
+        if (!duration.empty()) {
+            arguments.insert(arguments.end(), {"--duration", duration});
+        }
+        if (!sequenceRate.empty()) {
+            arguments.insert(arguments.end(), {"--sequence-rate", sequenceRate});
+        }
+        if (quality) {
+            arguments.insert(arguments.end(), {"--quality", std::to_string(*quality)});
+        }
+        return arguments;
+    }
+};
+
 void AddPluginOption(CLI::App& command, std::filesystem::path& plugin)
 {
     command
         .add_option("--plugin", plugin,
                     "The plug-in library to load (default: " + std::string(kPluginFile) + " beside this program)")
         ->type_name("FILE");
-}
-
-// The encoder's settings, which reach the plug-in through its environment.
-void AddEncoderOptions(CLI::App& command, cli::ExportRequest& request) {
-    command
-        .add_option("--quality", request.quality,
-                    "The quality index: 45, 48, 51, 54, 57, 60, 63 or 66; each step of 3 divides the "
-                    "quantisation steps by 1.41 (default 54; the README's table shows what each gives)")
-        ->check(CLI::IsMember({45, 48, 51, 54, 57, 60, 63, 66}))
-        ->type_name("N");
-    command
-        .add_option("--threads", request.threads,
-                    "Encoding threads (default: the cores this process may run on)")
-        ->check(CLI::Range(1, 256))
-        ->type_name("N");
 }
 
 }  // namespace
@@ -95,9 +214,6 @@ int main(int argc, char** argv)
     cli::ExportRequest request;
     request.plugin = DefaultPlugin();
     request.language = cli::LanguageFromEnvironment();
-    std::string start;
-    std::string duration;
-    bool noVideo = false;
 
     CLI::App* exportCommand = app.add_subcommand("export", "Export a media file (or an image sequence) as a DCP");
     exportCommand->footer(
@@ -120,47 +236,16 @@ int main(int argc, char** argv)
     exportCommand->add_flag("--overwrite", request.overwrite,
                             "Replace a package in the output directory: the files its ASSETMAP and packing "
                             "lists name are removed first, nothing else");
-    std::string container = "flat";
+    AddThreadsOption(*exportCommand, request);
+    ExportOptions exportOptions;
+    exportOptions.AddTo(*exportCommand);
+    std::string part;
     exportCommand
-        ->add_option("-c,--container", container,
-                     "The picture container: full (2048x1080), scope (2048x858) or flat (1998x1080); "
-                     "the picture is fitted with its shape kept, black around it")
-        ->check(CLI::IsMember({"full", "scope", "flat"}))
-        ->type_name("NAME")
-        ->default_str("flat");
-    exportCommand->add_option("-r,--frame-rate", request.frameRate, "Frames per second: 24 or 25")
-        ->check(CLI::IsMember({24, 25}))
-        ->type_name("FPS")
-        ->default_str("24");
-    std::string sound;
-    exportCommand
-        ->add_option("-s,--sound", sound,
-                     "The sound: stereo, 5.1 or none (default: 5.1 for an input of six channels or "
-                     "more, stereo for fewer, none for an input without sound)")
-        ->check(CLI::IsMember({"stereo", "5.1", "none"}))
-        ->type_name("NAME");
-    exportCommand->add_flag("--no-video", noVideo, "Export the sound alone, without pictures");
-    AddEncoderOptions(*exportCommand, request);
-    std::string sequenceRate;
-    exportCommand
-        ->add_option("--sequence-rate", sequenceRate,
-                     "Images per second of an image sequence (default: one image per frame at the "
-                     "export's frame rate)")
-        ->check(CheckSequenceRate)
-        ->type_name("FPS");
-    exportCommand
-        ->add_option("--start", start,
-                     "Where the export starts in the input, in seconds or HH:MM:SS[.fff] "
-                     "(default: 0; rounded down to a whole frame)")
-        ->check(CheckTime)
-        ->type_name("TIME");
-    exportCommand
-        ->add_option("--duration", duration,
-                     "How much of the input to export, in seconds or "
-                     "HH:MM:SS[.fff] (default: to its end; rounded down to "
-                     "whole frames)")
-        ->check(CheckTime)
-        ->type_name("TIME");
+        ->add_option("--part", part,
+                     "Export only part K (from 0) of N equal runs of whole frames of the range, into "
+                     "OUTPUT/part-K-of-N, for a farm; auto/N takes K from SLURM_ARRAY_TASK_ID or "
+                     "JOB_COMPLETION_INDEX. \"vantrel-dcp merge OUTPUT\" joins the parts")
+        ->type_name("K/N");
     exportCommand
         ->add_option("--language", request.language,
                      "The host's language code, for the plug-in's texts (default: from the locale, "
@@ -180,7 +265,8 @@ int main(int argc, char** argv)
     demoCommand->add_option("-o,--output", demoOutput, "The package directory (as for export)")
         ->required()
         ->type_name("DIR");
-    AddEncoderOptions(*demoCommand, request);
+    AddQualityOption(*demoCommand, request.quality);
+    AddThreadsOption(*demoCommand, request);
     demoCommand->add_flag("--overwrite", request.overwrite, "Replace a package in the output directory (as for export)");
     demoCommand->footer("The package's files, frames and duration are listed when it is done.");
     AddPluginOption(*demoCommand, request.plugin);
@@ -212,6 +298,46 @@ int main(int argc, char** argv)
     verifyCommand->footer("Each finding names its file and what was expected. The status is 0 when there is no "
                           "error (warnings allowed), 1 otherwise.");
 
+    std::filesystem::path mergeDirectory;
+    CLI::App* mergeCommand = app.add_subcommand(
+        "merge", "Join the parts of a farm export (export --part K/N -o DIR) into one package in DIR");
+    mergeCommand->add_option("DIR", mergeDirectory, "The directory every part was exported into")
+        ->required()
+        ->type_name("DIR");
+    mergeCommand->footer("Parts that are missing, incomplete or made with other settings are named and nothing is "
+                         "merged. The parts are removed once the merged package verifies.");
+
+    CLI::App* farmCommand = app.add_subcommand("farm", "Export in parts on a render farm's scheduler, then merge");
+    farmCommand->require_subcommand(1);
+    cli::FarmRequest farmRequest;
+    farmRequest.request.plugin = request.plugin;
+    ExportOptions farmOptions;
+    CLI::App* slurmCommand = farmCommand->add_subcommand(
+        "slurm", "Submit a Slurm job array of export parts and a merge job that runs once they all succeed");
+    slurmCommand->add_option("INPUT", farmRequest.request.input, "The media file, as for export")
+        ->required()
+        ->type_name("FILE");
+    slurmCommand
+        ->add_option("-o,--output", farmRequest.request.output,
+                     "The package directory, on a file system every node shares; the parts go into it first")
+        ->required()
+        ->type_name("DIR");
+    slurmCommand->add_option("--parts", farmRequest.parts, "The number of parts (array tasks)")
+        ->required()
+        ->check(CLI::Range(std::int64_t{1}, std::int64_t{100000}))
+        ->type_name("N");
+    slurmCommand
+        ->add_option("--sbatch", farmRequest.sbatchOptions,
+                     "More sbatch options for both jobs, e.g. \"--partition=render --cpus-per-task=16\" "
+                     "(split into words as a shell would, never run by one)")
+        ->type_name("OPTIONS");
+    slurmCommand->add_flag("--dry-run", farmRequest.dryRun, "Print the job scripts and sbatch commands, submit nothing");
+    farmOptions.AddTo(*slurmCommand);
+    slurmCommand->footer(
+        "Every node must see the input and the output directory at the same paths, and run this same "
+        "program (the scripts call it by its full path). Running it again for the same directory submits "
+        "only the parts not complete.");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -236,23 +362,18 @@ int main(int argc, char** argv)
             request.output = demoOutput;
             return cli::RunExport(request);
         }
-        const std::map<std::string, cli::Container> containers{
-            {"full", cli::Container::Full}, {"scope", cli::Container::Scope}, {"flat", cli::Container::Flat}};
-        const std::map<std::string, cli::Sound> sounds{
-            {"stereo", cli::Sound::Stereo}, {"5.1", cli::Sound::Surround51}, {"none", cli::Sound::None}};
-        request.container = containers.at(container);
-        if (!sound.empty()) {
-            request.sound = sounds.at(sound);
+        if (*mergeCommand) {
+            return cli::RunMerge(mergeDirectory, stdout);
         }
-        request.video = !noVideo;
-        if (!start.empty()) {
-            request.start = cli::ClockTime::Parse(start);
+        if (*farmCommand) {
+            farmOptions.ApplyTo(farmRequest.request);
+            farmRequest.exportOptions = farmOptions.Arguments();
+            farmRequest.program = ProgramPath();
+            return cli::RunFarmSlurm(farmRequest, stdout);
         }
-        if (!duration.empty()) {
-            request.duration = cli::ClockTime::Parse(duration);
-        }
-        if (!sequenceRate.empty()) {
-            request.sequenceRate = cli::ParseFrameRate(sequenceRate);
+        exportOptions.ApplyTo(request);
+        if (!part.empty()) {
+            request.part = cli::ParsePartSpec(part, [](const char* name) { return std::getenv(name); });
         }
         return cli::RunExport(request);
     } catch (const std::exception& error) {

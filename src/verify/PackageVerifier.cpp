@@ -47,9 +47,19 @@ struct ReadJob {
     TrackFileResult result;
 };
 
-bool IsInside(const fs::path& directory, const fs::path& path) {
+bool IsUnder(const fs::path& directory, const fs::path& path) {
     const fs::path relative = path.lexically_normal().lexically_relative(directory.lexically_normal());
     return !relative.empty() && *relative.begin() != ".." && *relative.begin() != ".";
+}
+
+// Inside by its name, and, when it exists, by where its links lead.
+bool IsInside(const fs::path& directory, const fs::path& path) {
+    if (!IsUnder(directory, path)) {
+        return false;
+    }
+    std::error_code error;
+    const fs::path real = fs::canonical(path, error);
+    return error || IsUnder(fs::canonical(directory, error), real);
 }
 
 std::string RateText(const EditRate& rate) { return std::to_string(rate.numerator) + " " + std::to_string(rate.denominator); }

@@ -51,14 +51,22 @@ private:
     std::string _message;
 };
 
-XmlElement Convert(const x::DOMElement& element) {
+// Packaging documents nest a few levels; a deeper one is refused rather than followed down.
+constexpr int kMaxDepth = 64;
+
+struct TooDeep {};
+
+XmlElement Convert(const x::DOMElement& element, int depth) {
+    if (depth > kMaxDepth) {
+        throw TooDeep{};
+    }
     XmlElement out;
     out.namespaceUri = Utf8(element.getNamespaceURI());
     out.localName = Utf8(element.getLocalName() != nullptr ? element.getLocalName() : element.getTagName());
     std::string text;
     for (const x::DOMNode* node = element.getFirstChild(); node != nullptr; node = node->getNextSibling()) {
         if (node->getNodeType() == x::DOMNode::ELEMENT_NODE) {
-            out.children.push_back(Convert(static_cast<const x::DOMElement&>(*node)));
+            out.children.push_back(Convert(static_cast<const x::DOMElement&>(*node), depth + 1));
         } else if (node->getNodeType() == x::DOMNode::TEXT_NODE ||
                    node->getNodeType() == x::DOMNode::CDATA_SECTION_NODE) {
             text += Utf8(node->getNodeValue());
@@ -123,7 +131,12 @@ std::optional<XmlElement> ReadXmlFile(const std::filesystem::path& path, std::st
         error = "no root element";
         return std::nullopt;
     }
-    return Convert(*document->getDocumentElement());
+    try {
+        return Convert(*document->getDocumentElement(), 0);
+    } catch (const TooDeep&) {
+        error = "elements nested more than " + std::to_string(kMaxDepth) + " deep";
+        return std::nullopt;
+    }
 }
 
 }  // namespace vantrel::verify

@@ -124,6 +124,18 @@ void EditPlaylist(const fs::path& package, const std::string& from, const std::s
     Repack(package);
 }
 
+// `depth` elements, each inside the one before.
+std::string Nested(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+        text += "<a>";
+    }
+    for (int i = 0; i < depth; ++i) {
+        text += "</a>";
+    }
+    return text;
+}
+
 struct DamageCase {
     const char* name;
     std::function<void(const fs::path&)> damage;
@@ -153,6 +165,14 @@ const DamageCase kDamages[] = {
          ReplaceInFile(package / "ASSETMAP", "<Path>" + name, "<Path>../" + name);
      },
      {"error UnsafeAssetPath", "warning UnlistedFile"}},
+    {"AssetLinkedOutsideTheVolume",
+     [](const fs::path& package) {
+         const fs::path sound = PackageFile(package, "_audio.mxf");
+         const fs::path outside = package.parent_path() / sound.filename();
+         fs::rename(sound, outside);
+         fs::create_symlink(outside, sound);
+     },
+     {"error UnsafeAssetPath", "warning UnlistedFile"}},
     {"PlaylistDurationLongerThanTrackFile",
      [](const fs::path& package) {
          EditPlaylist(package, "<IntrinsicDuration>24<", "<IntrinsicDuration>30<");
@@ -166,6 +186,9 @@ const DamageCase kDamages[] = {
     {"SoundOfWrongBitDepth", ChangeSoundBitDepth, {"error MismatchedBlockAlign", "error UnsupportedBitDepth"}},
     {"DocumentNotWellFormed",
      [](const fs::path& package) { EditPlaylist(package, "</ReelList>", "</ReelLst>"); },
+     {"error MalformedDocument", "warning UnreferencedAsset", "warning UnreferencedAsset"}},
+    {"DocumentNestedTooDeep",
+     [](const fs::path& package) { EditPlaylist(package, "<RatingList/>", "<RatingList>" + Nested(10000) + "</RatingList>"); },
      {"error MalformedDocument", "warning UnreferencedAsset", "warning UnreferencedAsset"}},
     {"ForeignNamespace",
      [](const fs::path& package) {

@@ -1,7 +1,6 @@
 #include "verify/VerifyTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <memory>
@@ -16,18 +15,6 @@
 namespace vantrel::verify::test {
 
 namespace fs = std::filesystem;
-
-TempDirectory::TempDirectory() {
-    static int count = 0;
-    _path = fs::temp_directory_path() / ("vantrel-verify-" + std::to_string(::getpid()) + "-" + std::to_string(count++));
-    fs::remove_all(_path);
-    fs::create_directories(_path);
-}
-
-TempDirectory::~TempDirectory() {
-    std::error_code error;
-    fs::remove_all(_path, error);
-}
 
 const fs::path& ExportedPackage() {
     static const std::unique_ptr<TempDirectory> directory = std::make_unique<TempDirectory>();

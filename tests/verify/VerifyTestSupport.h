@@ -5,21 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDirectory.h"
+
 namespace vantrel::verify::test {
 
-/// A fresh directory, removed with everything in it when the object goes.
-class TempDirectory {
-public:
-    TempDirectory();
-    ~TempDirectory();
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-    std::filesystem::path operator/(const std::string& name) const { return _path / name; }
-
-private:
-    std::filesystem::path _path;
-};
+using testsupport::TempDirectory;
 
 /// A package of one second, Flat, 24 frames per second, 5.1, exported through the built plug-in
 /// the first time it is asked for; it stays for the test program's life.

@@ -1,0 +1,404 @@
+// SPDX-License-Identifier: MIT
+#include "host/cli/MergeCommand.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/WideText.h"
+#include "host/cli/CliError.h"
+#include "host/cli/ExportCommand.h"
+#include "host/cli/PartSettings.h"
+#include "host/cli/PartSpec.h"
+#include "mxf/J2kTrackFileWriter.h"
+#include "mxf/MxfReader.h"
+#include "mxf/PcmTrackFileWriter.h"
+#include "packaging/Identifiers.h"
+#include "packaging/InteropXmlWriter.h"
+#include "packaging/PackageNaming.h"
+#include "verify/PackageVerifier.h"
+
+namespace vantrel::hosting::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Join(const std::vector<std::string>& items, const char* separator = ", ")
+{
+    std::string text;
+    for (const std::string& item : items) {
+        text += (text.empty() ? "" : separator) + item;
+    }
+    return text;
+}
+
+// The track files of one verified part: its only picture and sound track files.
+struct PartTracks {
+    std::optional<fs::path> picture;
+    std::optional<fs::path> sound;
+};
+
+PartTracks FindTracks(const fs::path& partDirectory)
+{
+    PartTracks tracks;
+    for (const auto& entry : fs::directory_iterator(partDirectory)) {
+        const std::string name = entry.path().filename().string();
+        const bool picture = name.ends_with("_video.mxf");
+        if (!picture && !name.ends_with("_audio.mxf")) {
+            continue;
+        }
+        std::optional<fs::path>& slot = picture ? tracks.picture : tracks.sound;
+        if (slot) {
+            throw CliError(partDirectory.string() + " holds more than one " + (picture ? "picture" : "sound") +
+                           " track file");
+        }
+        slot = entry.path();
+    }
+    return tracks;
+}
+
+// The files the merge writes into the package directory; removed unless kept, so that a merge
+// that fails leaves the directory as it found it.
+class MergedFiles {
+public:
+    explicit MergedFiles(fs::path directory) : _directory(std::move(directory)) {}
+    ~MergedFiles()
+    {
+        if (_kept) {
+            return;
+        }
+        std::error_code error;
+        for (const fs::path& file : _files) {
+            fs::remove(file, error);
+        }
+        // The documents, whatever their identifiers: the directory held none before the merge.
+        for (const auto& entry : fs::directory_iterator(_directory, error)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "ASSETMAP" || name == "VOLINDEX" ||
+                ((name.starts_with("CPL_") || name.starts_with("PKL_")) && name.ends_with(".xml"))) {
+                fs::remove(entry.path(), error);
+            }
+        }
+    }
+    MergedFiles(const MergedFiles&) = delete;
+    MergedFiles& operator=(const MergedFiles&) = delete;
+
+    fs::path Add(const std::wstring& name)
+    {
+        _files.push_back(_directory / base::Utf8FromWide(name));
+        return _files.back();
+    }
+    void Keep() { _kept = true; }
+
+private:
+    fs::path _directory;
+    std::vector<fs::path> _files;
+    bool _kept = false;
+};
+
+class Merge {
+public:
+    Merge(fs::path directory, std::FILE* out) : _directory(std::move(directory)), _out(out) {}
+
+    int Run()
+    {
+        CheckDirectory();
+        FindParts();
+        CheckParts();
+        MergedFiles merged(_directory);
+        packaging::PackageInfo package;
+        package.directory = base::WideFromUtf8(_directory.string());
+        package.title = packaging::PackageTitle(package.directory);
+        packaging::PictureTrackInfo picture{};
+        packaging::SoundTrackInfo sound{};
+        if (_tracks.front().picture) {
+            picture = JoinPictures(merged, package);
+        }
+        if (_tracks.front().sound) {
+            sound = JoinSound(merged, package);
+        }
+        packaging::InteropXmlWriter(picture, sound, nullptr).Write(package);
+
+        std::fprintf(_out, "Verifying the merged package\n");
+        std::fflush(_out);
+        const verify::VerificationResult result = verify::PackageVerifier(_directory).Verify();
+        if (result.HasErrors()) {
+            std::vector<std::string> errors;
+            for (const verify::VerificationNote& note : result.notes) {
+                if (note.severity == verify::Severity::Error) {
+                    errors.push_back(note.file + ": " + note.message);
+                }
+            }
+            throw CliError("the merged package does not verify (the parts are kept): " + Join(errors, "; "));
+        }
+        merged.Keep();
+        RemoveParts();
+        std::fprintf(_out, "Merged %zu parts into %s: %u frames\n", _tracks.size(), _directory.string().c_str(),
+                     _tracks.front().picture ? picture.duration : static_cast<std::uint32_t>(sound.duration));
+        return kExitOk;
+    }
+
+private:
+    void CheckDirectory()
+    {
+        if (!fs::is_directory(_directory)) {
+            throw CliError(_directory.string() + " is not a directory");
+        }
+        if (fs::exists(_directory / "ASSETMAP")) {
+            throw CliError(_directory.string() + " already holds a package");
+        }
+    }
+
+    // The parts by their folders and settings files; every part of one count must be there.
+    void FindParts()
+    {
+        std::set<std::int64_t> counts;
+        for (const auto& entry : fs::directory_iterator(_directory)) {
+            std::string name = entry.path().filename().string();
+            const bool settingsFile = name.ends_with(".txt");
+            if (settingsFile) {
+                name.resize(name.size() - 4);
+            }
+            PartSpec part;
+            if (ParsePartDirectoryName(name, part) && settingsFile != entry.is_directory()) {
+                counts.insert(part.count);
+            }
+        }
+        if (counts.empty()) {
+            throw CliError(_directory.string() + " holds no parts (part-K-of-N folders of export --part)");
+        }
+        if (counts.size() > 1) {
+            std::vector<std::string> names;
+            for (const std::int64_t count : counts) {
+                names.push_back("of " + std::to_string(count));
+            }
+            throw CliError(_directory.string() + " holds parts of different farm exports (" + Join(names) + ")");
+        }
+        _count = *counts.begin();
+    }
+
+    void CheckParts()
+    {
+        std::vector<std::string> missing;
+        std::vector<std::string> incomplete;
+        std::vector<std::string> mismatched;
+        std::optional<PartSettings> first;
+        for (std::int64_t index = 0; index < _count; ++index) {
+            const PartSpec part{index, _count};
+            const fs::path folder = _directory / part.DirectoryName();
+            const fs::path settingsFile = _directory / part.SettingsFileName();
+            if (!fs::is_directory(folder)) {
+                missing.push_back(part.DirectoryName());
+                continue;
+            }
+            if (!fs::exists(settingsFile)) {
+                incomplete.push_back(part.DirectoryName() + " (its export did not finish)");
+                continue;
+            }
+            const PartSettings settings = PartSettings::Read(settingsFile);
+            if (!first) {
+                first = settings;
+            } else if (const auto differing = first->Differences(settings, PartSettings::PartKeys());
+                       !differing.empty()) {
+                mismatched.push_back(part.DirectoryName() + " (" + Join(differing) + ")");
+                continue;
+            }
+            std::fprintf(_out, "Verifying %s\n", part.DirectoryName().c_str());
+            std::fflush(_out);
+            const verify::VerificationResult result = verify::PackageVerifier(folder).Verify();
+            if (result.HasErrors()) {
+                incomplete.push_back(part.DirectoryName() + " (" + std::to_string(result.Count(verify::Severity::Error)) +
+                                     " verification errors)");
+                continue;
+            }
+            const PartTracks tracks = FindTracks(folder);
+            if (!_tracks.empty() && (tracks.picture.has_value() != _tracks.front().picture.has_value() ||
+                                     tracks.sound.has_value() != _tracks.front().sound.has_value())) {
+                mismatched.push_back(part.DirectoryName() + " (its track files)");
+                continue;
+            }
+            _tracks.push_back(tracks);
+        }
+        std::vector<std::string> problems;
+        if (!missing.empty()) {
+            problems.push_back("missing: " + Join(missing));
+        }
+        if (!incomplete.empty()) {
+            problems.push_back("incomplete: " + Join(incomplete));
+        }
+        if (!mismatched.empty()) {
+            problems.push_back("made with other settings than part-0: " + Join(mismatched));
+        }
+        if (!problems.empty()) {
+            throw CliError("cannot merge the " + std::to_string(_count) + " parts in " + _directory.string() + ": " +
+                           Join(problems, "; "));
+        }
+        if (!_tracks.front().picture && !_tracks.front().sound) {
+            throw CliError("the parts in " + _directory.string() + " hold no track files");
+        }
+        _frames = std::stoll(first->Get("frames"));
+    }
+
+    packaging::PictureTrackInfo JoinPictures(MergedFiles& merged, packaging::PackageInfo& package)
+    {
+        std::vector<std::unique_ptr<mxf::MxfReader>> readers;
+        for (const PartTracks& tracks : _tracks) {
+            readers.push_back(std::make_unique<mxf::MxfReader>(tracks.picture->string()));
+        }
+        const mxf::TrackFileDescription& first = readers.front()->Description();
+        const mxf::Rational rate = first.editRate.value_or(mxf::Rational{});
+        packaging::PictureTrackInfo info{};
+        info.assetId = base::NewUuid();
+        info.editRateNumerator = rate.numerator;
+        info.editRateDenominator = rate.denominator;
+        info.width = static_cast<std::int32_t>(first.picture.storedWidth);
+        info.height = static_cast<std::int32_t>(first.picture.storedHeight);
+        info.aspectRatio = static_cast<float>(static_cast<double>(info.width) / info.height);
+
+        const std::wstring name = packaging::PictureTrackFileName(package.title, info.assetId);
+        mxf::PictureTrackParameters parameters;
+        parameters.editRateNumerator = rate.numerator;
+        parameters.editRateDenominator = rate.denominator;
+        parameters.storedWidth = info.width;
+        parameters.storedHeight = info.height;
+        parameters.expectedDuration = _frames;
+        parameters.assetId = info.assetId;
+        mxf::J2kTrackFileWriter writer(merged.Add(name).string(), parameters);
+        for (const auto& reader : readers) {
+            CheckSame(*reader, first, reader->Description().picture.storedWidth == first.picture.storedWidth &&
+                                          reader->Description().picture.storedHeight == first.picture.storedHeight);
+            CopyFrames(*reader, [&writer](std::span<const std::uint8_t> value) {
+                writer.WriteFrame(value.data(), value.size());
+            });
+        }
+        writer.Finish();
+        info.duration = static_cast<std::uint32_t>(writer.FramesWritten());
+        CheckDuration("picture", static_cast<std::int64_t>(writer.FramesWritten()));
+        package.pictureTracks[info.assetId] = name;
+        std::fprintf(_out, "Joined %lld picture frames into %s\n", static_cast<long long>(info.duration),
+                     base::Utf8FromWide(name).c_str());
+        return info;
+    }
+
+    packaging::SoundTrackInfo JoinSound(MergedFiles& merged, packaging::PackageInfo& package)
+    {
+        std::vector<std::unique_ptr<mxf::MxfReader>> readers;
+        for (const PartTracks& tracks : _tracks) {
+            readers.push_back(std::make_unique<mxf::MxfReader>(tracks.sound->string()));
+        }
+        const mxf::TrackFileDescription& first = readers.front()->Description();
+        const mxf::Rational rate = first.editRate.value_or(mxf::Rational{});
+        packaging::SoundTrackInfo info{};
+        info.assetId = base::NewUuid();
+        info.editRateNumerator = rate.numerator;
+        info.editRateDenominator = rate.denominator;
+        info.sampleRateNumerator = first.sound.audioSamplingRate.numerator;
+        info.sampleRateDenominator = first.sound.audioSamplingRate.denominator;
+        info.bitsPerSample = static_cast<std::int32_t>(first.sound.quantizationBits);
+        info.channelCount = static_cast<std::int32_t>(first.sound.channelCount);
+        info.blockAlign = static_cast<std::int32_t>(first.sound.blockAlign);
+
+        const std::wstring name = packaging::SoundTrackFileName(package.title, info.assetId);
+        mxf::SoundTrackParameters parameters;
+        parameters.editRateNumerator = rate.numerator;
+        parameters.editRateDenominator = rate.denominator;
+        parameters.samplingRateNumerator = info.sampleRateNumerator;
+        parameters.samplingRateDenominator = info.sampleRateDenominator;
+        parameters.channelCount = info.channelCount;
+        parameters.bitsPerSample = info.bitsPerSample;
+        parameters.blockAlign = info.blockAlign;
+        parameters.expectedDuration = _frames;
+        parameters.assetId = info.assetId;
+        mxf::PcmTrackFileWriter writer(merged.Add(name).string(), parameters);
+        for (const auto& reader : readers) {
+            const mxf::SoundEssence& sound = reader->Description().sound;
+            CheckSame(*reader, first, sound.channelCount == first.sound.channelCount &&
+                                          sound.blockAlign == first.sound.blockAlign &&
+                                          sound.audioSamplingRate == first.sound.audioSamplingRate);
+            CopyFrames(*reader, [&writer](std::span<const std::uint8_t> value) {
+                writer.WriteFrame(value.data(), value.size());
+            });
+        }
+        writer.Finish();
+        info.duration = static_cast<std::int32_t>(writer.FramesWritten());
+        CheckDuration("sound", static_cast<std::int64_t>(writer.FramesWritten()));
+        package.soundTracks[info.assetId] = name;
+        std::fprintf(_out, "Joined %d sound frames into %s\n", info.duration, base::Utf8FromWide(name).c_str());
+        return info;
+    }
+
+    static void CheckSame(const mxf::MxfReader& reader, const mxf::TrackFileDescription& first, bool sameEssence)
+    {
+        if (reader.Description().editRate != first.editRate || !sameEssence) {
+            throw CliError(reader.Path() + " holds other essence than the first part's track file");
+        }
+    }
+
+    // Every frame of one track file in order, read in one pass.
+    template <class Write>
+    static void CopyFrames(const mxf::MxfReader& reader, Write&& write)
+    {
+        std::int64_t expected = 0;
+        const std::optional<mxf::MxfFormatError> fault = reader.ReadSequentially(
+            [](const std::uint8_t*, std::size_t) {},
+            [&](std::int64_t frame, std::span<const std::uint8_t> value) {
+                if (frame != expected) {
+                    throw CliError(reader.Path() + ": frame " + std::to_string(frame) + " came where frame " +
+                                   std::to_string(expected) + " was due");
+                }
+                write(value);
+                ++expected;
+            });
+        if (fault) {
+            throw CliError(reader.Path() + ": " + fault->what());
+        }
+        if (expected != reader.FrameCount()) {
+            throw CliError(reader.Path() + ": " + std::to_string(expected) + " of its " +
+                           std::to_string(reader.FrameCount()) + " frames could be read");
+        }
+    }
+
+    void CheckDuration(const char* what, std::int64_t written) const
+    {
+        if (written != _frames) {
+            throw CliError("the parts hold " + std::to_string(written) + " " + what + " frames, and the range " +
+                           std::to_string(_frames));
+        }
+    }
+
+    void RemoveParts() const
+    {
+        for (std::int64_t index = 0; index < _count; ++index) {
+            const PartSpec part{index, _count};
+            std::error_code error;
+            fs::remove_all(_directory / part.DirectoryName(), error);
+            fs::remove(_directory / part.SettingsFileName(), error);
+            if (error) {
+                std::fprintf(stderr, "vantrel-dcp: warning: cannot remove %s: %s\n", part.DirectoryName().c_str(),
+                             error.message().c_str());
+            }
+        }
+    }
+
+    fs::path _directory;
+    std::FILE* _out;
+    std::int64_t _count = 0;
+    std::int64_t _frames = 0;
+    std::vector<PartTracks> _tracks;  // in part order
+};
+
+}  // namespace
+
+int RunMerge(const std::filesystem::path& directory, std::FILE* out)
+{
+    fs::path path = fs::absolute(directory).lexically_normal();
+    if (!path.has_filename() && path.has_parent_path()) {
+        path = path.parent_path();  // "out/" names "out"
+    }
+    return Merge(path, out).Run();
+}
+
+}  // namespace vantrel::hosting::cli

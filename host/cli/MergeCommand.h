@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdio>
+#include <filesystem>
+
+namespace vantrel::hosting::cli {
+
+/// Joins the parts of a farm export (`vantrel-dcp export --part K/N -o DIR`) into one package in
+/// DIR itself: one picture track file with every part's codestreams in order, one sound track file
+/// with every part's sound frames in order, and new documents with their identifiers and digests.
+///
+/// Refuses, naming them, parts that are missing, incomplete (no settings file, or a package that
+/// does not verify) or made with other settings, and a DIR that already holds a package; nothing
+/// is written then. The parts are removed only once the merged package verifies; when it does not,
+/// the merged files are removed and the parts kept. Progress goes to `out`. Returns kExitOk, or
+/// raises CliError with the reason.
+int RunMerge(const std::filesystem::path& directory, std::FILE* out);
+
+}  // namespace vantrel::hosting::cli

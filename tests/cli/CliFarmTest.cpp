@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: MIT
+// vantrel-dcp export --part, merge and farm slurm --dry-run: parts merged into one package whose
+// codestreams and sound are those of a single export, checked by ffmpeg, our verifier and the
+// shared checker; merges refused for missing, incomplete and mismatched parts.
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "cli/CliTestSupport.h"
+#include "cli/FarmTestSupport.h"
+
+namespace vantrel::hosting::cli::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AllOf;
+using testing::HasSubstr;
+
+// One 2 s clip, exported once whole and once in five parts (48 frames: runs of 10, 10, 10, 9, 9)
+// that are merged; shared by the tests that look at the result.
+class MergedPartsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        _files = std::make_unique<TempDirectory>();
+        MakeFarmClip(*_files / "clip.mov", 2);
+        const std::string clip = (*_files / "clip.mov").string();
+        _single = RunCli({"export", clip, "-o", (*_files / "single").string(), "-c", "scope"});
+        for (int k = 0; k < 5; ++k) {
+            _parts.push_back(RunCli({"export", clip, "-o", (*_files / "farm").string(), "-c", "scope", "--part",
+                                     std::to_string(k) + "/5"}));
+        }
+        _merge = RunCli({"merge", (*_files / "farm").string()});
+    }
+    static void TearDownTestSuite() { _files.reset(); }
+
+    static inline std::unique_ptr<TempDirectory> _files;
+    static inline ProcessResult _single;
+    static inline std::vector<ProcessResult> _parts;
+    static inline ProcessResult _merge;
+};
+
+TEST_F(MergedPartsTest, HoldsTheCodestreamsAndSoundOfASingleExport)
+{
+    ASSERT_EQ(_single.status, 0) << _single.err;
+    for (const ProcessResult& part : _parts) {
+        ASSERT_EQ(part.status, 0) << part.err;
+    }
+    ASSERT_EQ(_merge.status, 0) << _merge.out << _merge.err;
+    const fs::path farm = *_files / "farm";
+    for (const char* suffix : {"_video.mxf", "_audio.mxf"}) {
+        const fs::path merged = OnlyFile(farm, suffix);
+        const fs::path single = OnlyFile(*_files / "single", suffix);
+        ASSERT_FALSE(merged.empty()) << "no single " << suffix << " in " << farm;
+        const std::vector<std::string> mergedFrames = EssenceDigests(merged);
+        EXPECT_EQ(mergedFrames.size(), 48u) << suffix;
+        EXPECT_EQ(mergedFrames, EssenceDigests(single)) << suffix;
+        EXPECT_THAT(merged.filename().string(), testing::StartsWith("farm_"));  // the package's own title
+    }
+    // The parts and their settings are gone once the merged package verified.
+    EXPECT_EQ(FilesLike(farm, "part-", "").size(), 0u);
+}
+
+TEST_F(MergedPartsTest, PassesOurVerifierAndTheSharedChecker)
+{
+    ASSERT_EQ(_merge.status, 0) << _merge.err;
+    const ProcessResult verify = RunCli({"verify", (*_files / "farm").string()});
+    EXPECT_EQ(verify.status, 0) << verify.out;
+    EXPECT_THAT(verify.out, HasSubstr("0 errors"));
+    ExpectSharedCheckerPasses(*_files / "farm");
+}
+
+TEST_F(MergedPartsTest, IsNotMergedTwice)
+{
+    ASSERT_EQ(_merge.status, 0) << _merge.err;
+    const ProcessResult again = RunCli({"merge", (*_files / "farm").string()});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_THAT(again.err, HasSubstr("already holds a package"));
+}
+
+// Sound-only parts (fast to make) of a 2 s clip in three parts, spoilt in one way per case.
+class MergeRefusalTest : public testing::Test {
+protected:
+    void SetUp() override { MakeFarmClip(_files / "clip.mov", 2); }
+
+    ProcessResult ExportPart(int k, const std::string& sound = "stereo")
+    {
+        return RunCli({"export", (_files / "clip.mov").string(), "-o", Farm().string(), "--no-video", "-s", sound,
+                       "--part", std::to_string(k) + "/3"});
+    }
+    fs::path Farm() const { return _files / "farm"; }
+
+    // The merge fails naming every fault, and writes nothing.
+    void ExpectRefused(const std::vector<std::string>& named)
+    {
+        const ProcessResult merge = RunCli({"merge", Farm().string()});
+        EXPECT_EQ(merge.status, 1) << merge.out;
+        for (const std::string& text : named) {
+            EXPECT_THAT(merge.err, HasSubstr(text));
+        }
+        EXPECT_FALSE(fs::exists(Farm() / "ASSETMAP"));
+        EXPECT_TRUE(FilesLike(Farm(), "", ".mxf").empty());
+    }
+
+    TempDirectory _files;
+};
+
+TEST_F(MergeRefusalTest, NamesAMissingPart)
+{
+    ASSERT_EQ(ExportPart(0).status, 0);
+    ASSERT_EQ(ExportPart(2).status, 0);
+    ExpectRefused({"missing: part-1-of-3"});
+}
+
+TEST_F(MergeRefusalTest, NamesPartsMadeWithOtherSettingsAndUnfinishedOnes)
+{
+    ASSERT_EQ(ExportPart(0).status, 0);
+    ASSERT_EQ(ExportPart(1, "5.1").status, 0);
+    ASSERT_EQ(ExportPart(2).status, 0);
+    fs::remove(Farm() / "part-2-of-3.txt");  // as a killed export leaves its part
+    ExpectRefused({"part-1-of-3 (sound, sound-used)", "incomplete: part-2-of-3"});
+}
+
+TEST_F(MergeRefusalTest, NamesAPartWhosePackageDoesNotVerify)
+{
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(ExportPart(k).status, 0);
+    }
+    const fs::path sound = OnlyFile(Farm() / "part-1-of-3", "_audio.mxf");
+    ASSERT_FALSE(sound.empty());
+    fs::resize_file(sound, fs::file_size(sound) - 100);
+    ExpectRefused({"incomplete: part-1-of-3 ("});
+    EXPECT_TRUE(fs::exists(Farm() / "part-0-of-3"));  // nothing of the parts is removed
+}
+
+TEST_F(MergeRefusalTest, RefusesPartsOfOtherCountsAndADirectoryWithoutParts)
+{
+    ProcessResult empty = RunCli({"merge", _files.Path().string()});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_THAT(empty.err, HasSubstr("holds no parts"));
+    ASSERT_EQ(ExportPart(0).status, 0);
+    ASSERT_EQ(RunCli({"export", (_files / "clip.mov").string(), "-o", Farm().string(), "--no-video", "--part", "0/2"})
+                  .status,
+              0);
+    ExpectRefused({"different farm exports"});
+}
+
+TEST(ExportPartTest, RefusesAPartOutOfRangeOrAnAutoPartWithoutAnIndex)
+{
+    TempDirectory files;
+    MakeFarmClip(files / "clip.mov", 1);
+    const std::string clip = (files / "clip.mov").string();
+    const struct {
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        const char* named;
+    } cases[] = {
+        {{"--part", "3/3"}, {}, "K must be 0 to 2"},
+        {{"--part", "auto/3"}, {"SLURM_ARRAY_TASK_ID=", "JOB_COMPLETION_INDEX="}, "SLURM_ARRAY_TASK_ID= is not a part"},
+        {{"--part", "0/25"}, {}, "holds 24 frames, fewer than the 25 parts"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"export", clip, "-o", (files / "farm").string()};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const ProcessResult result = RunCli(arguments, c.environment);
+        EXPECT_EQ(result.status, 1) << c.named;
+        EXPECT_THAT(result.err, HasSubstr(c.named));
+        EXPECT_FALSE(fs::exists(files / "farm" / "part-0-of-25"));
+    }
+}
+
+TEST(ExportPartTest, TakesTheArrayIndexFromTheScheduler)
+{
+    TempDirectory files;
+    MakeFarmClip(files / "clip.mov", 1);
+    const ProcessResult result =
+        RunCli({"export", (files / "clip.mov").string(), "-o", (files / "farm").string(), "--no-video", "--part",
+                "auto/4"},
+               {"SLURM_ARRAY_TASK_ID=3"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string settings = ReadText(files / "farm" / "part-3-of-4.txt");
+    EXPECT_THAT(settings, AllOf(HasSubstr("\npart=3/4\n"), HasSubstr("\npart-first-frame=18\n"),
+                                HasSubstr("\npart-frames=6\n"), HasSubstr("\nframes=24\n"),
+                                HasSubstr("\nversion=")));
+    EXPECT_TRUE(fs::exists(files / "farm" / "part-3-of-4" / "ASSETMAP"));
+}
+
+TEST(FarmSlurmTest, DryRunPrintsTheScriptsAndSubmitsNothing)
+{
+    TempDirectory files;
+    const fs::path output = files / "out dir";
+    const ProcessResult result =
+        RunCli({"farm", "slurm", "/media/it's.mov", "-o", output.string(), "--parts", "4", "-c", "scope", "--start",
+                "2", "--sbatch", "--partition=render --comment='two words'", "--dry-run"},
+               {"PATH=/nonexistent"});  // sbatch could not be found if it were run
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("#SBATCH --array=0-3\n"));
+    EXPECT_THAT(result.out, HasSubstr("'export' '/media/it'\\''s.mov' '-o' '" + output.string() +
+                                      "' '-c' 'scope' '-r' '24' '--start' '2' '--part' 'auto/4'\n"));
+    EXPECT_THAT(result.out, HasSubstr("'merge' '" + output.string() + "'\n"));
+    EXPECT_THAT(result.out, HasSubstr("'--dependency=afterok:PARTS_JOB_ID'"));
+    EXPECT_THAT(result.out, HasSubstr("'--partition=render' '--comment=two words'"));
+    EXPECT_TRUE(fs::exists(output / "farm-parts.sh"));
+}
+
+TEST(FarmSlurmTest, SaysWhenTheOutputCannotBeWrittenOrTheOptionsSplit)
+{
+    TempDirectory files;
+    std::ofstream(files / "file") << "not a directory";
+    const ProcessResult unwritable =
+        RunCli({"farm", "slurm", "clip.mov", "-o", (files / "file" / "out").string(), "--parts", "2", "--dry-run"});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_THAT(unwritable.err, AllOf(HasSubstr("cannot write in"), HasSubstr("shared file system")));
+    const ProcessResult badOptions = RunCli(
+        {"farm", "slurm", "clip.mov", "-o", (files / "out").string(), "--parts", "2", "--sbatch", "'open", "--dry-run"});
+    EXPECT_EQ(badOptions.status, 1);
+    EXPECT_THAT(badOptions.err, HasSubstr("unterminated '"));
+}
+
+}  // namespace
+}  // namespace vantrel::hosting::cli::test

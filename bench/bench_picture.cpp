@@ -21,7 +21,8 @@
 #include <vector>
 
 #include "export/XyzConversion.h"
-#include "j2k/J2kCodeStream.h"
+#include "j2k/reference/J2kCodeStream.h"
+#include "j2k/ByteBudget.h"
 #include "j2k/J2kFrameEncoder.h"
 #include "base/MemoryStream.h"
 
@@ -98,7 +99,7 @@ OPJ_OFF_T SkipOut(OPJ_OFF_T count, void* user) {
 }
 
 std::vector<std::uint8_t> EncodeDirectly(const std::vector<std::uint16_t>& samples) {
-    const std::int64_t limit = std::min(J2kFrameEncoder::ByteBudget(Settings()), J2kCodeStream::kMaxCodestreamBytes);
+    const std::int64_t limit = std::min(vantrel::j2k::ByteBudget(Settings()), J2kCodeStream::kMaxCodestreamBytes);
     opj_image_cmptparm_t components[3] = {};
     for (auto& c : components) {
         c.dx = c.dy = 1;

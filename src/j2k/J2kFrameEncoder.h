@@ -1,39 +1,43 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
-#include "j2k/FrameEncoder.h"
 #include "base/Stream.h"
+#include "j2k/CinemaEncoder.h"
+#include "j2k/Executor.h"
+#include "j2k/FrameEncoder.h"
+#include "j2k/SerialExecutor.h"
 
 namespace vantrel::j2k {
 
-/// Compresses frames into digital-cinema JPEG 2000 codestreams (J2kCodeStream) within the byte budget that the
-/// bit rate and the frame rate give. Holds only a copy of its settings: one object serves one caller at a time,
-/// and separate objects may encode on separate threads at once. Starts no threads.
+/// Compresses frames into digital-cinema JPEG 2000 codestreams with our own encoder (CinemaEncoder): the ladder's
+/// quantisation steps for the quality index, held within the byte budget that the bit rate and the frame rate give
+/// (ByteBudget) by rate control on exact byte counts, never by encoding again. One object serves one caller at a
+/// time; it keeps its planes from frame to frame, so an export makes one per frame in flight. The codestream
+/// depends on the samples and the settings only, never on the executor that spreads a frame's work.
 class J2kFrameEncoder : public FrameEncoder {
 public:
-    /// Copies settings; Encode reads width, height, quality, bitRate, halveBudget and the frame rate.
-    explicit J2kFrameEncoder(const EncoderSettings& settings);
+    /// Copies settings; Encode reads width, height, quality, bitRate, halveBudget and the frame rate. executor runs
+    /// each frame's independent parts and must outlive the encoder. Raises std::invalid_argument for a size outside
+    /// the profiles, a quality not on the ladder, or settings without a budget.
+    explicit J2kFrameEncoder(const EncoderSettings& settings, const Executor& executor = SerialExecutor::Instance());
 
     /// Compresses one frame: width x height pixels of four 16-bit samples (X', Y', Z' and a fourth, unused), rows
     /// top to bottom, size = width x height x 8 bytes. Each sample's top 12 bits are encoded. Appends exactly one
-    /// codestream at output's position and leaves the position at its end. The codestream is never larger than
-    /// the byte budget nor than the profile's 1302083 bytes, and no component is larger than 1041666 bytes: a
-    /// result over a limit is compressed again at a lower target, never written.
-    /// Raises ArgumentNullException for a null samples or output, std::invalid_argument for a size other than
-    /// width x height x 8 or settings without a budget (ByteBudget), std::runtime_error with OpenJPEG's message
-    /// when the library fails, and whatever output raises when it is written.
+    /// codestream at output's position and leaves the position at its end; it is never larger than the byte budget
+    /// nor than the profile's 1302083 bytes, and no component is larger than 1041666 bytes. Raises
+    /// ArgumentNullException for a null samples or output, std::invalid_argument for another size, and whatever
+    /// output raises when it is written.
     void Encode(const std::uint16_t* samples, std::uint64_t size, base::Stream* output) override;
-
-    /// The byte budget B of one frame: trunc(trunc(bitRate x 1000000 / 8) x frameRateDenominator /
-    /// frameRateNumerator), halved (truncating) when halveBudget is set. At 250 Mbit/s: 1302083 bytes at 24
-    /// frames per second, 1303385 at 24000/1001, 1250000 at 25, 651041 at 48. Raises std::invalid_argument
-    /// unless bitRate is 1 to 2147 and the frame rate's numerator and denominator are positive.
-    static std::int64_t ByteBudget(const EncoderSettings& settings);
 
     const EncoderSettings& Settings() const { return _settings; }
 
 private:
     EncoderSettings _settings;
+    const Executor& _executor;
+    CinemaEncoder _encoder;
+    std::vector<std::uint8_t> _codestream;  // reused from frame to frame
 };
 
 }  // namespace vantrel::j2k

@@ -7,7 +7,7 @@
 #include <climits>
 #include <stdexcept>
 
-#include "j2k/J2kCodeStream.h"
+
 #include "j2k/CodestreamMarkers.h"
 
 namespace vantrel::verify {
@@ -164,7 +164,7 @@ void CodestreamCheck::Frame(std::int64_t index, std::span<const std::uint8_t> co
     }
     std::array<std::int64_t, 3> components{};
     try {
-        components = j2k::J2kCodeStream::ComponentSizes(codestream.data(), codestream.size());
+        components = j2k::ComponentSizes(codestream.data(), codestream.size());
     } catch (const std::runtime_error& error) {
         Note(NoteCode::MalformedCodestream, error.what(), index);
         return;

@@ -383,7 +383,8 @@ struct ScaleCase {
 
 class ScaledColourTest : public testing::TestWithParam<ScaleCase> {
 protected:
-    // The one frame of an export of the patches at `width` × `height`.
+    // The one frame of an export of the patches at `width` × `height`, at the finest quantisation: the test
+    // measures colour, not compression.
     static XyzFrame Export(const TempDirectory& dir, const std::string& name, int width, int height, bool yuv,
                            const char* container, int frameWidth, int frameHeight)
     {
@@ -396,8 +397,8 @@ protected:
             input = dir / (name + ".mp4");
         }
         const std::filesystem::path package = dir / name;
-        const ProcessResult result = RunCli(
-            {"export", input.string(), "-o", package.string(), "--container", container, "--duration", "0.042"});
+        const ProcessResult result = RunCli({"export", input.string(), "-o", package.string(), "--container",
+                                             container, "--duration", "0.042", "--quality", "66"});
         EXPECT_EQ(result.status, 0) << result.out << result.err;
         const auto pictures = FilesLike(package, name + "_", "_video.mxf");
         EXPECT_EQ(pictures.size(), 1u);
@@ -433,9 +434,8 @@ TEST_P(ScaledColourTest, EachPatchKeepsItsColourToOneCodeValue)
                       (where + " scaled").c_str());
     }
     const std::array<int, 3> background = scaled.At(rect.x + rect.width / 2, rect.y + rect.height / 8);
-    const std::array<int, 3> unscaledBackground = unscaled.At(1024, 1080 / 8);
-    ExpectXyzNear(background, {double(unscaledBackground[0]), double(unscaledBackground[1]), double(unscaledBackground[2])},
-                  1, "background");
+    const std::array<int, 3> reference = unscaled.At(1024, 1080 / 8);
+    ExpectXyzNear(background, {double(reference[0]), double(reference[1]), double(reference[2])}, 1, "background");
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, ScaledColourTest,

@@ -140,7 +140,7 @@ TEST_F(CliVerifyTest, ReportShowsThePlotInABrowser)
     ASSERT_EQ(shown.status, 0) << shown.err;
     ASSERT_TRUE(std::filesystem::exists(shot)) << shown.err;
     // The plot's blue frame sizes and its red budget line are on the page as drawn.
-    EXPECT_GT(PixelsNear(shot, 1100, 900, {155, 185, 221}), 20000);
+    EXPECT_GT(PixelsNear(shot, 1100, 900, {155, 185, 221}), 2000);  // small frames fill little, but never none
     EXPECT_GT(PixelsNear(shot, 1100, 900, {214, 39, 40}), 300);
 }
 

@@ -9,10 +9,12 @@
 #include "J2kTestSupport.h"
 #include "base/Exception.h"
 #include "j2k/J2kFrameEncoder.h"
+#include "j2k/ByteBudget.h"
 #include "base/MemoryStream.h"
 
 using vantrel::base::ArgumentNullException;
 using vantrel::j2k::EncoderSettings;
+using vantrel::j2k::ByteBudget;
 using vantrel::j2k::J2kFrameEncoder;
 using vantrel::base::MemoryStream;
 using namespace vantrel::j2ktest;
@@ -114,14 +116,14 @@ TEST(J2kFrameEncoder, ByteBudgetFollowsBitRateAndFrameRate) {
     for (const Row& row : {Row{24, 1, 1302083, 651041}, Row{24000, 1001, 1303385, 651692}, Row{25, 1, 1250000, 625000},
                            Row{30, 1, 1041666, 520833}, Row{30000, 1001, 1042708, 521354}, Row{48, 1, 651041, 325520},
                            Row{50, 1, 625000, 312500}, Row{60, 1, 520833, 260416}}) {
-        EXPECT_EQ(J2kFrameEncoder::ByteBudget(Settings(2048, 1080, row.numerator, row.denominator)), row.budget)
+        EXPECT_EQ(ByteBudget(Settings(2048, 1080, row.numerator, row.denominator)), row.budget)
             << row.numerator << "/" << row.denominator;
-        EXPECT_EQ(J2kFrameEncoder::ByteBudget(Settings(2048, 1080, row.numerator, row.denominator, true)), row.halved)
+        EXPECT_EQ(ByteBudget(Settings(2048, 1080, row.numerator, row.denominator, true)), row.halved)
             << row.numerator << "/" << row.denominator;
     }
     EncoderSettings settings = Settings(2048, 1080);
     settings.bitRate = 2147;  // the largest the 32-bit product allows
-    EXPECT_EQ(J2kFrameEncoder::ByteBudget(settings), 2147000000 / 8 / 24);
+    EXPECT_EQ(ByteBudget(settings), 2147000000 / 8 / 24);
 }
 
 TEST(J2kFrameEncoder, ByteBudgetRefusesRatesWithoutOne) {
@@ -129,7 +131,7 @@ TEST(J2kFrameEncoder, ByteBudgetRefusesRatesWithoutOne) {
          {std::tuple{0, 24, 1}, {-250, 24, 1}, {2148, 24, 1}, {250, 0, 1}, {250, 24, 0}, {250, -24, 1}}) {
         EncoderSettings settings = Settings(2048, 1080, numerator, denominator);
         settings.bitRate = bitRate;
-        EXPECT_THROW(J2kFrameEncoder::ByteBudget(settings), std::invalid_argument)
+        EXPECT_THROW(ByteBudget(settings), std::invalid_argument)
             << bitRate << " Mbit/s at " << numerator << "/" << denominator;
     }
 }
@@ -164,27 +166,25 @@ enum class Content {
     Natural,
 };
 
-// Down to budgets a little above the headers, the encoder meets them; below, it tries lower targets, fails,
-// and writes nothing.
+// Down to budgets a little above the headers, the encoder meets them; a budget below the least codestream of the
+// size is refused when the encoder is made, before any frame.
 TEST(J2kFrameEncoder, NeverWritesACodestreamOverTheBudget) {
     EncoderSettings settings = Settings(64, 64, 416);
     settings.bitRate = 1;  // 125000 bytes per second
-    ASSERT_EQ(J2kFrameEncoder::ByteBudget(settings), 300);
+    ASSERT_EQ(ByteBudget(settings), 300);
     const Frame frame = NoiseFrame(64, 64, 3);
     const auto tight = Encode(settings, frame);
     EXPECT_LE(tight.size(), 300u);
     EXPECT_TRUE(ParseCodestream(tight).endsWithEoc);
 
     settings.frameRateNumerator = 833;
-    ASSERT_EQ(J2kFrameEncoder::ByteBudget(settings), 150);  // below the main header and tile-part headers
-    MemoryStream stream;
+    ASSERT_EQ(ByteBudget(settings), 150);  // below the main header and tile-part headers
     try {
-        J2kFrameEncoder(settings).Encode(frame.data(), frame.size() * 2, &stream);
+        J2kFrameEncoder encoder(settings);
         FAIL() << "no exception";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("did not fit the frame in 150 bytes"), std::string::npos) << e.what();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("150 bytes"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(stream.Length(), 0u);
 }
 
 struct BudgetCase {
@@ -221,7 +221,7 @@ class J2kFrameEncoderBudget : public testing::TestWithParam<BudgetCase> {};
 TEST_P(J2kFrameEncoderBudget, CodestreamKeepsTheProfileAndTheBudget) {
     const BudgetCase& p = GetParam();
     const EncoderSettings settings = Settings(p.width, p.height, p.framesPerSecond);
-    const std::int64_t budget = J2kFrameEncoder::ByteBudget(settings);
+    const std::int64_t budget = ByteBudget(settings);
     const Frame frame = Make(p.content, p.width, p.height);
     const auto bytes = Encode(settings, frame);
     const Codestream c = ParseCodestream(bytes);

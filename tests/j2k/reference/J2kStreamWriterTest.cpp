@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/Exception.h"
-#include "j2k/J2kStreamWriter.h"
+#include "j2k/reference/J2kStreamWriter.h"
 #include "base/MemoryStream.h"
 
 using vantrel::base::ArgumentNullException;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "j2k/J2kStreamWriter.h"
+#include "j2k/reference/J2kStreamWriter.h"
 #include "base/Stream.h"
 
 namespace vantrel::j2k {

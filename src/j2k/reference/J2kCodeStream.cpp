@@ -1,4 +1,4 @@
-#include "j2k/J2kCodeStream.h"
+#include "j2k/reference/J2kCodeStream.h"
 
 #include "j2k/CodestreamMarkers.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "J2kTestSupport.h"
+#include "j2k/J2kTestSupport.h"
 #include "base/Exception.h"
-#include "j2k/J2kCodeStream.h"
+#include "j2k/reference/J2kCodeStream.h"
 #include "base/MemoryStream.h"
 
 using vantrel::base::ArgumentNullException;

@@ -1,4 +1,4 @@
-#include "j2k/J2kStreamWriter.h"
+#include "j2k/reference/J2kStreamWriter.h"
 
 #include <exception>
 #include <new>

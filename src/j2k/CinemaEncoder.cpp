@@ -1,0 +1,302 @@
+#include "j2k/CinemaEncoder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+
+#include "j2k/CodestreamWriter.h"
+
+namespace vantrel::j2k {
+
+namespace {
+
+using namespace profile;
+
+// The irreversible colour transform (ISO/IEC 15444-1 G.2) and, for the distortion weights, how much squared error
+// each of its components brings back into the three samples through the inverse transform.
+constexpr float kRedToY = 0.299f, kGreenToY = 0.587f, kBlueToY = 0.114f;
+constexpr float kRedToCb = -0.16875f, kGreenToCb = -0.33126f, kBlueToCb = 0.5f;
+constexpr float kRedToCr = 0.5f, kGreenToCr = -0.41869f, kBlueToCr = -0.08131f;
+constexpr double kCrToRed = 1.402, kCbToGreen = -0.34413, kCrToGreen = -0.71414, kCbToBlue = 1.772;
+constexpr double Squared(double value) { return value * value; }
+constexpr std::array<double, kComponents> kColourGains = {3.0, Squared(kCbToGreen) + Squared(kCbToBlue),
+                                                          Squared(kCrToRed) + Squared(kCrToGreen)};
+
+constexpr float kLevelShift = 1 << (kPrecision - 1);
+constexpr int kSampleShift = 16 - kPrecision;
+constexpr int kRowsPerColourTask = 16;
+
+// Decomposition level of a subband in QCD order (5 for LL and the coarsest level's high bands, 1 for the finest).
+int LevelOf(int band) { return band == 0 ? kLevels : kLevels - (band - 1) / 3; }
+
+}  // namespace
+
+/// A worker's own state: its tier-1 coder and the quantised samples of the block in hand.
+struct CinemaEncoder::Worker {
+    CodeBlockCoder coder;
+    std::array<std::int32_t, kBlockSize * kBlockSize> coefficients{};
+};
+
+CinemaEncoder::CinemaEncoder(const Settings& settings)
+    : _settings(settings),
+      _fourK(IsFourK(settings.width, settings.height)),
+      _limit(std::min(settings.byteBudget, kMaxCodestreamBytes)),
+      _layout(settings.width, settings.height),
+      _steps(settings.quality, _fourK),
+      _blocksPerComponent(_layout.Blocks().size()) {
+    const std::size_t samples = static_cast<std::size_t>(settings.width) * static_cast<std::size_t>(settings.height);
+    for (auto& plane : _planes) {
+        plane.resize(samples);
+    }
+    _coded.resize(kComponents * _blocksPerComponent);
+    _inclusions.resize(_coded.size());
+    // A pass's decrease in squared quantisation steps becomes squared error of the decoded X'Y'Z' samples.
+    std::array<double, kBands> bandWeights{};
+    for (int band = 0; band < kBands; ++band) {
+        bandWeights[band] = _steps.Step(band) * _steps.Step(band) *
+                            Wavelet97::SynthesisGain(_layout.Bands()[band].orientation, LevelOf(band));
+    }
+    _weights.resize(_coded.size());
+    for (int component = 0; component < kComponents; ++component) {
+        for (std::size_t b = 0; b < _blocksPerComponent; ++b) {
+            _weights[component * _blocksPerComponent + b] =
+                kColourGains[component] * bandWeights[_layout.Blocks()[b].band];
+        }
+    }
+    // Blocks are coded in the order their samples lie in the planes, a stripe of 32 rows after another.
+    _codingOrder.resize(_coded.size());
+    for (std::size_t i = 0; i < _codingOrder.size(); ++i) {
+        _codingOrder[i] = i;
+    }
+    std::sort(_codingOrder.begin(), _codingOrder.end(), [this](std::size_t a, std::size_t b) {
+        const BlockArea& first = _layout.Blocks()[a % _blocksPerComponent];
+        const BlockArea& second = _layout.Blocks()[b % _blocksPerComponent];
+        return std::tuple(a / _blocksPerComponent, first.y, first.x) <
+               std::tuple(b / _blocksPerComponent, second.y, second.x);
+    });
+    IncludeNothing();
+    if (!Fits(Measure())) {
+        throw std::invalid_argument("A byte budget of " + std::to_string(settings.byteBudget) +
+                                    " bytes is below the least codestream of a " + std::to_string(settings.width) +
+                                    " x " + std::to_string(settings.height) + " picture");
+    }
+}
+
+CinemaEncoder::~CinemaEncoder() = default;
+
+void CinemaEncoder::Encode(const std::uint16_t* samples, std::vector<std::uint8_t>& out, const Executor& executor) {
+    if (samples == nullptr) {
+        throw std::invalid_argument("No samples to encode");
+    }
+    TransformColour(samples, executor);
+    executor.Run(kComponents, [this](std::size_t component) {
+        _wavelets[component].Forward(_planes[component].data(), _settings.width, _settings.height, _settings.width,
+                                     kLevels);
+    });
+    CodeBlocks(executor);
+
+    _statistics = FrameStatistics{};
+    for (const CodedBlock& block : _coded) {
+        _statistics.codedPasses += block.passes.size();
+    }
+    IncludeAll();
+    Sizes sizes = Measure();
+    _statistics.limited = !Fits(sizes);
+    if (_statistics.limited) {
+        // Bisection over the hull slopes, steepest first: the more slopes a threshold admits, the more bytes.
+        // Index -1 stands for keeping nothing, which the constructor found to fit.
+        _hulls.Build(_coded.data(), _weights.data(), _coded.size());
+        const std::vector<double>& slopes = _hulls.Slopes();
+        std::ptrdiff_t fits = -1;
+        auto overflows = static_cast<std::ptrdiff_t>(slopes.size());
+        while (overflows - fits > 1) {
+            const std::ptrdiff_t middle = fits + (overflows - fits) / 2;
+            IncludeAt(slopes[static_cast<std::size_t>(middle)]);
+            (Fits(Measure()) ? fits : overflows) = middle;
+        }
+        if (fits < 0) {
+            IncludeNothing();
+        } else {
+            IncludeAt(slopes[static_cast<std::size_t>(fits)]);
+        }
+        sizes = Measure();
+        if (!Fits(sizes)) {
+            throw std::logic_error("Rate control chose a codestream over its limits");
+        }
+    }
+    for (const BlockInclusion& inclusion : _inclusions) {
+        _statistics.keptPasses += static_cast<std::size_t>(inclusion.passes);
+    }
+    Write(sizes, out);
+}
+
+void CinemaEncoder::TransformColour(const std::uint16_t* samples, const Executor& executor) {
+    const int width = _settings.width;
+    const int height = _settings.height;
+    const std::size_t tasks = static_cast<std::size_t>((height + kRowsPerColourTask - 1) / kRowsPerColourTask);
+    executor.Run(tasks, [&](std::size_t task) {
+        const int firstRow = static_cast<int>(task) * kRowsPerColourTask;
+        const int endRow = std::min(height, firstRow + kRowsPerColourTask);
+        const std::size_t begin = static_cast<std::size_t>(firstRow) * static_cast<std::size_t>(width);
+        const std::size_t end = static_cast<std::size_t>(endRow) * static_cast<std::size_t>(width);
+        const std::uint16_t* __restrict in = samples;
+        float* __restrict y = _planes[0].data();
+        float* __restrict cb = _planes[1].data();
+        float* __restrict cr = _planes[2].data();
+        for (std::size_t i = begin; i < end; ++i) {
+            const float red = static_cast<float>(in[4 * i] >> kSampleShift) - kLevelShift;
+            const float green = static_cast<float>(in[4 * i + 1] >> kSampleShift) - kLevelShift;
+            const float blue = static_cast<float>(in[4 * i + 2] >> kSampleShift) - kLevelShift;
+            y[i] = kRedToY * red + kGreenToY * green + kBlueToY * blue;
+            cb[i] = kRedToCb * red + kGreenToCb * green + kBlueToCb * blue;
+            cr[i] = kRedToCr * red + kGreenToCr * green + kBlueToCr * blue;
+        }
+    });
+}
+
+void CinemaEncoder::CodeBlocks(const Executor& executor) {
+    const std::size_t workers = std::max<std::size_t>(1, executor.Workers());
+    while (_workers.size() < workers) {
+        _workers.push_back(std::make_unique<Worker>());
+    }
+    // Each task takes the next block until none is left; every block's result lands in its own slot, so the
+    // order in which blocks are taken does not matter.
+    std::atomic<std::size_t> next{0};
+    executor.Run(workers, [&](std::size_t task) {
+        Worker& worker = *_workers[task];
+        for (std::size_t i = next++; i < _codingOrder.size(); i = next++) {
+            CodeBlock(_codingOrder[i], worker);
+        }
+    });
+}
+
+void CinemaEncoder::CodeBlock(std::size_t block, Worker& worker) {
+    const std::size_t component = block / _blocksPerComponent;
+    const BlockArea& area = _layout.Blocks()[block % _blocksPerComponent];
+    const BandArea& band = _layout.Bands()[area.band];
+    // Deadzone quantisation to fixed point: sign(c) * floor(|c| / step * 2^kFractionBits), the index held
+    // below 2^Mb as the packet header's bit-plane count requires.
+    const float scale = static_cast<float>(std::ldexp(1.0 / _steps.Step(area.band), kFractionBits));
+    const std::int32_t largest = (std::int32_t{1} << (_steps.MagnitudeBitPlanes(area.band) + kFractionBits)) - 1;
+    const float* plane = _planes[component].data();
+    const int width = area.width;
+    const int height = area.height;
+    for (int y = 0; y < height; ++y) {
+        const float* __restrict in = plane + static_cast<std::ptrdiff_t>(area.y + y) * _settings.width + area.x;
+        std::int32_t* __restrict out = worker.coefficients.data() + y * kBlockSize;
+        for (int x = 0; x < width; ++x) {
+            const float value = in[x] * scale;
+            const std::int32_t magnitude = std::min(static_cast<std::int32_t>(std::fabs(value)), largest);
+            out[x] = value < 0.0f ? -magnitude : magnitude;
+        }
+    }
+    worker.coder.Encode(worker.coefficients.data(), width, height, kBlockSize, band.orientation, -1, _coded[block]);
+}
+
+void CinemaEncoder::Include(int passesKept, std::size_t block) {
+    const CodedBlock& coded = _coded[block];
+    BlockInclusion& inclusion = _inclusions[block];
+    inclusion.passes = passesKept;
+    inclusion.length = passesKept > 0 ? coded.passes[static_cast<std::size_t>(passesKept) - 1].length : 0;
+    const int band = _layout.Blocks()[block % _blocksPerComponent].band;
+    inclusion.zeroBitPlanes = _steps.MagnitudeBitPlanes(band) - coded.codedBitPlanes;
+}
+
+void CinemaEncoder::IncludeAll() {
+    for (std::size_t block = 0; block < _coded.size(); ++block) {
+        Include(static_cast<int>(_coded[block].passes.size()), block);
+    }
+}
+
+void CinemaEncoder::IncludeAt(double threshold) {
+    for (std::size_t block = 0; block < _coded.size(); ++block) {
+        Include(_hulls.Passes(block, threshold), block);
+    }
+}
+
+void CinemaEncoder::IncludeNothing() {
+    for (std::size_t block = 0; block < _coded.size(); ++block) {
+        Include(0, block);
+    }
+}
+
+CinemaEncoder::Sizes CinemaEncoder::Measure() {
+    Sizes sizes;
+    sizes.total = CodestreamWriter::kMainHeaderBytes + CodestreamWriter::kEndBytes;
+    for (int component = 0; component < kComponents; ++component) {
+        const BlockInclusion* blocks = _inclusions.data() + component * _blocksPerComponent;
+        std::int64_t bytes = CodestreamWriter::kTilePartHeaderBytes;
+        std::int64_t lower = CodestreamWriter::kTilePartHeaderBytes;
+        for (const PacketArea& packet : _layout.Packets()) {
+            _header.clear();
+            _headerCoder.Encode(packet, blocks, _header);
+            std::int64_t packetBytes = static_cast<std::int64_t>(_header.size());
+            for (int i = 0; i < packet.blockCount; ++i) {
+                packetBytes += blocks[packet.firstBlock + i].length;
+            }
+            bytes += packetBytes;
+            if (packet.resolution < kResolutions - 1) {
+                lower += packetBytes;
+            }
+        }
+        sizes.components[component] = bytes;
+        sizes.lowerResolutions[component] = lower;
+        sizes.total += bytes;
+    }
+    return sizes;
+}
+
+bool CinemaEncoder::Fits(const Sizes& sizes) const {
+    if (sizes.total > _limit) {
+        return false;
+    }
+    for (int component = 0; component < kComponents; ++component) {
+        if (sizes.components[component] > kMaxComponentBytes ||
+            (_fourK && sizes.lowerResolutions[component] > kMaxComponentBytes)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CinemaEncoder::Write(const Sizes& sizes, std::vector<std::uint8_t>& out) {
+    const std::size_t start = out.size();
+    out.reserve(start + static_cast<std::size_t>(sizes.total));
+    std::array<std::uint32_t, kComponents> tileParts{};
+    for (int component = 0; component < kComponents; ++component) {
+        tileParts[component] = static_cast<std::uint32_t>(sizes.components[component]);
+    }
+    CodestreamWriter::WriteMainHeader(out, _settings.width, _settings.height, _steps, tileParts);
+    for (int component = 0; component < kComponents; ++component) {
+        const std::size_t tilePartStart = out.size();
+        CodestreamWriter::WriteTilePartHeader(out, component, tileParts[component]);
+        const std::size_t firstBlock = component * _blocksPerComponent;
+        for (const PacketArea& packet : _layout.Packets()) {
+            _headerCoder.Encode(packet, _inclusions.data() + firstBlock, out);
+            for (int i = 0; i < packet.blockCount; ++i) {
+                const std::size_t block = firstBlock + static_cast<std::size_t>(packet.firstBlock + i);
+                const auto length = static_cast<std::ptrdiff_t>(_inclusions[block].length);
+                out.insert(out.end(), _coded[block].codeword.begin(), _coded[block].codeword.begin() + length);
+            }
+        }
+        if (out.size() - tilePartStart != tileParts[component]) {
+            out.resize(start);
+            throw std::logic_error("A tile-part came out at another length than accounted for");
+        }
+        _statistics.componentBytes[component] = sizes.components[component];
+        _statistics.lowerResolutionBytes[component] = sizes.lowerResolutions[component];
+    }
+    CodestreamWriter::WriteEnd(out);
+    _statistics.bytes = static_cast<std::int64_t>(out.size() - start);
+    if (_statistics.bytes != sizes.total || _statistics.bytes > _limit) {
+        out.resize(start);
+        throw std::logic_error("The codestream came out at " + std::to_string(_statistics.bytes) +
+                               " bytes, accounted for " + std::to_string(sizes.total) + " within " +
+                               std::to_string(_limit));
+    }
+}
+
+}  // namespace vantrel::j2k

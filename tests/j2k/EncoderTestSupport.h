@@ -1,0 +1,364 @@
+#pragma once
+// What the encoder tests share: test pictures, a temporary directory, the independent decoders and checkers
+// (opj_decompress, opj_dump, ffmpeg, j2c_check.py) run as commands, and a small reader of the codestream's
+// marker segments written from ISO/IEC 15444-1 Annex A.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vantrel::j2k::test {
+
+/// A picture as the encoder takes it: four 16-bit samples per pixel, rows top to bottom.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint16_t> samples;
+
+    Picture(int w, int h) : width(w), height(h), samples(static_cast<std::size_t>(w) * h * 4, 0) {}
+    /// The 12-bit sample of component c at (x, y).
+    int At(int x, int y, int c) const { return samples[(static_cast<std::size_t>(y) * width + x) * 4 + c] >> 4; }
+    void Set(int x, int y, int c, int value12) {
+        samples[(static_cast<std::size_t>(y) * width + x) * 4 + c] =
+            static_cast<std::uint16_t>(std::clamp(value12, 0, 4095) << 4);
+    }
+};
+
+/// Builds a picture from a function of (x, y, component) giving 12-bit values (clamped).
+inline Picture MakePicture(int width, int height, const std::function<int(int, int, int)>& value) {
+    Picture picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                picture.Set(x, y, c, value(x, y, c));
+            }
+        }
+    }
+    return picture;
+}
+
+/// Gaussian noise of the given deviation around mid grey, independent per sample.
+inline Picture Noise(int width, int height, double sigma, unsigned seed = 1) {
+    std::mt19937 random(seed);
+    std::normal_distribution<double> normal(0.0, sigma);
+    return MakePicture(width, height,
+                       [&](int, int, int) { return 2048 + static_cast<int>(std::lround(normal(random))); });
+}
+
+/// Checkers of period cell pixels between two levels, phase-shifted per component.
+inline Picture Checkerboard(int width, int height, int cell) {
+    return MakePicture(width, height,
+                       [cell](int x, int y, int c) { return ((x / cell + y / cell + c) % 2 == 0) ? 3200 : 900; });
+}
+
+/// Smooth ramps, a different direction per component.
+inline Picture Gradient(int width, int height) {
+    return MakePicture(width, height, [width, height](int x, int y, int c) {
+        const double u = static_cast<double>(x) / width;
+        const double v = static_cast<double>(y) / height;
+        const double value = c == 0 ? u : (c == 1 ? v : 0.5 * (u + v));
+        return static_cast<int>(std::lround(100 + 3900 * value));
+    });
+}
+
+inline Picture Flat(int width, int height, int value12) {
+    return MakePicture(width, height, [value12](int, int, int) { return value12; });
+}
+
+/// Vertical bars of fully saturated primaries and secondaries, black and white.
+inline Picture SaturatedBars(int width, int height) {
+    static const int kBars[8][3] = {{4095, 0, 0},    {0, 4095, 0},    {0, 0, 4095}, {4095, 4095, 0},
+                                    {0, 4095, 4095}, {4095, 0, 4095}, {0, 0, 0},    {4095, 4095, 4095}};
+    return MakePicture(width, height, [width](int x, int, int c) { return kBars[x * 8 / width][c]; });
+}
+
+/// Fine texture in component 1 only; the others flat.
+inline Picture DetailInOneComponent(int width, int height) {
+    const unsigned seed = 3;
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> texture(-600, 600);
+    return MakePicture(width, height, [&](int x, int y, int c) {
+        const int detail = texture(random);
+        return c == 1 ? 2048 + detail + ((x + y) % 3 - 1) * 400 : 1500;
+    });
+}
+
+/// A natural-looking picture: smooth shading, a few hard-edged shapes, moderate noise.
+inline Picture Natural(int width, int height) {
+    const unsigned seed = 7;
+    std::mt19937 random(seed);
+    std::normal_distribution<double> grain(0.0, 12.0);
+    return MakePicture(width, height, [&](int x, int y, int c) {
+        const double u = static_cast<double>(x) / width;
+        const double v = static_cast<double>(y) / height;
+        double value = 1200 + 900 * std::sin(3.0 * u + c) * std::cos(2.0 * v) + 600 * v;
+        const double dx = u - 0.3, dy = v - 0.5;
+        if (dx * dx + dy * dy < 0.04)
+            value += 700 - 200 * c;
+        if (u > 0.6 && u < 0.85 && v > 0.2 && v < 0.7)
+            value = 3000 - 500 * c + 300 * std::sin(40 * u);
+        return static_cast<int>(std::lround(value + grain(random)));
+    });
+}
+
+/// A clean picture: flat regions with sharp edges, no noise.
+inline Picture Clean(int width, int height) {
+    return MakePicture(width, height, [width, height](int x, int y, int c) {
+        const int column = x * 6 / width;
+        const int row = y * 4 / height;
+        int value = 400 + ((column * 5 + row * 3 + c * 2) % 9) * 400;
+        if (std::abs(x - width / 2) < height / 5 && std::abs(y - height / 2) < height / 5)
+            value = 3900 - c * 1000;
+        return value;
+    });
+}
+
+/// PSNR of decoded 12-bit samples (three per pixel) against the picture's coded samples.
+inline double Psnr(const Picture& picture, const std::vector<std::uint16_t>& decoded) {
+    if (decoded.size() != static_cast<std::size_t>(picture.width) * picture.height * 3) {
+        return -1.0;
+    }
+    double squared = 0.0;
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+        const double difference = static_cast<double>(picture.samples[(i / 3) * 4 + i % 3] >> 4) - decoded[i];
+        squared += difference * difference;
+    }
+    const double mse = squared / static_cast<double>(decoded.size());
+    return mse == 0.0 ? 99.0 : 10.0 * std::log10(4095.0 * 4095.0 / mse);
+}
+
+/// PSNR between two decodings of 12-bit samples.
+inline double Psnr(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b) {
+    if (a.size() != b.size() || a.empty()) {
+        return -1.0;
+    }
+    double squared = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const double difference = static_cast<double>(a[i]) - b[i];
+        squared += difference * difference;
+    }
+    const double mse = squared / static_cast<double>(a.size());
+    return mse == 0.0 ? 99.0 : 10.0 * std::log10(4095.0 * 4095.0 / mse);
+}
+
+inline bool HaveCommand(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+/// Runs a shell command; its standard output, and its exit status through status.
+inline std::string RunCommand(const std::string& command, int* status = nullptr) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        throw std::runtime_error("cannot run " + command);
+    }
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        output.append(buffer, got);
+    }
+    const int result = pclose(pipe);
+    if (status != nullptr) {
+        *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    }
+    return output;
+}
+
+/// A directory of its own under the system's temporary directory, removed with the object.
+class TemporaryDirectory {
+public:
+    TemporaryDirectory() {
+        static int counter = 0;
+        _path = std::filesystem::temp_directory_path() /
+                ("vantrel-j2k-core-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(_path);
+    }
+    ~TemporaryDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+    std::string File(const std::string& name) const { return (_path / name).string(); }
+
+private:
+    std::filesystem::path _path;
+};
+
+inline void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::vector<std::uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// opj_decompress's decoding of a codestream file: 12-bit samples, three per pixel; empty when it fails.
+inline std::vector<std::uint16_t> DecodeWithOpenJpeg(const std::string& codestream, const std::string& ppm) {
+    int status = 0;
+    RunCommand("opj_decompress -i '" + codestream + "' -o '" + ppm + "' >/dev/null 2>&1", &status);
+    const std::vector<std::uint8_t> bytes = ReadFile(ppm);
+    if (status != 0 || bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != '6') {
+        return {};
+    }
+    // The header: P6, width, height, maximum, each after white space, comments allowed.
+    std::size_t at = 2;
+    long fields[3] = {};
+    for (long& field : fields) {
+        while (at < bytes.size() && (std::isspace(bytes[at]) || bytes[at] == '#')) {
+            if (bytes[at] == '#') {
+                while (at < bytes.size() && bytes[at] != '\n')
+                    ++at;
+            }
+            ++at;
+        }
+        while (at < bytes.size() && std::isdigit(bytes[at]))
+            field = field * 10 + (bytes[at++] - '0');
+    }
+    ++at;
+    std::vector<std::uint16_t> samples((bytes.size() - at) / 2);
+    const int shift = fields[2] > 4095 ? 4 : 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<std::uint16_t>((bytes[at + 2 * i] << 8 | bytes[at + 2 * i + 1]) >> shift);
+    }
+    return samples;
+}
+
+/// FFmpeg's decoding of a codestream file: 12-bit samples, three per pixel; empty when it fails. FFmpeg takes a
+/// cinema codestream (Rsiz 3 or 4) for X'Y'Z' and would convert it to RGB for an RGB pixel format, so the samples
+/// are read as xyz12le, which keeps them as decoded (in the top 12 bits).
+inline std::vector<std::uint16_t> DecodeWithFfmpeg(const std::string& codestream, const std::string& raw) {
+    int status = 0;
+    RunCommand("ffmpeg -v error -y -i '" + codestream + "' -f rawvideo -pix_fmt xyz12le '" + raw + "' 2>&1", &status);
+    const std::vector<std::uint8_t> bytes = ReadFile(raw);
+    if (status != 0) {
+        return {};
+    }
+    std::vector<std::uint16_t> samples(bytes.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<std::uint16_t>((bytes[2 * i] | bytes[2 * i + 1] << 8) >> 4);
+    }
+    return samples;
+}
+
+/// The shared tools (j2c_check.py, ladder_psnr.py), or empty when they are not beside the project.
+inline std::string SharedTools() {
+    const std::filesystem::path tools = std::filesystem::path(VANTREL_SHARED_DIR) / "tools";
+    return std::filesystem::exists(tools / "j2c_check.py") ? tools.string() : std::string();
+}
+
+/// What the tests read back from a codestream's marker segments.
+struct Markers {
+    int rsiz = -1;
+    std::uint32_t width = 0, height = 0, x0 = 0, y0 = 0, tileWidth = 0, tileHeight = 0;
+    std::vector<std::uint8_t> componentSizes;      // Ssiz per component
+    std::vector<std::pair<int, int>> subsampling;  // XRsiz, YRsiz per component
+    int scod = -1, progression = -1, layers = -1, mct = -1, levels = -1, blockWidth = -1, blockHeight = -1,
+        blockStyle = -1, transform = -1;
+    std::vector<std::uint8_t> precincts;
+    int sqcd = -1;
+    std::vector<std::uint16_t> steps;
+    int stlm = -1;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> tlm;  // (tile index, length)
+    struct TilePart {
+        int tile = -1;
+        std::uint32_t length = 0;
+        int index = -1;
+        int count = -1;
+    };
+    std::vector<TilePart> tileParts;
+    struct Segment {
+        std::uint16_t marker = 0;
+        std::size_t position = 0;
+        std::size_t length = 0;  // the marker and its segment
+    };
+    std::vector<Segment> mainHeader;
+    std::vector<std::uint16_t> mainHeaderMarkers;
+    bool endsWithEoc = false;
+};
+
+inline Markers ReadMarkers(const std::vector<std::uint8_t>& d) {
+    const auto u16 = [&](std::size_t at) {
+        if (at + 2 > d.size())
+            throw std::runtime_error("codestream ends inside a marker segment");
+        return static_cast<std::uint32_t>(d[at] << 8 | d[at + 1]);
+    };
+    const auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+    Markers m;
+    if (u16(0) != 0xFF4F)
+        throw std::runtime_error("no SOC");
+    m.mainHeaderMarkers.push_back(0xFF4F);
+    m.mainHeader.push_back({0xFF4F, 0, 2});
+    std::size_t at = 2;
+    while (u16(at) != 0xFF90) {
+        const auto marker = static_cast<std::uint16_t>(u16(at));
+        const std::size_t length = u16(at + 2);
+        const std::size_t body = at + 4;
+        m.mainHeaderMarkers.push_back(marker);
+        m.mainHeader.push_back({marker, at, 2 + length});
+        if (marker == 0xFF51) {
+            m.rsiz = static_cast<int>(u16(body));
+            m.width = u32(body + 2);
+            m.height = u32(body + 6);
+            m.x0 = u32(body + 10);
+            m.y0 = u32(body + 14);
+            m.tileWidth = u32(body + 18);
+            m.tileHeight = u32(body + 22);
+            const std::size_t components = u16(body + 34);
+            for (std::size_t c = 0; c < components; ++c) {
+                m.componentSizes.push_back(d[body + 36 + 3 * c]);
+                m.subsampling.emplace_back(d[body + 37 + 3 * c], d[body + 38 + 3 * c]);
+            }
+        } else if (marker == 0xFF52) {
+            m.scod = d[body];
+            m.progression = d[body + 1];
+            m.layers = static_cast<int>(u16(body + 2));
+            m.mct = d[body + 4];
+            m.levels = d[body + 5];
+            m.blockWidth = d[body + 6];
+            m.blockHeight = d[body + 7];
+            m.blockStyle = d[body + 8];
+            m.transform = d[body + 9];
+            m.precincts.assign(d.begin() + static_cast<std::ptrdiff_t>(body + 10),
+                               d.begin() + static_cast<std::ptrdiff_t>(at + 2 + length));
+        } else if (marker == 0xFF5C) {
+            m.sqcd = d[body];
+            for (std::size_t k = 1; k + 1 < length - 2; k += 2)
+                m.steps.push_back(static_cast<std::uint16_t>(u16(body + k)));
+        } else if (marker == 0xFF55) {
+            m.stlm = d[body + 1];
+            for (std::size_t k = body + 2; k + 6 <= at + 2 + length; k += 6)
+                m.tlm.emplace_back(u16(k), u32(k + 2));
+        }
+        at += 2 + length;
+    }
+    while (at + 2 <= d.size() && u16(at) == 0xFF90) {
+        Markers::TilePart part{static_cast<int>(u16(at + 4)), u32(at + 6), d[at + 10], d[at + 11]};
+        m.tileParts.push_back(part);
+        if (part.length < 14)
+            throw std::runtime_error("tile-part shorter than its header");
+        at += part.length;
+    }
+    m.endsWithEoc = at + 2 == d.size() && u16(at) == 0xFFD9;
+    return m;
+}
+
+}  // namespace vantrel::j2k::test

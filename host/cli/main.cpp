@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // vantrel-dcp: makes an Interop DCP from a media file (or a generated test sequence) by loading the
 // plug-in and driving it through its entry point, as an editing host does.
-#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -201,12 +200,6 @@ void AddPluginOption(CLI::App& command, std::filesystem::path& plugin)
 
 int main(int argc, char** argv)
 {
-    // The plug-in encodes frames on worker threads, and the encoder's many small allocations per frame
-    // would otherwise grow each thread's heap a page at a time, frame after frame (half the export's
-    // processor time went to the kernel). Growing heaps 64 MiB at a time costs nothing in memory that
-    // the next frame would not take anyway.
-    mallopt(M_TOP_PAD, 64 << 20);
-
     CLI::App app("Makes an Interop Digital Cinema Package with the Vantrel DCP plug-in.", "vantrel-dcp");
     app.require_subcommand(1);
     app.footer("Run \"vantrel-dcp COMMAND --help\" for the options of a command.");

@@ -13,7 +13,11 @@ EncodePipeline::EncodePipeline(const ExportComponents& components, const j2k::En
       _writer(writer),
       _sampleCount(static_cast<std::uint64_t>(settings.width) * static_cast<std::uint64_t>(settings.height) * 4) {
     concurrency = std::max<std::size_t>(concurrency, 1);
-    for (std::size_t i = 0; i < concurrency; ++i) {
+    _pool = std::make_unique<j2k::WorkerPool>(concurrency);
+    // Every frame spreads over the pool, so half as many frames as threads keep it busy (the frames' serial
+    // steps overlap) at half the memory.
+    const std::size_t framesInFlight = (concurrency + 1) / 2;
+    for (std::size_t i = 0; i < framesInFlight; ++i) {
         _slots.push_back(std::make_unique<Slot>());
         _freeSlots.push_back(_slots.back().get());
     }
@@ -34,7 +38,7 @@ std::uint16_t* EncodePipeline::NextSamples() {
     _filling = _freeSlots.back();
     if (!_filling->encoder) {
         // Buffers and encoders are made on first use and then reused for the whole export.
-        _filling->encoder = _components.makeEncoder(_settings);
+        _filling->encoder = _components.makeEncoder(_settings, *_pool);
         _filling->samples.resize(_sampleCount);
     }
     return _filling->samples.data();
@@ -98,7 +102,7 @@ base::MemoryStream& EncodePipeline::BlackCodestream() {
         }
         const std::uint64_t bytes = _sampleCount * sizeof(std::uint16_t);
         _black = std::make_unique<base::MemoryStream>(bytes / 10);
-        _components.makeEncoder(_settings)->Encode(black.data(), bytes, _black.get());
+        _components.makeEncoder(_settings, *_pool)->Encode(black.data(), bytes, _black.get());
     }
     return *_black;
 }

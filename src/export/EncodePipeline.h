@@ -8,13 +8,15 @@
 
 #include "export/ExportJob.h"
 #include "j2k/FrameEncoder.h"
+#include "j2k/WorkerPool.h"
 #include "base/MemoryStream.h"
 #include "mxf/MxfFileWriter.h"
 
 namespace vantrel::exportjob {
 
-/// Encodes independent frames on up to `concurrency` threads and writes their codestreams to the
-/// picture track file strictly in submission order. The host is only ever called by the caller's
+/// Encodes independent frames, up to `concurrency` at once, each spreading its own work over one pool of
+/// `concurrency` threads (so the first and last frames of an export, and a lone frame, use every core), and
+/// writes their codestreams to the picture track file strictly in submission order. The host is only ever called by the caller's
 /// thread; the workers see nothing but their own samples and encoder.
 class EncodePipeline {
 public:
@@ -32,6 +34,8 @@ public:
     void SubmitRepeat(std::int32_t frameNumber);
     // Writes every submitted frame.
     void Flush();
+    // The threads the frames share, for work of the caller's that is worth spreading.
+    const j2k::Executor& Executor() const { return *_pool; }
 
 private:
     struct Slot {
@@ -48,6 +52,7 @@ private:
     base::MemoryStream& BlackCodestream();
 
     const ExportComponents& _components;
+    std::unique_ptr<j2k::WorkerPool> _pool;  // shared by every frame in flight; outlives their encoders
     j2k::EncoderSettings _settings;
     mxf::MxfFileWriter& _writer;
     std::uint64_t _sampleCount;

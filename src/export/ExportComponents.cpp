@@ -8,8 +8,8 @@ namespace vantrel::exportjob {
 
 ExportComponents ExportComponents::Real() {
     ExportComponents components;
-    components.makeEncoder = [](const j2k::EncoderSettings& settings) {
-        return std::make_unique<j2k::J2kFrameEncoder>(settings);
+    components.makeEncoder = [](const j2k::EncoderSettings& settings, const j2k::Executor& executor) {
+        return std::make_unique<j2k::J2kFrameEncoder>(settings, executor);
     };
     components.makePictureWriter = [](const std::wstring& path, const packaging::PictureTrackInfo& picture) {
         return std::make_unique<mxf::J2kMxfFileWriter>(path, picture);

@@ -7,6 +7,7 @@
 #include "host_api/HostResults.h"
 #include "host_api/SelectorRecords.h"
 #include "host_api/StandardParams.h"
+#include "j2k/Executor.h"
 #include "j2k/FrameEncoder.h"
 #include "mxf/MxfFileWriter.h"
 #include "packaging/MxfXmlWriter.h"
@@ -18,7 +19,9 @@ namespace vantrel::exportjob {
 /// What the job builds its encoder, track-file writers and packaging writer with. The defaults are
 /// the real classes; tests put recording ones in their place.
 struct ExportComponents {
-    std::function<std::unique_ptr<j2k::FrameEncoder>(const j2k::EncoderSettings&)> makeEncoder;
+    // executor spreads each frame's work over the export's threads; it outlives the encoder.
+    std::function<std::unique_ptr<j2k::FrameEncoder>(const j2k::EncoderSettings&, const j2k::Executor& executor)>
+        makeEncoder;
     std::function<std::unique_ptr<mxf::MxfFileWriter>(const std::wstring& path,
                                                            const packaging::PictureTrackInfo&)>
         makePictureWriter;

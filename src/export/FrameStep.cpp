@@ -37,7 +37,8 @@ private:
 
 }  // namespace
 
-FrameStep::FrameStep(const ExportContext& context) : _context(context) {}
+FrameStep::FrameStep(const ExportContext& context, const j2k::Executor& executor)
+    : _context(context), _executor(executor) {}
 
 bool FrameStep::Render(host_api::HostTime t, std::uint16_t* samples) {
     const ExportSettings& settings = _context.settings;
@@ -100,7 +101,7 @@ bool FrameStep::Render(host_api::HostTime t, std::uint16_t* samples) {
     if (pixels == nullptr) {
         BOOST_THROW_EXCEPTION(ExportError("the host rendered no pixels at " + std::to_string(t) + " ticks"));
     }
-    ConvertBgraToXyz(reinterpret_cast<const std::uint8_t*>(pixels), rowBytes, width, height, samples);
+    ConvertBgraToXyz(reinterpret_cast<const std::uint8_t*>(pixels), rowBytes, width, height, samples, _executor);
     return true;
 }
 

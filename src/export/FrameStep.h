@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "export/ExportContext.h"
+#include "j2k/Executor.h"
 
 namespace vantrel::exportjob {
 
@@ -9,7 +10,8 @@ namespace vantrel::exportjob {
 /// host's memory, to X'Y'Z' samples with row 0 at the top.
 class FrameStep {
 public:
-    explicit FrameStep(const ExportContext& context);
+    /// executor converts bands of rows at once; it outlives the step.
+    FrameStep(const ExportContext& context, const j2k::Executor& executor);
 
     // False when the host has no frame at t (the skip code); the samples are then untouched.
     // Raises on any other render failure, a size change or pixels it cannot read.
@@ -17,6 +19,7 @@ public:
 
 private:
     const ExportContext& _context;
+    const j2k::Executor& _executor;
     const std::uint32_t _requestedFormat = host_api::kPixelFormatBgra8;
 };
 

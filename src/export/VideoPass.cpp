@@ -70,7 +70,7 @@ host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host
     {
         const std::size_t threads = context.components.concurrency > 0 ? context.components.concurrency : settings.threads;
         EncodePipeline pipeline(context.components, encoderSettings, *writer, threads);
-        FrameStep step(context);
+        FrameStep step(context, pipeline.Executor());
         const host_api::HostTime start = context.record.startTime;
         const host_api::HostTime limit = F * (context.record.endTime / F);
         std::int32_t frameNumber = 0;

@@ -1,5 +1,6 @@
 #include "export/XyzConversion.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -31,7 +32,7 @@ void ConvertRow(const std::uint8_t* __restrict source, std::int32_t width, const
 }  // namespace
 
 void ConvertBgraToXyz(const std::uint8_t* firstRow, std::int64_t rowBytes, std::int32_t width, std::int32_t height,
-                      std::uint16_t* xyz) {
+                      std::uint16_t* xyz, const j2k::Executor& executor) {
     base::Guard::IsNotNull(firstRow, "firstRow");
     base::Guard::IsNotNull(xyz, "xyz");
     if (width < 1 || height < 1) {
@@ -46,10 +47,17 @@ void ConvertBgraToXyz(const std::uint8_t* firstRow, std::int64_t rowBytes, std::
     const std::uint16_t* dec = DecodingTable().data();
     const std::uint16_t* enc = EncodingTable().data();
     const std::size_t rowSamples = static_cast<std::size_t>(width) * 4;
-    for (std::int32_t y = 0; y < height; ++y) {
-        ConvertRow(firstRow + static_cast<std::ptrdiff_t>(y) * rowBytes, width, dec, enc,
-                   xyz + static_cast<std::size_t>(height - 1 - y) * rowSamples);
-    }
+    // Bands of 16 rows: enough work to be worth a hand-over, enough bands to share among the threads.
+    constexpr std::int32_t kBandRows = 16;
+    const std::int32_t bands = (height + kBandRows - 1) / kBandRows;
+    executor.Run(static_cast<std::size_t>(bands), [&](std::size_t band) {
+        const std::int32_t first = static_cast<std::int32_t>(band) * kBandRows;
+        const std::int32_t last = std::min(height, first + kBandRows);
+        for (std::int32_t y = first; y < last; ++y) {
+            ConvertRow(firstRow + static_cast<std::ptrdiff_t>(y) * rowBytes, width, dec, enc,
+                       xyz + static_cast<std::size_t>(height - 1 - y) * rowSamples);
+        }
+    });
 }
 
 }  // namespace vantrel::exportjob

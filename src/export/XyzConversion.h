@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "j2k/Executor.h"
+#include "j2k/SerialExecutor.h"
+
 namespace vantrel::exportjob {
 
 /// Converts a host frame of 8-bit blue, green, red, alpha pixels to the encoder's 16-bit X', Y', Z' samples.
@@ -13,9 +16,11 @@ namespace vantrel::exportjob {
 /// Z' = Enc[(634 r + 3906 g + 31140 b + 16384) >> 15], in unsigned 32-bit arithmetic, Dec and Enc being the
 /// colour tables. Alpha is never read.
 ///
+/// Bands of rows are converted through executor (on the calling thread by default); the result never depends on it.
+///
 /// Raises ArgumentNullException for a null firstRow or xyz and std::invalid_argument for a width or height
 /// below 1 or a rowBytes below width x 4.
 void ConvertBgraToXyz(const std::uint8_t* firstRow, std::int64_t rowBytes, std::int32_t width, std::int32_t height,
-                      std::uint16_t* xyz);
+                      std::uint16_t* xyz, const j2k::Executor& executor = j2k::SerialExecutor::Instance());
 
 }  // namespace vantrel::exportjob

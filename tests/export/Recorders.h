@@ -96,7 +96,7 @@ private:
 
 inline exportjob::ExportComponents RecordingComponents(Recording& recording) {
     exportjob::ExportComponents components;
-    components.makeEncoder = [&recording](const j2k::EncoderSettings& settings) {
+    components.makeEncoder = [&recording](const j2k::EncoderSettings& settings, const j2k::Executor&) {
         std::lock_guard lock(recording.mutex);
         recording.encoderSettings = settings;
         ++recording.encoders;

@@ -9,8 +9,7 @@
 
 namespace vantrel::hosting::cli {
 
-ExportRollback::ExportRollback(const std::filesystem::path& directory) : _directory(directory)
-{
+ExportRollback::ExportRollback(const std::filesystem::path& directory) : _directory(directory) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
         _before.insert(entry.path().filename());
@@ -20,8 +19,7 @@ ExportRollback::ExportRollback(const std::filesystem::path& directory) : _direct
     }
 }
 
-ExportRollback::~ExportRollback()
-{
+ExportRollback::~ExportRollback() {
     if (_keep) {
         return;
     }

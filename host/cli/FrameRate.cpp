@@ -15,8 +15,7 @@ constexpr long kMostFractionDigits = 6;
 
 }  // namespace
 
-std::optional<media::TimeBase> ParseFrameRate(std::string_view text)
-{
+std::optional<media::TimeBase> ParseFrameRate(std::string_view text) {
     static const std::regex decimal(R"(([0-9]+)(?:\.([0-9]+))?)");
     static const std::regex ratio(R"(([0-9]+)/([0-9]+))");
     const std::string input(text);

@@ -20,8 +20,7 @@ namespace {
 // and the directory with it; each time that happens the next try starts afresh.
 constexpr int kAttempts = 20;
 
-bool SameFile(int descriptor, const std::filesystem::path& path)
-{
+bool SameFile(int descriptor, const std::filesystem::path& path) {
     struct stat opened = {};
     struct stat named = {};
     return fstat(descriptor, &opened) == 0 && lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
@@ -29,8 +28,7 @@ bool SameFile(int descriptor, const std::filesystem::path& path)
 }
 
 // " (process N)", from what the holder wrote in the lock file; empty when it says nothing.
-std::string Holder(int descriptor)
-{
+std::string Holder(int descriptor) {
     char text[32] = {};
     const ssize_t length = pread(descriptor, text, sizeof text - 1, 0);
     std::string pid(text, length > 0 ? static_cast<std::size_t>(length) : 0);
@@ -44,8 +42,7 @@ std::string Holder(int descriptor)
 }  // namespace
 
 PackageDirectoryLock::PackageDirectoryLock(const std::filesystem::path& directory)
-    : _directory(directory), _file(directory / kFileName)
-{
+    : _directory(directory), _file(directory / kFileName) {
     const std::string shown = directory.string();
     for (int attempt = 0; attempt < kAttempts && _descriptor < 0; ++attempt) {
         std::error_code error;
@@ -85,8 +82,7 @@ PackageDirectoryLock::PackageDirectoryLock(const std::filesystem::path& director
     static_cast<void>(ftruncate(_descriptor, 0) == 0 && pwrite(_descriptor, pid.data(), pid.size(), 0) > 0);
 }
 
-PackageDirectoryLock::~PackageDirectoryLock()
-{
+PackageDirectoryLock::~PackageDirectoryLock() {
     unlink(_file.c_str());
     close(_descriptor);
     if (_madeDirectory) {

@@ -37,21 +37,18 @@ constexpr std::size_t kSniffBytes = 4096;
 
 enum class XmlKind { Other, PackingList, Playlist };
 
-bool IsOneOf(const fs::path& name, const char* const (&names)[2])
-{
+bool IsOneOf(const fs::path& name, const char* const (&names)[2]) {
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
-bool IsXmlName(const fs::path& path)
-{
+bool IsXmlName(const fs::path& path) {
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension == ".xml";
 }
 
-XmlKind Sniff(const fs::path& file)
-{
+XmlKind Sniff(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::string start(kSniffBytes, '\0');
     in.read(start.data(), static_cast<std::streamsize>(start.size()));
@@ -64,8 +61,7 @@ XmlKind Sniff(const fs::path& file)
     return match[1] == "PackingList" ? XmlKind::PackingList : XmlKind::Playlist;
 }
 
-bool IsFile(const fs::path& path)
-{
+bool IsFile(const fs::path& path) {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(path, error);
     return !error && (fs::is_regular_file(status) || fs::is_symlink(status));
@@ -73,8 +69,7 @@ bool IsFile(const fs::path& path)
 
 // `listed` (a path a document gives) inside `directory`; refused when it would lead out of it,
 // by "..", a root or a link.
-fs::path Inside(const fs::path& directory, const std::string& listed, const fs::path& document)
-{
+fs::path Inside(const fs::path& directory, const std::string& listed, const fs::path& document) {
     const fs::path relative(listed);
     bool safe = !listed.empty() && !relative.has_root_path();
     for (const fs::path& part : relative) {
@@ -96,13 +91,11 @@ fs::path Inside(const fs::path& directory, const std::string& listed, const fs::
 
 std::string Text(const XMLCh* text) { return text ? Utf8(std::u16string_view(text)) : std::string(); }
 
-std::string LocalName(const xercesc::DOMElement& element)
-{
+std::string LocalName(const xercesc::DOMElement& element) {
     return Text(element.getLocalName() ? element.getLocalName() : element.getTagName());
 }
 
-std::vector<const xercesc::DOMElement*> Children(const xercesc::DOMElement& parent, const char* name)
-{
+std::vector<const xercesc::DOMElement*> Children(const xercesc::DOMElement& parent, const char* name) {
     std::vector<const xercesc::DOMElement*> children;
     for (const xercesc::DOMElement* child = parent.getFirstElementChild(); child;
          child = child->getNextElementSibling()) {
@@ -114,8 +107,7 @@ std::vector<const xercesc::DOMElement*> Children(const xercesc::DOMElement& pare
 }
 
 // The trimmed text of the first child called `name`, empty when there is none.
-std::string ChildText(const xercesc::DOMElement& parent, const char* name)
-{
+std::string ChildText(const xercesc::DOMElement& parent, const char* name) {
     const auto children = Children(parent, name);
     if (children.empty()) {
         return {};
@@ -138,8 +130,7 @@ public:
 // Parses `file` and hands its document element, which must be called `rootName`, to `visit`;
 // `kind` names such a document in messages.
 void ReadDocument(const fs::path& file, const char* rootName, const char* kind,
-                  const std::function<void(const xercesc::DOMElement&)>& visit)
-{
+                  const std::function<void(const xercesc::DOMElement&)>& visit) {
     std::ifstream in(file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::string cannot = "cannot read the previous package's " + file.string() + ": ";
@@ -175,8 +166,7 @@ void ReadDocument(const fs::path& file, const char* rootName, const char* kind,
 
 }  // namespace
 
-PreviousPackage::PreviousPackage(const fs::path& directory) : _directory(directory)
-{
+PreviousPackage::PreviousPackage(const fs::path& directory) : _directory(directory) {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
         std::error_code statusError;
@@ -207,8 +197,7 @@ PreviousPackage::PreviousPackage(const fs::path& directory) : _directory(directo
     std::sort(_packingLists.begin(), _packingLists.end());
 }
 
-std::vector<fs::path> PreviousPackage::Files() const
-{
+std::vector<fs::path> PreviousPackage::Files() const {
     std::set<fs::path> files(_assetMaps.begin(), _assetMaps.end());
     for (const char* name : kVolumeIndexNames) {
         files.insert(_directory / name);
@@ -259,8 +248,7 @@ std::vector<fs::path> PreviousPackage::Files() const
     return existing;
 }
 
-void PreviousPackage::Remove(const std::vector<fs::path>& files)
-{
+void PreviousPackage::Remove(const std::vector<fs::path>& files) {
     for (const fs::path& file : files) {
         std::error_code error;
         if (!fs::remove(file, error) && error) {

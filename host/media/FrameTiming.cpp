@@ -6,13 +6,10 @@
 namespace vantrel::hosting::media {
 
 FrameTiming::FrameTiming(TimeBase streamBase, TimeBase frameRate)
-    : _stream(streamBase), _frame(frameRate.num > 0 && frameRate.den > 0 ? TimeBase{frameRate.den, frameRate.num}
-                                                                         : TimeBase{1, 0})
-{
-}
+    : _stream(streamBase),
+      _frame(frameRate.num > 0 && frameRate.den > 0 ? TimeBase{frameRate.den, frameRate.num} : TimeBase{1, 0}) {}
 
-bool FrameTiming::HasBegun(std::int64_t pts, std::int64_t time, TimeBase base) const
-{
+bool FrameTiming::HasBegun(std::int64_t pts, std::int64_t time, TimeBase base) const {
     if (!HasRate()) {
         // Half a unit, or a millisecond where that is less; added exactly, for an allowance
         // rounded to `base` first would vanish with coarse host ticks.
@@ -30,8 +27,7 @@ bool FrameTiming::HasBegun(std::int64_t pts, std::int64_t time, TimeBase base) c
 
 std::int64_t FrameTiming::FrameNumber(std::int64_t pts) const { return FramesIn(pts); }
 
-std::int64_t FrameTiming::FramesIn(std::int64_t length) const
-{
+std::int64_t FrameTiming::FramesIn(std::int64_t length) const {
     if (!HasRate()) {
         throw std::logic_error("frame numbers of a stream without a frame rate");
     }

@@ -16,9 +16,7 @@ namespace vantrel::hosting::media {
 namespace {
 
 constexpr std::uint8_t kBlack[4] = {0, 0, 0, 255};
-// Lanczos for scaling, and for the chroma of subsampled YUV brought to full size.
 constexpr int kScaleFlags = SWS_LANCZOS;
-constexpr int kConvertFlags = SWS_LANCZOS;
 
 AspectRatio Square(AspectRatio ratio) { return ratio.num > 0 && ratio.den > 0 ? ratio : AspectRatio{1, 1}; }
 
@@ -31,12 +29,19 @@ int EvenSize(double size, int limit)
     return std::max(2, 2 * static_cast<int>(size / 2.0 + 0.5));
 }
 
+// Pictures of red, green and blue samples, or of palette entries.
+bool IsRgb(const AVFrame& picture)
+{
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture.format));
+    return descriptor && (descriptor->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL));
+}
+
 // The decoder's colour matrix, or the one its size implies when the file does not say. RGB and
 // grey have none of their own: FFmpeg's default then serves both ways.
 int ColourSpace(const AVFrame& picture)
 {
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture.format));
-    if (descriptor && ((descriptor->flags & AV_PIX_FMT_FLAG_RGB) || descriptor->nb_components <= 2)) {
+    if (IsRgb(picture) || (descriptor && descriptor->nb_components <= 2)) {
         return SWS_CS_DEFAULT;
     }
     switch (picture.colorspace) {
@@ -96,7 +101,7 @@ PictureRect FitPicture(int sourceWidth, int sourceHeight, AspectRatio sourceAspe
     return rect;
 }
 
-PictureScaler::Planes PictureScaler::ToPlanarRgb(const AVFrame& picture)
+PictureScaler::Planes PictureScaler::ToPlanarRgb(const AVFrame& picture, int width, int height)
 {
     if (picture.format == AV_PIX_FMT_GBRP || picture.format == AV_PIX_FMT_GBRAP) {
         _alpha = picture.format == AV_PIX_FMT_GBRAP;
@@ -106,17 +111,19 @@ PictureScaler::Planes PictureScaler::ToPlanarRgb(const AVFrame& picture)
     const int colourSpace = ColourSpace(picture);
     const int colourRange = FullRange(picture) ? 1 : 0;
     if (!_converter || picture.width != _sourceWidth || picture.height != _sourceHeight ||
-        picture.format != _sourceFormat || colourSpace != _colourSpace || colourRange != _colourRange) {
+        picture.format != _sourceFormat || colourSpace != _colourSpace || colourRange != _colourRange ||
+        width != _convertedWidth || height != _convertedHeight) {
         const auto format = static_cast<AVPixelFormat>(picture.format);
         const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
         _alpha = descriptor != nullptr && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA) != 0;
-        _converter.reset(sws_getContext(picture.width, picture.height, format, picture.width, picture.height,
-                                        _alpha ? AV_PIX_FMT_GBRAP : AV_PIX_FMT_GBRP, kConvertFlags, nullptr, nullptr,
+        _converter.reset(sws_getContext(picture.width, picture.height, format, width, height,
+                                        _alpha ? AV_PIX_FMT_GBRAP : AV_PIX_FMT_GBRP, kScaleFlags, nullptr, nullptr,
                                         nullptr));
         if (!_converter) {
             const char* name = av_get_pix_fmt_name(format);
             throw MediaError(std::string("cannot convert pictures of the format ") + (name ? name : "unknown") +
-                             " to RGB");
+                             " from " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
+                             " to RGB at " + std::to_string(width) + "x" + std::to_string(height));
         }
         // RGB goes through YUV only where FFmpeg has no direct path; the same matrix both ways
         // then brings it back as it was.
@@ -127,12 +134,14 @@ PictureScaler::Planes PictureScaler::ToPlanarRgb(const AVFrame& picture)
         _sourceFormat = picture.format;
         _colourSpace = colourSpace;
         _colourRange = colourRange;
-        _rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * (_alpha ? 4 : 3));
+        _convertedWidth = width;
+        _convertedHeight = height;
+        _rgb.resize(static_cast<std::size_t>(width) * height * (_alpha ? 4 : 3));
     }
-    const std::size_t planeSize = static_cast<std::size_t>(picture.width) * picture.height;
+    const std::size_t planeSize = static_cast<std::size_t>(width) * height;
     std::uint8_t* const planes[4] = {_rgb.data(), _rgb.data() + planeSize, _rgb.data() + 2 * planeSize,
                                      _alpha ? _rgb.data() + 3 * planeSize : nullptr};
-    const int strides[4] = {picture.width, picture.width, picture.width, _alpha ? picture.width : 0};
+    const int strides[4] = {width, width, width, _alpha ? width : 0};
     sws_scale(_converter.get(), picture.data, picture.linesize, 0, picture.height, planes, strides);
     return {{planes[0], planes[1], planes[2], planes[3]}, {strides[0], strides[1], strides[2], strides[3]}};
 }
@@ -197,8 +206,12 @@ void PictureScaler::Draw(const AVFrame& picture, AspectRatio sourceAspect, const
 {
     const PictureRect rect =
         FitPicture(picture.width, picture.height, sourceAspect, frame.width, frame.height, frameAspect);
-    const Planes planes =
-        Scale(ToPlanarRgb(picture), picture.width, picture.height, rect.width, rect.height);
+    // RGB is made planar at its own size and scaled plane by plane; anything else is scaled in its
+    // own space on the way to RGB, converted once.
+    const bool rgb = IsRgb(picture);
+    const int width = rgb ? picture.width : rect.width;
+    const int height = rgb ? picture.height : rect.height;
+    const Planes planes = Scale(ToPlanarRgb(picture, width, height), width, height, rect.width, rect.height);
     PaintBars(frame, rect);
     for (int y = 0; y < rect.height; ++y) {
         const std::uint8_t* green = planes.data[0] + static_cast<std::ptrdiff_t>(y) * planes.stride[0];

@@ -33,16 +33,17 @@ struct BgraImage {
 PictureRect FitPicture(int sourceWidth, int sourceHeight, AspectRatio sourceAspect, int frameWidth, int frameHeight,
                        AspectRatio frameAspect);
 
-/// Draws decoded pictures into BGRA frames: converted to RGB at their own size with the colour
-/// matrix and range the picture states, then scaled to fit with their shape kept (a Lanczos filter),
-/// opaque black around them. A picture's own alpha is kept, for the host to composite. Reuses its
-/// scalers and buffers while sizes and formats stay the same.
+/// Draws decoded pictures into BGRA frames: scaled to fit with their shape kept (a Lanczos filter)
+/// and converted to RGB with the colour matrix and range the picture states, opaque black around
+/// them. A picture's own alpha is kept, for the host to composite. Reuses its scalers and buffers
+/// while sizes and formats stay the same.
 ///
-/// Scaling changes the size alone: each of the R, G, B and A planes is scaled by itself, as a grey
-/// picture, so that a patch has the same colour whether the picture is scaled or not. FFmpeg's
-/// scaler, asked to scale RGB to RGB, goes through YUV (with subsampled chroma for packed RGB) and
-/// back. The planar RGB the conversion writes is then interleaved: FFmpeg's path to packed BGRA
-/// interpolates chroma coarsely (dark greys lose two levels of green).
+/// Scaling changes the size alone, so that a patch has the same colour whether the picture is
+/// scaled or not. An RGB picture is made planar at its own size and each of its R, G, B and A
+/// planes scaled by itself, as a grey picture: FFmpeg's scaler, asked to scale RGB, takes it
+/// through YUV (with subsampled chroma for packed RGB) and back. A YUV or grey picture is scaled
+/// in its own space on the way to RGB, converted once. The planar RGB is then interleaved: FFmpeg's
+/// path to packed BGRA interpolates chroma coarsely (dark greys lose two levels of green).
 class PictureScaler {
 public:
     /// Draws `picture`, whose pixels have the aspect `sourceAspect`, into the whole of `frame`,
@@ -56,11 +57,11 @@ private:
         int stride[4];
     };
 
-    Planes ToPlanarRgb(const AVFrame& picture);
+    Planes ToPlanarRgb(const AVFrame& picture, int width, int height);
     Planes Scale(const Planes& source, int sourceWidth, int sourceHeight, int width, int height);
     void PaintBars(const BgraImage& frame, const PictureRect& rect);
 
-    SwsContextPtr _converter;          // the picture, at its own size, to planar RGB
+    SwsContextPtr _converter;          // the picture to planar RGB
     std::vector<std::uint8_t> _rgb;    // what it writes
     SwsContextPtr _scaler;             // one plane to the fitted size
     std::vector<std::uint8_t> _scaled; // the scaled planes
@@ -71,6 +72,8 @@ private:
     int _sourceFormat = -1;
     int _colourSpace = -1;
     int _colourRange = -1;
+    int _convertedWidth = 0;
+    int _convertedHeight = 0;
     int _scaledFromWidth = 0;
     int _scaledFromHeight = 0;
     int _width = 0;

@@ -14,9 +14,10 @@ namespace vantrel::hosting::media {
 /// How the pictures of a stream are scanned, as the file states it.
 enum class FieldOrder { Progressive, TopFieldFirst, BottomFieldFirst };
 
-/// The pictures of a media file picked by time: the frame shown at time t is the last one whose
-/// timestamp is at or before t (allowing for timestamps rounded to the stream's time base).
-/// Requests in increasing time decode forward; a step back or a long jump ahead seeks.
+/// The pictures of a media file picked by time: the frame shown at time t is the last one that has
+/// begun by t, its timestamp read as FrameTiming::HasBegun reads it (allowing for timestamps
+/// rounded to the stream's time base). Requests in increasing time decode forward; a step back or
+/// a long jump ahead seeks.
 class VideoFrameReader {
 public:
     /// Opens the file and decodes its first picture; an image sequence is read one image per frame

@@ -378,19 +378,27 @@ struct ScaleCase {
     const char* container;
     int frameWidth, frameHeight;
     int sourceWidth, sourceHeight;
+    bool yuv;  // the patches as BT.709 4:2:0 video, not RGB
 };
 
 class ScaledColourTest : public testing::TestWithParam<ScaleCase> {
 protected:
     // The one frame of an export of the patches at `width` × `height`, at the finest quantisation: the test
     // measures colour, not compression.
-    static XyzFrame Export(const TempDirectory& dir, const std::string& name, int width, int height,
+    static XyzFrame Export(const TempDirectory& dir, const std::string& name, int width, int height, bool yuv,
                            const char* container, int frameWidth, int frameHeight)
     {
-        WritePatches(dir / (name + ".ppm"), width, height);
+        std::filesystem::path input = dir / (name + ".ppm");
+        WritePatches(input, width, height);
+        if (yuv) {
+            Ffmpeg({"-framerate", "24", "-i", input.string(), "-vf",
+                    "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p", "-colorspace", "bt709",
+                    "-color_range", "tv", "-c:v", "libx264", "-qp", "0", (dir / (name + ".mp4")).string()});
+            input = dir / (name + ".mp4");
+        }
         const std::filesystem::path package = dir / name;
-        const ProcessResult result = RunCli({"export", (dir / (name + ".ppm")).string(), "-o", package.string(),
-                                             "--container", container, "--duration", "0.042", "--quality", "66"});
+        const ProcessResult result = RunCli({"export", input.string(), "-o", package.string(), "--container",
+                                             container, "--duration", "0.042", "--quality", "66"});
         EXPECT_EQ(result.status, 0) << result.out << result.err;
         const auto pictures = FilesLike(package, name + "_", "_video.mxf");
         EXPECT_EQ(pictures.size(), 1u);
@@ -403,9 +411,9 @@ TEST_P(ScaledColourTest, EachPatchKeepsItsColourToOneCodeValue)
     const ScaleCase& c = GetParam();
     TempDirectory dir;
     // 2048 × 1080 in Full: the picture as it is.
-    const XyzFrame unscaled = Export(dir, "unscaled", 2048, 1080, "full", 2048, 1080);
+    const XyzFrame unscaled = Export(dir, "unscaled", 2048, 1080, c.yuv, "full", 2048, 1080);
     const XyzFrame scaled =
-        Export(dir, "scaled", c.sourceWidth, c.sourceHeight, c.container, c.frameWidth, c.frameHeight);
+        Export(dir, "scaled", c.sourceWidth, c.sourceHeight, c.yuv, c.container, c.frameWidth, c.frameHeight);
     ASSERT_TRUE(unscaled.Complete());
     ASSERT_TRUE(scaled.Complete());
     const media::PictureRect rect =
@@ -417,23 +425,28 @@ TEST_P(ScaledColourTest, EachPatchKeepsItsColourToOneCodeValue)
         const std::array<int, 3> reference = unscaled.At(static_cast<int>(x * 2048), static_cast<int>(y * 1080));
         const std::string where = "patch (" + std::to_string(patch.rgb[0]) + ", " + std::to_string(patch.rgb[1]) +
                                   ", " + std::to_string(patch.rgb[2]) + ")";
-        ExpectXyzNear(reference, XyzOf(patch.rgb), 1, (where + " unscaled").c_str());
+        // RGB arrives exactly; 8-bit 4:2:0 YUV moves a saturated colour a little (a wrong matrix
+        // would move it by hundreds).
+        ExpectXyzNear(reference, XyzOf(patch.rgb), c.yuv ? 32 : 1, (where + " unscaled").c_str());
         const std::array<int, 3> actual =
             scaled.At(rect.x + static_cast<int>(x * rect.width), rect.y + static_cast<int>(y * rect.height));
         ExpectXyzNear(actual, {double(reference[0]), double(reference[1]), double(reference[2])}, 1,
                       (where + " scaled").c_str());
     }
     const std::array<int, 3> background = scaled.At(rect.x + rect.width / 2, rect.y + rect.height / 8);
-    ExpectXyzNear(background, XyzOf(kScaledBackground), 1, "background");
+    const std::array<int, 3> reference = unscaled.At(1024, 1080 / 8);
+    ExpectXyzNear(background, {double(reference[0]), double(reference[1]), double(reference[2])}, 1, "background");
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, ScaledColourTest,
-                         testing::Values(ScaleCase{"FullUp", "full", 2048, 1080, 1024, 540},
-                                         ScaleCase{"FullDown", "full", 2048, 1080, 2560, 1350},
-                                         ScaleCase{"ScopeUp", "scope", 2048, 858, 1024, 540},
-                                         ScaleCase{"ScopeDown", "scope", 2048, 858, 2048, 1080},
-                                         ScaleCase{"FlatUp", "flat", 1998, 1080, 1024, 540},
-                                         ScaleCase{"FlatDown", "flat", 1998, 1080, 2560, 1350}),
+                         testing::Values(ScaleCase{"FullUp", "full", 2048, 1080, 1024, 540, false},
+                                         ScaleCase{"FullDown", "full", 2048, 1080, 2560, 1350, false},
+                                         ScaleCase{"ScopeUp", "scope", 2048, 858, 1024, 540, false},
+                                         ScaleCase{"ScopeDown", "scope", 2048, 858, 2048, 1080, false},
+                                         ScaleCase{"FlatUp", "flat", 1998, 1080, 1024, 540, false},
+                                         ScaleCase{"FlatDown", "flat", 1998, 1080, 2560, 1350, false},
+                                         ScaleCase{"YuvScopeUp", "scope", 2048, 858, 1024, 540, true},
+                                         ScaleCase{"YuvFlatDown", "flat", 1998, 1080, 2560, 1350, true}),
                          [](const testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -24,8 +24,7 @@ using testing::Not;
 constexpr const char* kLockFile = ".vantrel-dcp.lock";
 
 // Every file under `directory` (by its path inside it) with its bytes, and every directory.
-std::map<std::string, std::string> Contents(const fs::path& directory)
-{
+std::map<std::string, std::string> Contents(const fs::path& directory) {
     std::map<std::string, std::string> contents;
     std::error_code error;
     for (auto entry = fs::recursive_directory_iterator(directory, error); !error && entry != fs::end(entry);
@@ -39,37 +38,36 @@ std::map<std::string, std::string> Contents(const fs::path& directory)
 void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 // An Interop asset map of one asset at `path`.
-std::string AssetMapListing(const std::string& path)
-{
+std::string AssetMapListing(const std::string& path) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<AssetMap xmlns=\"http://www.digicine.com/PROTO-ASDCP-AM-20040311#\">\n"
            "  <Id>urn:uuid:0f6b4c1e-3a7d-4d55-9a51-4b8e0b8f6c01</Id>\n  <VolumeCount>1</VolumeCount>\n"
            "  <AssetList><Asset><Id>urn:uuid:6f1e1f7a-0c51-4b8e-9d8e-2b6a5d8f1a02</Id><ChunkList><Chunk>"
-           "<Path>" + path + "</Path><VolumeIndex>1</VolumeIndex><Offset>0</Offset><Length>4</Length>"
+           "<Path>" +
+           path +
+           "</Path><VolumeIndex>1</VolumeIndex><Offset>0</Offset><Length>4</Length>"
            "</Chunk></ChunkList></Asset></AssetList>\n</AssetMap>\n";
 }
 
 // An Interop packing list of one asset, known by its original file name alone.
-std::string PackingListOf(const std::string& originalFileName)
-{
+std::string PackingListOf(const std::string& originalFileName) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<PackingList xmlns=\"http://www.digicine.com/PROTO-ASDCP-PKL-20040311#\">\n"
            "  <Id>urn:uuid:2d4a0a3e-8f1c-4c3b-a1d2-7e6f5a4b3c03</Id>\n"
            "  <AssetList><Asset><Id>urn:uuid:9a8b7c6d-5e4f-4a3b-8c2d-1e0f9a8b7c04</Id>"
-           "<OriginalFileName>" + originalFileName + "</OriginalFileName></Asset></AssetList>\n</PackingList>\n";
+           "<OriginalFileName>" +
+           originalFileName + "</OriginalFileName></Asset></AssetList>\n</PackingList>\n";
 }
 
 class PackageDirectoryTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=64x36", "-frames:v", "1", still.string()});
         ASSERT_FALSE(HasFailure());
     }
 
     // A one-frame export of a small still into `output`.
-    ProcessResult Export(const fs::path& output, const std::vector<std::string>& options = {}) const
-    {
+    ProcessResult Export(const fs::path& output, const std::vector<std::string>& options = {}) const {
         std::vector<std::string> arguments{"export", still.string(), "-o", output.string(), "--duration", "0.042"};
         arguments.insert(arguments.end(), options.begin(), options.end());
         return RunCli(arguments);
@@ -88,8 +86,7 @@ struct HeldPackage {
 
 class HeldPackageTest : public PackageDirectoryTest, public testing::WithParamInterface<HeldPackage> {};
 
-TEST_P(HeldPackageTest, IsRefusedWithoutOverwriteAndLeftAsItIs)
-{
+TEST_P(HeldPackageTest, IsRefusedWithoutOverwriteAndLeftAsItIs) {
     const HeldPackage& c = GetParam();
     const fs::path output = dir / "out";
     if (*c.file == '\0') {
@@ -113,8 +110,7 @@ TEST_P(HeldPackageTest, IsRefusedWithoutOverwriteAndLeftAsItIs)
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, HeldPackageTest,
-    testing::Values(HeldPackage{"OurPackage", "", ""},
-                    HeldPackage{"AssetMapAlone", "ASSETMAP", "<AssetMap/>"},
+    testing::Values(HeldPackage{"OurPackage", "", ""}, HeldPackage{"AssetMapAlone", "ASSETMAP", "<AssetMap/>"},
                     HeldPackage{"VolumeIndexAlone", "VOLINDEX.xml", "<VolumeIndex/>"},
                     HeldPackage{"PlaylistOfAnotherName", "reel_cpl.xml",
                                 "<?xml version=\"1.0\"?>\n<CompositionPlaylist "
@@ -124,8 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "xmlns:pkl=\"http://www.digicine.com/PROTO-ASDCP-PKL-20040311#\">"}),
     [](const testing::TestParamInfo<HeldPackage>& info) { return std::string(info.param.name); });
 
-TEST_F(PackageDirectoryTest, OverwriteRemovesThePreviousPackagesFilesAndNothingElse)
-{
+TEST_F(PackageDirectoryTest, OverwriteRemovesThePreviousPackagesFilesAndNothingElse) {
     // Two packages merged into one directory, as exports did before: both playlists and packing
     // lists, and an asset map naming only the second.
     ASSERT_EQ(Export(dir / "first").status, 0);
@@ -173,8 +168,7 @@ struct UnsafePackage {
 
 class UnsafePackageTest : public PackageDirectoryTest, public testing::WithParamInterface<UnsafePackage> {};
 
-TEST_P(UnsafePackageTest, RemovesNothing)
-{
+TEST_P(UnsafePackageTest, RemovesNothing) {
     const UnsafePackage& c = GetParam();
     const fs::path output = dir / "out";
     const fs::path outside = dir / "elsewhere" / "precious.txt";
@@ -217,12 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   "names link/precious.txt, which is not inside"},
                     UnsafePackage{"ParentInPackingList", "", "../elsewhere/precious.txt",
                                   "PKL_listed.xml names ../elsewhere/precious.txt, which is not inside"},
-                    UnsafePackage{"UnreadableAssetMap", "(broken)", "",
-                                  "cannot read the previous package's "}),
+                    UnsafePackage{"UnreadableAssetMap", "(broken)", "", "cannot read the previous package's "}),
     [](const testing::TestParamInfo<UnsafePackage>& info) { return std::string(info.param.name); });
 
-TEST_F(PackageDirectoryTest, OverwriteNeverRemovesTheInput)
-{
+TEST_F(PackageDirectoryTest, OverwriteNeverRemovesTheInput) {
     const fs::path output = dir / "out";
     ASSERT_EQ(Export(output).status, 0);
     const auto pictures = FilesLike(output, "out_", "_video.mxf");
@@ -235,8 +227,7 @@ TEST_F(PackageDirectoryTest, OverwriteNeverRemovesTheInput)
     EXPECT_EQ(Contents(output), before);
 }
 
-TEST_F(PackageDirectoryTest, ASecondExportIntoTheSameDirectoryFailsAtOnce)
-{
+TEST_F(PackageDirectoryTest, ASecondExportIntoTheSameDirectoryFailsAtOnce) {
     Ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=64x36:r=24:d=1", "-c:v", "ffv1", (dir / "clip.mkv").string()});
     ASSERT_FALSE(HasFailure());
     const fs::path output = dir / "out";
@@ -261,8 +252,7 @@ TEST_F(PackageDirectoryTest, ASecondExportIntoTheSameDirectoryFailsAtOnce)
 // A failed export takes back what it made, whether it made the directory too or not.
 class FailedExportTest : public PackageDirectoryTest, public testing::WithParamInterface<bool> {};
 
-TEST_P(FailedExportTest, LeavesTheDirectoryAsItFoundIt)
-{
+TEST_P(FailedExportTest, LeavesTheDirectoryAsItFoundIt) {
     const bool existed = GetParam();
     const fs::path output = dir / "out";
     if (existed) {

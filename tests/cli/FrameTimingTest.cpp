@@ -28,8 +28,7 @@ struct ContainerCase {
 
 class FrameTimingTest : public testing::TestWithParam<ContainerCase> {
 protected:
-    std::vector<std::int64_t> Timestamps() const
-    {
+    std::vector<std::int64_t> Timestamps() const {
         const ContainerCase& c = GetParam();
         std::vector<std::int64_t> pts;
         for (std::int64_t j = 0; j < c.frames; ++j) {
@@ -39,8 +38,7 @@ protected:
     }
 };
 
-TEST_P(FrameTimingTest, CountsEveryFrameFromTheLastTimestampOrTheStatedLength)
-{
+TEST_P(FrameTimingTest, CountsEveryFrameFromTheLastTimestampOrTheStatedLength) {
     const ContainerCase& c = GetParam();
     const FrameTiming timing(c.streamBase, c.rate);
     const std::vector<std::int64_t> pts = Timestamps();
@@ -53,8 +51,7 @@ TEST_P(FrameTimingTest, CountsEveryFrameFromTheLastTimestampOrTheStatedLength)
     EXPECT_EQ(timing.FramesIn(Rescale(c.frames, {c.rate.den, c.rate.num}, c.streamBase)), c.frames);
 }
 
-TEST_P(FrameTimingTest, ShowsAtEachExportTimeTheFrameWhoseTimeHasCome)
-{
+TEST_P(FrameTimingTest, ShowsAtEachExportTimeTheFrameWhoseTimeHasCome) {
     const ContainerCase& c = GetParam();
     const FrameTiming timing(c.streamBase, c.rate);
     const std::vector<std::int64_t> pts = Timestamps();
@@ -82,21 +79,18 @@ INSTANTIATE_TEST_SUITE_P(
     Containers, FrameTimingTest,
     testing::Values(
         // Matroska and WebM: milliseconds.
-        ContainerCase{"MatroskaAt24", {1, 1000}, {24, 1}, 72},
-        ContainerCase{"MatroskaAt25", {1, 1000}, {25, 1}, 75},
+        ContainerCase{"MatroskaAt24", {1, 1000}, {24, 1}, 72}, ContainerCase{"MatroskaAt25", {1, 1000}, {25, 1}, 75},
         ContainerCase{"MatroskaAt48", {1, 1000}, {48, 1}, 144},
         ContainerCase{"MatroskaAtFilmNtsc", {1, 1000}, {24000, 1001}, 72},
         // MP4 and MOV as FFmpeg writes them: the rate's denominator doubled to 10000 or more.
-        ContainerCase{"Mp4At24", {1, 12288}, {24, 1}, 72},
-        ContainerCase{"Mp4At25", {1, 12800}, {25, 1}, 75},
+        ContainerCase{"Mp4At24", {1, 12288}, {24, 1}, 72}, ContainerCase{"Mp4At25", {1, 12800}, {25, 1}, 75},
         ContainerCase{"Mp4At48", {1, 12288}, {48, 1}, 144},
         ContainerCase{"MovAtFilmNtsc", {1, 24000}, {24000, 1001}, 72},
         // QuickTime's classic time scale.
         ContainerCase{"MovTimescale600At24", {1, 600}, {24, 1}, 72},
         ContainerCase{"MovTimescale600At25", {1, 600}, {25, 1}, 75},
         // AVI: one unit per frame.
-        ContainerCase{"AviAt24", {1, 24}, {24, 1}, 72},
-        ContainerCase{"AviAt48", {1, 48}, {48, 1}, 144},
+        ContainerCase{"AviAt24", {1, 24}, {24, 1}, 72}, ContainerCase{"AviAt48", {1, 48}, {48, 1}, 144},
         ContainerCase{"AviAtFilmNtsc", {1001, 24000}, {24000, 1001}, 72},
         // MPEG transport streams: 90 kHz, which 23.976 fps does not divide.
         ContainerCase{"MpegTsAt24", {1, 90000}, {24, 1}, 72},
@@ -105,8 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A variable rate: timestamps off the grid of the average rate count as they are, and without a
 // rate a rounded timestamp counts up to half a unit early.
-TEST(FrameTimingTest, TakesTimestampsOffTheGridAsTheyAre)
-{
+TEST(FrameTimingTest, TakesTimestampsOffTheGridAsTheyAre) {
     constexpr std::int64_t kTicks = 254016000000;
     const FrameTiming variable({1, 1000}, {30, 1});  // the grid: 0, 33.3, 66.7, 100 ms...
     EXPECT_FALSE(variable.HasBegun(50, kTicks / 1000 * 49, {1, kTicks}));
@@ -118,7 +111,7 @@ TEST(FrameTimingTest, TakesTimestampsOffTheGridAsTheyAre)
     }
 
     const FrameTiming unknown({1, 1000}, {0, 1});
-    EXPECT_TRUE(unknown.HasBegun(42, kTicks / 24, {1, kTicks}));            // 41.667 ms: 42 is within half a unit
+    EXPECT_TRUE(unknown.HasBegun(42, kTicks / 24, {1, kTicks}));  // 41.667 ms: 42 is within half a unit
     EXPECT_FALSE(unknown.HasBegun(42, kTicks / 1000 * 41, {1, kTicks}));
     EXPECT_TRUE(FrameTiming({1, 24}, {0, 1}).HasBegun(1, 24 * 41, {1, 24000}));  // an allowance of 1 ms at most
     EXPECT_FALSE(FrameTiming({1, 24}, {0, 1}).HasBegun(1, 24 * 40, {1, 24000}));

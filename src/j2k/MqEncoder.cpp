@@ -1,6 +1,7 @@
 #include "j2k/MqEncoder.h"
 
 #include <array>
+#include <bit>
 
 namespace vantrel::j2k {
 
@@ -40,7 +41,8 @@ constexpr std::array<MqTransition, 94> MakeTransitions() {
             const MqContext nextLps = MakeMqContext(row.nlps, lpsMps);
             transitions[static_cast<std::size_t>(MakeMqContext(index, mps))] = {
                 row.qe, nextMps, nextLps,
-                std::uint32_t{nextMps} << 8 | std::uint32_t{nextLps} << 16 | std::uint32_t{nextLps} << 24};
+                std::uint32_t{nextMps} << 8 | std::uint32_t{nextLps} << 16 | std::uint32_t{nextLps} << 24,
+                static_cast<std::uint8_t>(std::countl_zero(row.qe))};
         }
     }
     return transitions;

@@ -27,6 +27,8 @@ struct MqTransition {
     /// nextMps << 8 | nextLps << 16 | nextLps << 24: with the state itself in the low byte, byte
     /// (least probable << 1 | renormalised) is the state after a symbol.
     std::uint32_t successors;
+    /// Shifts that renormalise qe.
+    std::uint8_t qeShift;
 };
 
 /// The Qe table (Table C.2), indexed by MqContext.
@@ -60,21 +62,24 @@ public:
 
     /// Codes bit (0 or 1) in context, adapting it (CODEMPS / CODELPS, RENORME).
     [[gnu::always_inline]] void Encode(MqContext& context, unsigned bit) {
-        // Arithmetic instead of branches, as the decisions of busy contexts are close to coin
-        // tosses. The symbol takes the upper sub-interval (c += qe, a - qe) when it is the most
-        // probable one and no conditional exchange applies, or the least probable one and the
-        // exchange applies; otherwise the lower one (a = qe). The state moves on after a least
-        // probable symbol, and after a most probable one that renormalises.
+        // Selects instead of branches, as the decisions of busy contexts are close to coin tosses,
+        // and short dependency chains from one symbol to the next. The symbol takes the upper
+        // sub-interval (c += qe, a - qe) when it is the most probable one and no conditional
+        // exchange applies, or the least probable one and the exchange applies; otherwise the lower
+        // one (a = qe). As a >= 0x8000 and qe <= 0x5601, a - qe needs at most two shifts. The state
+        // moves on after a least probable symbol, and after a most probable one when a - qe is
+        // under 0x8000 (exchanged or not, it then renormalises).
         const MqTransition& row = kMqTransitions[context];
         const std::uint32_t qe = row.qe;
         const std::uint32_t rest = _a - qe;
         const std::uint32_t lps = (bit ^ context) & 1u;
+        const auto low = static_cast<std::uint32_t>(rest < 0x8000);
         const std::uint32_t upper = 0u - (lps ^ static_cast<std::uint32_t>(rest >= qe));
         const std::uint32_t a = (rest & upper) | (qe & ~upper);
+        const std::uint32_t restShift = low + static_cast<std::uint32_t>(rest < 0x4000);
+        const auto shift = static_cast<int>((restShift & upper) | (row.qeShift & ~upper));
         _c += qe & upper;
-        const int shift = __builtin_clz(a) - 16;  // a is never 0
-        const std::uint32_t choice = lps << 1 | static_cast<std::uint32_t>(a < 0x8000);
-        context = static_cast<MqContext>((row.successors | context) >> (8 * choice));
+        context = static_cast<MqContext>((row.successors | context) >> (8 * (lps << 1 | low)));
         if (shift < _ct) {
             _a = a << shift;
             _c <<= shift;

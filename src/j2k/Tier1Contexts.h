@@ -9,9 +9,8 @@
 
 namespace vantrel::j2k {
 
-/// Context labels: 0-8 zero coding, 9-13 sign coding, 14-16 magnitude refinement, then run-length
-/// and uniform.
-inline constexpr int kSignContext = 9;
+/// Context labels: 0-8 zero coding, 9-13 sign coding, 14-16 magnitude refinement (first with no
+/// significant neighbour, first with one, later), then run-length and uniform.
 inline constexpr int kRefineFirstQuiet = 14;
 inline constexpr int kRefineFirst = 15;
 inline constexpr int kRefineLater = 16;
@@ -27,15 +26,6 @@ inline constexpr std::array<MqContext, kTier1ContextCount> kTier1InitialContexts
     contexts[kUniform] = MakeMqContext(46, 0);
     return contexts;
 }();
-
-/// A 3 x 3 neighbourhood as nine bits, row by row from the top left: bit 3 * row + column, the
-/// coefficient itself at bit 4.
-inline constexpr unsigned kNorth = 1u << 1;
-inline constexpr unsigned kWest = 1u << 3;
-inline constexpr unsigned kCentre = 1u << 4;
-inline constexpr unsigned kEast = 1u << 5;
-inline constexpr unsigned kSouth = 1u << 7;
-inline constexpr unsigned kNeighbours = 0x1FF & ~kCentre;
 
 /// Zero coding context from the counts of significant horizontal, vertical and diagonal neighbours
 /// in an LL or LH band (Table D.1); an HL band swaps the horizontal and vertical counts.
@@ -56,8 +46,9 @@ constexpr int ZeroContextHighHigh(int horizontal, int vertical, int diagonal) {
     return sides >= 2 ? 2 : sides;
 }
 
-/// Zero coding contexts indexed by the significance of a 3 x 3 neighbourhood; orientation 0 serves
-/// LL and LH, 1 HL, 2 HH.
+/// Zero coding contexts indexed by the significance of a 3 x 3 neighbourhood as nine bits, row by
+/// row from the top left (bit 3 * row + column, the coefficient itself at bit 4, ignored);
+/// orientation 0 serves LL and LH, 1 HL, 2 HH.
 using ZeroContextTable = std::array<std::uint8_t, 512>;
 inline constexpr std::array<ZeroContextTable, 3> kZeroContexts = [] {
     std::array<ZeroContextTable, 3> tables{};

@@ -159,6 +159,7 @@ void OpenJpegPicture(benchmark::State& state, Content content) {
         }
         state.ResumeTiming();
         const std::unique_ptr<opj_codec_t, CodecDeleter> codec(opj_create_compress(OPJ_CODEC_J2K));
+        opj_codec_set_threads(codec.get(), 0);  // one thread, as ours, whatever OPJ_NUM_THREADS says
         const std::unique_ptr<opj_stream_t, StreamDeleter> stream(opj_stream_create(1 << 20, OPJ_FALSE));
         memory.position = 0;
         opj_stream_set_user_data(stream.get(), &memory, nullptr);

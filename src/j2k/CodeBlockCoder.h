@@ -47,6 +47,10 @@ public:
     /// Codes width x height coefficients (row stride in elements) of a block in band. Codes at most maxPasses
     /// passes, counted from the first cleanup pass (all passes when maxPasses < 0), and terminates the codeword
     /// after the last pass coded. out's vectors are reused (cleared, capacity kept).
+    /// maxPasses == 0 codes nothing but still reports codedBitPlanes. Each pass's length is the shortest
+    /// prefix that decodes it among those holding every byte begun when the pass ended, and the codeword
+    /// is cut to the last pass's. Throws std::invalid_argument for more than 4096 coefficients or 1024 on
+    /// a side, and for a coefficient of -2^31.
     void Encode(const std::int32_t* coefficients, int width, int height, std::ptrdiff_t stride, BandOrientation band,
                 int maxPasses, CodedBlock& out);
 

@@ -94,7 +94,17 @@ Samples Decode(Decoder decoder, const TemporaryDirectory& dir, const std::vector
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     const bool wide = precision > 8;
     Samples samples(count);
-    if (decoder == Decoder::OpenJpeg) {
+    if (decoder == Decoder::OpenJpeg && precision > 16) {
+        // PGX, for samples wider than PGM's: one text line, then big-endian samples of four bytes.
+        RunCommand("opj_decompress -quiet -i '" + in + "' -o '" + dir.File(name + ".pgx") + "'");
+        const std::vector<std::uint8_t> pgx = ReadFile(dir.File(name + "_0.pgx"));
+        const auto at = static_cast<std::size_t>(std::find(pgx.begin(), pgx.end(), '\n') - pgx.begin()) + 1;
+        if (pgx.size() != at + 4 * count) throw std::runtime_error("unexpected PGX from opj_decompress");
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t* sample = pgx.data() + at + 4 * i;
+            samples[i] = sample[0] << 24 | sample[1] << 16 | sample[2] << 8 | sample[3];
+        }
+    } else if (decoder == Decoder::OpenJpeg) {
         // PGM: "P5", width, height, maximum value (comments between), one white space, then big-endian samples.
         const std::string out = dir.File(name + ".pgm");
         RunCommand("opj_decompress -quiet -i '" + in + "' -o '" + out + "'");
@@ -460,6 +470,9 @@ const LosslessCase kLosslessCases[] = {
     {"SparseSmall", 64, 64, 8, Sparse(0.05, 3)},
     {"Extremes16Bit", 64, 64, 16, Extremes()},
     {"Extremes16BitOdd", 13, 11, 16, Extremes()},
+    // 24 magnitude bit-planes, with the fraction bits 30 bits of the coder's input: beyond FFmpeg.
+    {"Uniform25Bit", 32, 32, 25, Uniform((1 << 24) - 1)},
+    {"Laplacian25Bit", 64, 64, 25, Laplacian(300000.0, (1 << 24) - 1)},
 };
 
 void PrintTo(const LosslessCase& c, std::ostream* out) { *out << c.name; }
@@ -492,6 +505,7 @@ TEST_P(LosslessBlocks, BothDecodersReturnEveryCoefficient) {
     TemporaryDirectory dir;
     for (const Decoder decoder : {Decoder::OpenJpeg, Decoder::Ffmpeg}) {
         if (!HaveCommand(DecoderName(decoder))) GTEST_SKIP() << DecoderName(decoder) << " is not installed";
+        if (decoder == Decoder::Ffmpeg && param.precision > 16) continue;
         EXPECT_EQ(Decode(decoder, dir, codestream, param.width, param.height, param.precision),
                   SamplesOf(block, param.precision))
             << DecoderName(decoder);
@@ -539,6 +553,7 @@ TEST_P(TruncatedBlocks, EveryPassLengthDecodesThosePassesAndItsDistortionIsExact
     TemporaryDirectory dir;
     for (const Decoder decoder : {Decoder::OpenJpeg, Decoder::Ffmpeg}) {
         if (!HaveCommand(DecoderName(decoder))) GTEST_SKIP() << DecoderName(decoder) << " is not installed";
+        if (decoder == Decoder::Ffmpeg && param.precision > 16) continue;
         const std::vector<Samples> decoded =
             DecodeEach(decoder, dir, codestreams, param.width, param.height, param.precision);
         double cumulative = 0;
@@ -574,6 +589,7 @@ const LosslessCase kTruncatedCases[] = {
     {"Laplacian64x64", 64, 64, 12, Laplacian(4.0, 2047)},
     {"Uniform7x5", 7, 5, 8, Uniform(127)},
     {"Sparse64x64", 64, 64, 12, Sparse(0.02, 2047)},
+    {"Laplacian25Bit", 16, 16, 25, Laplacian(300000.0, (1 << 24) - 1)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tier1, TruncatedBlocks, ::testing::ValuesIn(kTruncatedCases),

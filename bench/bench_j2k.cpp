@@ -6,7 +6,8 @@
 //    one guard bit, three tile-parts, its own derived steps) and max_cs_size at the budget.
 // Pictures: grain (independent noise), natural (smooth shading, edges, moderate noise), clean (flat regions, sharp
 // edges). Counters: bytes, psnr (dB of OpenJPEG's decoding against the 12-bit samples), and for ours the coding
-// passes kept of those coded. Time per iteration is the time per frame.
+// passes kept of those coded, the blocks coded again because the pass prediction left them short, and against an
+// encoder coding every pass (passes_every): psnr_loss, its PSNR less ours. Time per iteration is the time per frame.
 // Run: build with -DVANTREL_BENCHMARKS=ON, then build/bench/bench_j2k.
 
 #include <benchmark/benchmark.h>
@@ -232,6 +233,13 @@ void BM_Ours(benchmark::State& state) {
     state.counters["psnr"] = Psnr(out, samples);
     state.counters["passes_kept"] = static_cast<double>(encoder.LastFrame().keptPasses);
     state.counters["passes_coded"] = static_cast<double>(encoder.LastFrame().codedPasses);
+    state.counters["recoded_blocks"] = static_cast<double>(encoder.LastFrame().recodedBlocks);
+    // What the prediction costs against coding every pass of every block.
+    vantrel::j2k::CinemaEncoder everyPass({kWidth, kHeight, quality, kBudget, false});
+    std::vector<std::uint8_t> reference;
+    everyPass.Encode(samples.data(), reference);
+    state.counters["psnr_loss"] = Psnr(reference, samples) - state.counters["psnr"];
+    state.counters["passes_every"] = static_cast<double>(everyPass.LastFrame().codedPasses);
 }
 BENCHMARK(BM_Ours)
     ->ArgsProduct({{kGrain, kNatural, kClean}, {45, 48, 51, 54, 57, 60, 63, 66}})

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -52,6 +53,7 @@ CinemaEncoder::CinemaEncoder(const Settings& settings)
         plane.resize(samples);
     }
     _coded.resize(kComponents * _blocksPerComponent);
+    _prediction.Resize(_coded.size());
     _inclusions.resize(_coded.size());
     // A pass's decrease in squared quantisation steps becomes squared error of the decoded X'Y'Z' samples.
     std::array<double, kBands> bandWeights{};
@@ -99,38 +101,61 @@ void CinemaEncoder::Encode(const std::uint16_t* samples, std::vector<std::uint8_
     CodeBlocks(executor);
 
     _statistics = FrameStatistics{};
+    Sizes sizes = Allocate();
+    // A block whose every coded pass survived may have lost passes to the prediction: code it fully and allocate
+    // again. More passes only raise the threshold, so blocks left as they were stay below it.
+    for (;;) {
+        _shortBlocks.clear();
+        for (const std::size_t block : _codingOrder) {
+            if (_settings.predictPasses && _prediction.MaxPasses(block) >= 0 &&
+                (!_statistics.limited ||
+                 _inclusions[block].passes >= _hulls.Passes(block, -std::numeric_limits<double>::infinity()))) {
+                _prediction.CodeAll(block);
+                _shortBlocks.push_back(block);
+            }
+        }
+        if (_shortBlocks.empty()) break;
+        _statistics.recodedBlocks += _shortBlocks.size();
+        RunOnBlocks(_shortBlocks, executor, &CinemaEncoder::CodeBlock);
+        sizes = Allocate();
+    }
     for (const CodedBlock& block : _coded) {
         _statistics.codedPasses += block.passes.size();
-    }
-    IncludeAll();
-    Sizes sizes = Measure();
-    _statistics.limited = !Fits(sizes);
-    if (_statistics.limited) {
-        // Bisection over the hull slopes, steepest first: the more slopes a threshold admits, the more bytes.
-        // Index -1 stands for keeping nothing, which the constructor found to fit.
-        _hulls.Build(_coded.data(), _weights.data(), _coded.size());
-        const std::vector<double>& slopes = _hulls.Slopes();
-        std::ptrdiff_t fits = -1;
-        auto overflows = static_cast<std::ptrdiff_t>(slopes.size());
-        while (overflows - fits > 1) {
-            const std::ptrdiff_t middle = fits + (overflows - fits) / 2;
-            IncludeAt(slopes[static_cast<std::size_t>(middle)]);
-            (Fits(Measure()) ? fits : overflows) = middle;
-        }
-        if (fits < 0) {
-            IncludeNothing();
-        } else {
-            IncludeAt(slopes[static_cast<std::size_t>(fits)]);
-        }
-        sizes = Measure();
-        if (!Fits(sizes)) {
-            throw std::logic_error("Rate control chose a codestream over its limits");
-        }
     }
     for (const BlockInclusion& inclusion : _inclusions) {
         _statistics.keptPasses += static_cast<std::size_t>(inclusion.passes);
     }
     Write(sizes, out);
+}
+
+CinemaEncoder::Sizes CinemaEncoder::Allocate() {
+    IncludeAll();
+    Sizes sizes = Measure();
+    _statistics.limited = !Fits(sizes);
+    if (!_statistics.limited) {
+        return sizes;
+    }
+    // Bisection over the hull slopes, steepest first: the more slopes a threshold admits, the more bytes.
+    // Index -1 stands for keeping nothing, which the constructor found to fit.
+    _hulls.Build(_coded.data(), _weights.data(), _coded.size());
+    const std::vector<double>& slopes = _hulls.Slopes();
+    std::ptrdiff_t fits = -1;
+    auto overflows = static_cast<std::ptrdiff_t>(slopes.size());
+    while (overflows - fits > 1) {
+        const std::ptrdiff_t middle = fits + (overflows - fits) / 2;
+        IncludeAt(slopes[static_cast<std::size_t>(middle)]);
+        (Fits(Measure()) ? fits : overflows) = middle;
+    }
+    if (fits < 0) {
+        IncludeNothing();
+    } else {
+        IncludeAt(slopes[static_cast<std::size_t>(fits)]);
+    }
+    sizes = Measure();
+    if (!Fits(sizes)) {
+        throw std::logic_error("Rate control chose a codestream over its limits");
+    }
+    return sizes;
 }
 
 void CinemaEncoder::TransformColour(const std::uint16_t* samples, const Executor& executor) {
@@ -162,21 +187,32 @@ void CinemaEncoder::CodeBlocks(const Executor& executor) {
     while (_workers.size() < workers) {
         _workers.push_back(std::make_unique<Worker>());
     }
+    if (_settings.predictPasses) {
+        RunOnBlocks(_codingOrder, executor, &CinemaEncoder::TallyBlock);
+        // Headers take a few bytes per block besides the markers.
+        const auto headers = static_cast<std::int64_t>(CodestreamWriter::kMainHeaderBytes + CodestreamWriter::kEndBytes +
+                                                       kComponents * CodestreamWriter::kTilePartHeaderBytes +
+                                                       2 * _coded.size());
+        _prediction.Predict(_weights.data(), _limit - headers);
+    }
+    RunOnBlocks(_codingOrder, executor, &CinemaEncoder::CodeBlock);
+}
+
+void CinemaEncoder::RunOnBlocks(const std::vector<std::size_t>& blocks, const Executor& executor,
+                                void (CinemaEncoder::*task)(std::size_t, Worker&)) {
     // Each task takes the next block until none is left; every block's result lands in its own slot, so the
     // order in which blocks are taken does not matter.
     std::atomic<std::size_t> next{0};
-    executor.Run(workers, [&](std::size_t task) {
-        Worker& worker = *_workers[task];
-        for (std::size_t i = next++; i < _codingOrder.size(); i = next++) {
-            CodeBlock(_codingOrder[i], worker);
+    executor.Run(_workers.size(), [&](std::size_t worker) {
+        for (std::size_t i = next++; i < blocks.size(); i = next++) {
+            (this->*task)(blocks[i], *_workers[worker]);
         }
     });
 }
 
-void CinemaEncoder::CodeBlock(std::size_t block, Worker& worker) {
+void CinemaEncoder::Quantise(std::size_t block, Worker& worker) {
     const std::size_t component = block / _blocksPerComponent;
     const BlockArea& area = _layout.Blocks()[block % _blocksPerComponent];
-    const BandArea& band = _layout.Bands()[area.band];
     // Deadzone quantisation to fixed point: sign(c) * floor(|c| / step * 2^kFractionBits), the index held
     // below 2^Mb as the packet header's bit-plane count requires.
     const float scale = static_cast<float>(std::ldexp(1.0 / _steps.Step(area.band), kFractionBits));
@@ -193,7 +229,27 @@ void CinemaEncoder::CodeBlock(std::size_t block, Worker& worker) {
             out[x] = value < 0.0f ? -magnitude : magnitude;
         }
     }
-    worker.coder.Encode(worker.coefficients.data(), width, height, kBlockSize, band.orientation, -1, _coded[block]);
+}
+
+void CinemaEncoder::TallyBlock(std::size_t block, Worker& worker) {
+    Quantise(block, worker);
+    const BlockArea& area = _layout.Blocks()[block % _blocksPerComponent];
+    _prediction.Tally(block, worker.coefficients.data(), area.width, area.height, kBlockSize);
+}
+
+void CinemaEncoder::CodeBlock(std::size_t block, Worker& worker) {
+    const int maxPasses = _settings.predictPasses ? _prediction.MaxPasses(block) : -1;
+    if (_settings.predictPasses && _prediction.Planes(block) == 0) {
+        // Nothing to code: what the coder gives a block of zeros.
+        _coded[block].codeword.clear();
+        _coded[block].passes.clear();
+        _coded[block].codedBitPlanes = 0;
+        return;
+    }
+    Quantise(block, worker);
+    const BlockArea& area = _layout.Blocks()[block % _blocksPerComponent];
+    worker.coder.Encode(worker.coefficients.data(), area.width, area.height, kBlockSize,
+                        _layout.Bands()[area.band].orientation, maxPasses, _coded[block]);
 }
 
 void CinemaEncoder::Include(int passesKept, std::size_t block) {

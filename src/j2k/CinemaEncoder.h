@@ -8,6 +8,7 @@
 #include "j2k/CodeBlockCoder.h"
 #include "j2k/Executor.h"
 #include "j2k/PacketHeaderCoder.h"
+#include "j2k/PassPrediction.h"
 #include "j2k/QuantisationSteps.h"
 #include "j2k/SerialExecutor.h"
 #include "j2k/TileLayout.h"
@@ -40,6 +41,9 @@ public:
         int quality = 54;
         /// Most bytes a codestream may take (the frame's share of the bit rate); the profile caps it at 1302083.
         std::int64_t byteBudget = profile::kMaxCodestreamBytes;
+        /// Codes each code-block only down to the passes the frame's predicted slope threshold can keep (see
+        /// PassPrediction.h); false codes every pass, the reference the prediction is measured against.
+        bool predictPasses = true;
     };
 
     /// What the last Encode did.
@@ -49,6 +53,8 @@ public:
         std::size_t keptPasses = 0;
         /// True when rate control had to leave passes out to meet a limit.
         bool limited = false;
+        /// Blocks coded again, every pass, because rate control kept all the passes the prediction allowed them.
+        std::size_t recodedBlocks = 0;
         /// The codestream, and each component's tile-part (SOT to its last packet).
         std::int64_t bytes = 0;
         std::array<std::int64_t, profile::kComponents> componentBytes{};
@@ -89,7 +95,12 @@ private:
 
     void TransformColour(const std::uint16_t* samples, const Executor& executor);
     void CodeBlocks(const Executor& executor);
+    void RunOnBlocks(const std::vector<std::size_t>& blocks, const Executor& executor,
+                     void (CinemaEncoder::*task)(std::size_t, Worker&));
+    void Quantise(std::size_t block, Worker& worker);
+    void TallyBlock(std::size_t block, Worker& worker);
     void CodeBlock(std::size_t block, Worker& worker);
+    Sizes Allocate();
     void Include(int passesKept, std::size_t block);
     void IncludeAll();
     void IncludeAt(double threshold);
@@ -109,6 +120,8 @@ private:
     std::vector<std::unique_ptr<Worker>> _workers;
     std::vector<CodedBlock> _coded;
     std::vector<std::size_t> _codingOrder;
+    std::vector<std::size_t> _shortBlocks;
+    PassPrediction _prediction;
     std::vector<double> _weights;
     std::vector<BlockInclusion> _inclusions;
     TruncationHulls _hulls;

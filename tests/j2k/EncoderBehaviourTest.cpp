@@ -52,6 +52,51 @@ TEST(EncoderBehaviourTest, OutputDependsOnTheSamplesOnly) {
     EXPECT_EQ(appended[2], 3);
 }
 
+TEST(EncoderBehaviourTest, PassPredictionKeepsBudgetAndQuality) {
+    // Against the encoder that codes every pass: the same codestream when nothing binds; when the budget binds,
+    // never more passes coded, the budget kept and the decoded picture within 0.1 dB.
+    if (!test::HaveCommand("opj_decompress")) GTEST_SKIP() << "opj_decompress is not installed";
+    struct Case {
+        const char* name;
+        Picture picture;
+        int quality;
+        std::int64_t budget;
+        bool binds;
+    };
+    const Case cases[] = {
+        {"natural, free", test::Natural(2048, 1080), 54, 1302083, false},
+        {"clean, free", test::Clean(2048, 1080), 66, 1302083, false},
+        {"grain, free", test::Noise(2048, 1080, 60.0, 3), 54, 1302083, false},
+        {"grain, binding", test::Noise(2048, 1080, 60.0, 3), 66, 1302083, true},
+        {"grain, tight", test::Noise(1998, 1080, 40.0, 5), 60, 300000, true},
+        {"natural, tight", test::Natural(2048, 1080), 66, 200000, true},
+    };
+    const test::TemporaryDirectory directory;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int width = c.picture.width;
+        const int height = c.picture.height;
+        CinemaEncoder predicted({width, height, c.quality, c.budget, true});
+        CinemaEncoder everyPass({width, height, c.quality, c.budget, false});
+        const std::vector<std::uint8_t> fast = Encode(predicted, c.picture, test::ThreadedExecutor(4));
+        const std::vector<std::uint8_t> full = Encode(everyPass, c.picture, SerialExecutor());
+        EXPECT_EQ(everyPass.LastFrame().limited, c.binds);
+        EXPECT_LE(static_cast<std::int64_t>(fast.size()), predicted.ByteLimit());
+        if (!c.binds) {
+            EXPECT_EQ(fast, full);
+            continue;
+        }
+        EXPECT_LE(predicted.LastFrame().codedPasses, everyPass.LastFrame().codedPasses);
+        test::WriteFile(directory.File("fast.j2c"), fast);
+        test::WriteFile(directory.File("full.j2c"), full);
+        const auto fastDecoded = test::DecodeWithOpenJpeg(directory.File("fast.j2c"), directory.File("fast.ppm"));
+        const auto fullDecoded = test::DecodeWithOpenJpeg(directory.File("full.j2c"), directory.File("full.ppm"));
+        ASSERT_FALSE(fastDecoded.empty());
+        ASSERT_FALSE(fullDecoded.empty());
+        EXPECT_GE(test::Psnr(c.picture, fastDecoded), test::Psnr(c.picture, fullDecoded) - 0.1);
+    }
+}
+
 TEST(EncoderBehaviourTest, BudgetHoldsAtEveryFrameRate) {
     // 250 Mbit/s at 24, 25 and 48 frames per second; a grainy picture fills each budget to within a few bytes.
     const Picture grain = test::Noise(2048, 1080, 250.0, 21);

@@ -13,10 +13,13 @@ EncodePipeline::EncodePipeline(const ExportComponents& components, const j2k::En
       _writer(writer),
       _sampleCount(static_cast<std::uint64_t>(settings.width) * static_cast<std::uint64_t>(settings.height) * 4) {
     concurrency = std::max<std::size_t>(concurrency, 1);
-    _pool = std::make_unique<j2k::WorkerPool>(concurrency);
-    // Every frame spreads over the pool, so half as many frames as threads keep it busy (the frames' serial
-    // steps overlap) at half the memory.
-    const std::size_t framesInFlight = (concurrency + 1) / 2;
+    if (concurrency > 1) {
+        _pool = std::make_unique<j2k::WorkerPool>(concurrency);
+    }
+    // Every frame spreads over the pool, so a frame in flight per four threads keeps it as busy as a frame per
+    // thread did (the frames' serial steps overlap), at a quarter of the memory; two at least, so that the next
+    // frame is rendered while one encodes.
+    const std::size_t framesInFlight = concurrency == 1 ? 1 : std::max<std::size_t>(2, (concurrency + 3) / 4);
     for (std::size_t i = 0; i < framesInFlight; ++i) {
         _slots.push_back(std::make_unique<Slot>());
         _freeSlots.push_back(_slots.back().get());
@@ -38,7 +41,7 @@ std::uint16_t* EncodePipeline::NextSamples() {
     _filling = _freeSlots.back();
     if (!_filling->encoder) {
         // Buffers and encoders are made on first use and then reused for the whole export.
-        _filling->encoder = _components.makeEncoder(_settings, *_pool);
+        _filling->encoder = _components.makeEncoder(_settings, Executor());
         _filling->samples.resize(_sampleCount);
     }
     return _filling->samples.data();
@@ -64,7 +67,9 @@ void EncodePipeline::SubmitEncode(std::int32_t frameNumber) {
         }
         codestream = done.get_future();
     } else {
-        codestream = std::async(std::launch::async, encode);
+        auto job = std::make_shared<std::packaged_task<std::unique_ptr<base::MemoryStream>()>>(encode);
+        codestream = job->get_future();
+        _pool->Post([job] { (*job)(); });
     }
     _pending.push_back(Pending{frameNumber, slot, std::move(codestream)});
 }
@@ -102,7 +107,7 @@ base::MemoryStream& EncodePipeline::BlackCodestream() {
         }
         const std::uint64_t bytes = _sampleCount * sizeof(std::uint16_t);
         _black = std::make_unique<base::MemoryStream>(bytes / 10);
-        _components.makeEncoder(_settings, *_pool)->Encode(black.data(), bytes, _black.get());
+        _components.makeEncoder(_settings, Executor())->Encode(black.data(), bytes, _black.get());
     }
     return *_black;
 }

@@ -8,14 +8,15 @@
 
 #include "export/ExportJob.h"
 #include "j2k/FrameEncoder.h"
+#include "j2k/SerialExecutor.h"
 #include "j2k/WorkerPool.h"
 #include "base/MemoryStream.h"
 #include "mxf/MxfFileWriter.h"
 
 namespace vantrel::exportjob {
 
-/// Encodes independent frames, up to `concurrency` at once, each spreading its own work over one pool of
-/// `concurrency` threads (so the first and last frames of an export, and a lone frame, use every core), and
+/// Encodes independent frames on a pool of `concurrency` threads, several at once, each spreading its own work
+/// over the same threads (so the first and last frames of an export, and a lone frame, use every core), and
 /// writes their codestreams to the picture track file strictly in submission order. The host is only ever called by the caller's
 /// thread; the workers see nothing but their own samples and encoder.
 class EncodePipeline {
@@ -35,7 +36,9 @@ public:
     // Writes every submitted frame.
     void Flush();
     // The threads the frames share, for work of the caller's that is worth spreading.
-    const j2k::Executor& Executor() const { return *_pool; }
+    const j2k::Executor& Executor() const {
+        return _pool ? static_cast<const j2k::Executor&>(*_pool) : j2k::SerialExecutor::Instance();
+    }
 
 private:
     struct Slot {
@@ -52,7 +55,7 @@ private:
     base::MemoryStream& BlackCodestream();
 
     const ExportComponents& _components;
-    std::unique_ptr<j2k::WorkerPool> _pool;  // shared by every frame in flight; outlives their encoders
+    std::unique_ptr<j2k::WorkerPool> _pool;  // the frames' threads, none for one; outlives their encoders
     j2k::EncoderSettings _settings;
     mxf::MxfFileWriter& _writer;
     std::uint64_t _sampleCount;

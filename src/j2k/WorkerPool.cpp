@@ -8,6 +8,7 @@ namespace vantrel::j2k {
 // One Run: its indices, handed out one at a time, and what is needed to wait for the last of them.
 struct WorkerPool::Batch {
     const std::function<void(std::size_t)>* task;
+    std::function<void(std::size_t)> owned;  // a posted job's, which no caller keeps alive
     std::size_t count;
     std::atomic<std::size_t> next{0};
     std::size_t finished = 0;  // under _mutex
@@ -34,7 +35,7 @@ struct WorkerPool::Batch {
 };
 
 WorkerPool::WorkerPool(std::size_t threads) : _threads(threads == 0 ? 1 : threads) {
-    for (std::size_t i = 1; i < _threads; ++i) {
+    for (std::size_t i = 0; i < _threads; ++i) {
         _workers.emplace_back([this] { Work(); });
     }
 }
@@ -58,6 +59,9 @@ void WorkerPool::Work() {
             return;
         }
         const std::shared_ptr<Batch> batch = _batches.front();
+        if (batch->count == 1) {
+            _batches.pop_front();  // a posted job: taken whole, now
+        }
         lock.unlock();
         const std::size_t ran = batch->Drain();
         lock.lock();
@@ -79,7 +83,7 @@ void WorkerPool::Run(std::size_t count, const std::function<void(std::size_t)>& 
     const auto batch = std::make_shared<Batch>();
     batch->task = &task;
     batch->count = count;
-    if (count > 1 && !_workers.empty()) {
+    if (count > 1) {
         {
             const std::lock_guard lock(_mutex);
             _batches.push_back(batch);
@@ -99,6 +103,18 @@ void WorkerPool::Run(std::size_t count, const std::function<void(std::size_t)>& 
     if (batch->failure) {
         std::rethrow_exception(batch->failure);
     }
+}
+
+void WorkerPool::Post(std::function<void()> job) const {
+    const auto batch = std::make_shared<Batch>();
+    batch->owned = [job = std::move(job)](std::size_t) { job(); };
+    batch->task = &batch->owned;
+    batch->count = 1;
+    {
+        const std::lock_guard lock(_mutex);
+        _batches.push_back(batch);
+    }
+    _wake.notify_one();
 }
 
 }  // namespace vantrel::j2k

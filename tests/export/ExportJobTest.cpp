@@ -317,7 +317,7 @@ TEST_F(ExportJob, ParallelEncodingWritesFramesInOrder) {
     ASSERT_EQ(Export(true, false, 0, 12 * F()), host_api::kResultOk);
     EXPECT_EQ(FrameNumbers(*_recording.pictureTracks[0]),
               (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
-    EXPECT_EQ(_recording.encoders, 2);  // half as many frames in flight as threads: each frame uses them all
+    EXPECT_EQ(_recording.encoders, 2);  // fewer frames in flight than threads: each frame uses them all
 
     _host->Progress().ScriptAnswer(17, host_api::kResultCancelled);
     ASSERT_EQ(Export(true, false, 0, 12 * F()), host_api::kResultCancelled);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -37,6 +39,24 @@ TEST(WorkerPool, CallersOnManyThreadsAndNestedRunsFinish) {
         caller.join();
     }
     EXPECT_EQ(total.load(), 6 * 20 * 10);
+}
+
+// Whole jobs on the workers, each spreading its own work over the same pool, as the frames of an export do.
+TEST(WorkerPool, PostedJobsRunOnTheWorkersAndMayRunBatches) {
+    const WorkerPool pool(3);
+    std::vector<std::future<int>> results;
+    for (int job = 0; job < 12; ++job) {
+        auto task = std::make_shared<std::packaged_task<int()>>([&pool, job] {
+            std::atomic<int> sum{0};
+            pool.Run(50, [&](std::size_t i) { sum += static_cast<int>(i); });
+            return sum.load() + job;
+        });
+        results.push_back(task->get_future());
+        pool.Post([task] { (*task)(); });
+    }
+    for (int job = 0; job < 12; ++job) {
+        EXPECT_EQ(results[static_cast<std::size_t>(job)].get(), 49 * 50 / 2 + job);
+    }
 }
 
 TEST(WorkerPool, ATaskThatThrowsIsRethrownAfterTheOthersRan) {

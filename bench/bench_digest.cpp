@@ -19,8 +19,8 @@
 #include <benchmark/benchmark.h>
 
 #include "base/ReadFileStream.h"
-#include "packaging/SHA1Algorithm.h"
 #include "base/WideText.h"
+#include "packaging/SHA1Algorithm.h"
 
 namespace {
 

@@ -20,18 +20,18 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/MemoryStream.h"
 #include "export/XyzConversion.h"
-#include "j2k/reference/J2kCodeStream.h"
 #include "j2k/ByteBudget.h"
 #include "j2k/J2kFrameEncoder.h"
-#include "base/MemoryStream.h"
+#include "j2k/reference/J2kCodeStream.h"
 
 namespace {
 
+using vantrel::base::MemoryStream;
 using vantrel::j2k::EncoderSettings;
 using vantrel::j2k::J2kCodeStream;
 using vantrel::j2k::J2kFrameEncoder;
-using vantrel::base::MemoryStream;
 
 constexpr int kWidth = 2048;
 constexpr int kHeight = 1080;
@@ -52,7 +52,8 @@ std::vector<std::uint8_t> HostFrame(Content content) {
                 const double r = std::hypot(x - 1200.0, y - 500.0);
                 p[0] = static_cast<std::uint8_t>(40 + 150 * y / kHeight);
                 p[1] = static_cast<std::uint8_t>(60 + 100.0 * x / kWidth + 30 * std::sin(r / 25));
-                p[2] = static_cast<std::uint8_t>((x > 300 && x < 700 && y > 200 && y < 600) ? 220 : 90 + 120 * x / kWidth);
+                p[2] =
+                    static_cast<std::uint8_t>((x > 300 && x < 700 && y > 200 && y < 600) ? 220 : 90 + 120 * x / kWidth);
             }
             p[3] = 255;
         }
@@ -82,7 +83,8 @@ struct Output {
 
 OPJ_SIZE_T WriteOut(void* buffer, OPJ_SIZE_T count, void* user) {
     auto* out = static_cast<Output*>(user);
-    if (out->position + count > out->bytes.size()) out->bytes.resize(out->position + count);
+    if (out->position + count > out->bytes.size())
+        out->bytes.resize(out->position + count);
     std::memcpy(out->bytes.data() + out->position, buffer, count);
     out->position += count;
     return count;
@@ -112,7 +114,8 @@ std::vector<std::uint8_t> EncodeDirectly(const std::vector<std::uint16_t>& sampl
     image->x1 = kWidth;
     image->y1 = kHeight;
     for (std::size_t i = 0; i < static_cast<std::size_t>(kWidth) * kHeight; ++i) {
-        for (int c = 0; c < 3; ++c) image->comps[c].data[i] = samples[4 * i + static_cast<std::size_t>(c)] >> 4;
+        for (int c = 0; c < 3; ++c)
+            image->comps[c].data[i] = samples[4 * i + static_cast<std::size_t>(c)] >> 4;
     }
     opj_cparameters_t p;
     opj_set_default_encoder_parameters(&p);
@@ -120,7 +123,8 @@ std::vector<std::uint8_t> EncodeDirectly(const std::vector<std::uint16_t>& sampl
     p.prog_order = OPJ_CPRL;
     p.csty |= 0x01;
     p.res_spec = 6;
-    for (int r = 0; r < 5; ++r) p.prcw_init[r] = p.prch_init[r] = 256;
+    for (int r = 0; r < 5; ++r)
+        p.prcw_init[r] = p.prch_init[r] = 256;
     p.prcw_init[5] = p.prch_init[5] = 128;
     p.tcp_numlayers = 1;
     p.tcp_rates[0] = 0;
@@ -148,7 +152,8 @@ std::vector<std::uint8_t> EncodeDirectly(const std::vector<std::uint16_t>& sampl
     opj_stream_destroy(stream);
     opj_destroy_codec(codec);
     opj_image_destroy(image);
-    if (!done) throw std::runtime_error("OpenJPEG failed");
+    if (!done)
+        throw std::runtime_error("OpenJPEG failed");
     return out.bytes;
 }
 

@@ -80,8 +80,8 @@ void CodePicture(benchmark::State& state, Content content, BandOrientation band)
     }
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
     state.counters["passes/s"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);
-    state.counters["bytes/block"] = static_cast<double>(bytes) / static_cast<double>(state.iterations()) /
-                                    (kSide / block) / (kSide / block);
+    state.counters["bytes/block"] =
+        static_cast<double>(bytes) / static_cast<double>(state.iterations()) / (kSide / block) / (kSide / block);
 }
 
 void BM_Tier1Laplacian(benchmark::State& state) { CodePicture(state, Content::Laplacian, BandOrientation::LL); }
@@ -99,7 +99,8 @@ struct MemoryStream {
 
 OPJ_SIZE_T WriteToMemory(void* buffer, OPJ_SIZE_T size, void* data) {
     auto* stream = static_cast<MemoryStream*>(data);
-    if (stream->bytes.size() < stream->position + size) stream->bytes.resize(stream->position + size);
+    if (stream->bytes.size() < stream->position + size)
+        stream->bytes.resize(stream->position + size);
     std::memcpy(stream->bytes.data() + stream->position, buffer, size);
     stream->position += size;
     return size;

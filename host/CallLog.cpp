@@ -18,9 +18,8 @@ std::vector<std::string> CallLog::Entries() const {
 
 std::size_t CallLog::Count(std::string_view prefix) const {
     std::lock_guard lock(_mutex);
-    return static_cast<std::size_t>(std::count_if(_entries.begin(), _entries.end(), [prefix](const std::string& entry) {
-        return entry.starts_with(prefix);
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        _entries.begin(), _entries.end(), [prefix](const std::string& entry) { return entry.starts_with(prefix); }));
 }
 
 void CallLog::Clear() {

@@ -2,9 +2,7 @@
 
 namespace vantrel::hosting {
 
-void CallScript::Set(std::size_t callIndex, std::int32_t value) {
-    _values[callIndex] = value;
-}
+void CallScript::Set(std::size_t callIndex, std::int32_t value) { _values[callIndex] = value; }
 
 std::optional<std::int32_t> CallScript::Next() {
     const auto found = _values.find(_calls++);

@@ -5,18 +5,14 @@ namespace vantrel::hosting {
 // The resumers are the last member, so they are joined before the mutex and condition go.
 ExportProgress::~ExportProgress() = default;
 
-void ExportProgress::ScriptAnswer(std::size_t callIndex, host_api::HostResult answer) {
-    _answers[callIndex] = answer;
-}
+void ExportProgress::ScriptAnswer(std::size_t callIndex, host_api::HostResult answer) { _answers[callIndex] = answer; }
 
 void ExportProgress::SchedulePause(std::size_t callIndex, std::chrono::milliseconds resumeAfter) {
     _answers[callIndex] = host_api::kResultPaused;
     _pauses[callIndex] = resumeAfter;
 }
 
-void ExportProgress::SetAnswerer(Answerer answerer) {
-    _answerer = std::move(answerer);
-}
+void ExportProgress::SetAnswerer(Answerer answerer) { _answerer = std::move(answerer); }
 
 void ExportProgress::Resume() {
     {

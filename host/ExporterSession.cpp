@@ -25,9 +25,7 @@ void CopyIdentifier(std::string_view id, char (&field)[N]) {
     field[length] = '\0';
 }
 
-std::int32_t SelectorNumber(host_api::Selector selector) {
-    return static_cast<std::int32_t>(selector);
-}
+std::int32_t SelectorNumber(host_api::Selector selector) { return static_cast<std::int32_t>(selector); }
 
 }  // namespace
 
@@ -117,7 +115,7 @@ ExtensionAnswer ExporterSession::QueryFileExtension() {
 }
 
 host_api::HostResult ExporterSession::Export(bool exportVideo, bool exportAudio, host_api::HostTime startTicks,
-                                         host_api::HostTime endTicks) {
+                                             host_api::HostTime endTicks) {
     auto record = InstanceRecordFor<host_api::ExportRecord>();
     record.exportVideo = exportVideo ? 1 : 0;
     record.exportAudio = exportAudio ? 1 : 0;

@@ -14,17 +14,17 @@ class Host;
 
 struct StartupAnswer {
     host_api::HostResult result;
-    host_api::ExporterInfoRecord info;          // zero-filled before the call
+    host_api::ExporterInfoRecord info;  // zero-filled before the call
 };
 
 struct ParamChangedAnswer {
     host_api::HostResult result;
-    bool rebuildAll;                        // the record's flag, 0 before the call
+    bool rebuildAll;  // the record's flag, 0 before the call
 };
 
 struct SummaryAnswer {
     host_api::HostResult result;
-    std::u16string video;                   // empty when the plug-in wrote nothing
+    std::u16string video;  // empty when the plug-in wrote nothing
     std::u16string audio;
     std::u16string bitrate;
 };
@@ -65,7 +65,7 @@ public:
     [[nodiscard]] ExtensionAnswer QueryFileExtension();
     /// Exports [startTicks, endTicks) to the host's output file.
     [[nodiscard]] host_api::HostResult Export(bool exportVideo, bool exportAudio, host_api::HostTime startTicks,
-                                          host_api::HostTime endTicks);
+                                              host_api::HostTime endTicks);
     /// Ends the instance; the private data is forgotten whatever the result.
     [[nodiscard]] host_api::HostResult EndInstance();
     /// Any selector number with any record.

@@ -23,17 +23,11 @@ Host::Host()
     OfferSuites(_broker);
 }
 
-Host::~Host() {
-    gCurrentHost.store(_previous);
-}
+Host::~Host() { gCurrentHost.store(_previous); }
 
-Host* Host::Current() {
-    return gCurrentHost.load();
-}
+Host* Host::Current() { return gCurrentHost.load(); }
 
-host_api::SuiteBroker* Host::BrokerTable() {
-    return _brokerAvailable ? &_brokerTable : nullptr;
-}
+host_api::SuiteBroker* Host::BrokerTable() { return _brokerAvailable ? &_brokerTable : nullptr; }
 
 void Host::SetLanguage(std::string code) {
     if (code.size() > 7) {

@@ -57,20 +57,17 @@ host_api::HostResult ReleaseSuite(const char* name, std::int32_t version) {
 
 void* AllocateBlock(const char* operation, std::int32_t size, bool cleared) {
     void* block = nullptr;
-    const host_api::HostResult result = Forward(std::string("Memory.") + operation + " " + std::to_string(size), [&](Host& h) {
-        block = h.Memory().Allocate(size, cleared);
-        return host_api::kResultOk;
-    });
+    const host_api::HostResult result =
+        Forward(std::string("Memory.") + operation + " " + std::to_string(size), [&](Host& h) {
+            block = h.Memory().Allocate(size, cleared);
+            return host_api::kResultOk;
+        });
     return result == host_api::kResultOk ? block : nullptr;
 }
 
-void* Allocate(std::int32_t size) {
-    return AllocateBlock("allocate", size, false);
-}
+void* Allocate(std::int32_t size) { return AllocateBlock("allocate", size, false); }
 
-void* AllocateCleared(std::int32_t size) {
-    return AllocateBlock("allocateCleared", size, true);
-}
+void* AllocateCleared(std::int32_t size) { return AllocateBlock("allocateCleared", size, true); }
 
 void Free(void* block) {
     Forward("Memory.free", [&](Host& h) {
@@ -97,41 +94,42 @@ host_api::HostResult AddMultiGroup(host_api::ExporterId, std::int32_t* outGroupI
 }
 
 host_api::HostResult AddParam(host_api::ExporterId, std::int32_t groupIndex, const char* parentGroupId,
-                          const host_api::ParamRecord* param) {
-    return Forward("ExportParam.addParam " + (param == nullptr ? std::string("(null)") : Text(param->identifier)),
-                   [&](Host& h) {
-                       return param == nullptr ? kResultHostError : h.Params().AddParam(groupIndex, parentGroupId, *param);
-                   });
+                              const host_api::ParamRecord* param) {
+    return Forward(
+        "ExportParam.addParam " + (param == nullptr ? std::string("(null)") : Text(param->identifier)), [&](Host& h) {
+            return param == nullptr ? kResultHostError : h.Params().AddParam(groupIndex, parentGroupId, *param);
+        });
 }
 
 host_api::HostResult AddParamGroup(host_api::ExporterId, std::int32_t groupIndex, const char* parentGroupId,
-                               const char* groupId, const char16_t* name, std::int32_t hidden, std::int32_t flag2,
-                               std::int32_t flag3) {
+                                   const char* groupId, const char16_t* name, std::int32_t hidden, std::int32_t flag2,
+                                   std::int32_t flag3) {
     return Forward("ExportParam.addParamGroup " + Text(groupId), [&](Host& h) {
         return h.Params().AddGroup(groupIndex, parentGroupId, groupId, name, hidden, flag2, flag3);
     });
 }
 
 host_api::HostResult ReplaceValues(host_api::ExporterId, std::int32_t groupIndex, const char* paramId,
-                               const host_api::ParamValues* values) {
+                                   const host_api::ParamValues* values) {
     return Forward("ExportParam.replaceValues " + Text(paramId), [&](Host& h) {
         return values == nullptr ? kResultHostError : h.Params().ReplaceValues(groupIndex, paramId, *values);
     });
 }
 
 host_api::HostResult GetValues(host_api::ExporterId, std::int32_t groupIndex, const char* paramId,
-                           host_api::ParamValues* outValues) {
+                               host_api::ParamValues* outValues) {
     return Forward("ExportParam.getValues " + Text(paramId), [&](Host& h) {
         return outValues == nullptr ? kResultHostError : h.Params().GetValues(groupIndex, paramId, *outValues);
     });
 }
 
 host_api::HostResult SetName(host_api::ExporterId, std::int32_t groupIndex, const char* id, const char16_t* name) {
-    return Forward("ExportParam.setName " + Text(id), [&](Host& h) { return h.Params().SetName(groupIndex, id, name); });
+    return Forward("ExportParam.setName " + Text(id),
+                   [&](Host& h) { return h.Params().SetName(groupIndex, id, name); });
 }
 
 host_api::HostResult AddListEntry(host_api::ExporterId, std::int32_t groupIndex, const char* paramId,
-                              const host_api::ValueCell* value, const char16_t* label) {
+                                  const host_api::ValueCell* value, const char16_t* label) {
     return Forward("ExportParam.addListEntry " + Text(paramId), [&](Host& h) {
         return value == nullptr ? kResultHostError : h.Params().AddListEntry(groupIndex, paramId, *value, label);
     });
@@ -142,28 +140,29 @@ host_api::HostResult ClearList(host_api::ExporterId, std::int32_t groupIndex, co
                    [&](Host& h) { return h.Params().ClearList(groupIndex, paramId); });
 }
 
-host_api::HostResult GetPrivateData(host_api::ExporterId, std::int32_t groupIndex, const char* paramId, std::int32_t* ioSize,
-                                void* buffer) {
+host_api::HostResult GetPrivateData(host_api::ExporterId, std::int32_t groupIndex, const char* paramId,
+                                    std::int32_t* ioSize, void* buffer) {
     return Forward("ExportParam.getPrivateData " + Text(paramId), [&](Host& h) {
         return ioSize == nullptr ? kResultHostError : h.Params().GetPrivateData(groupIndex, paramId, *ioSize, buffer);
     });
 }
 
-host_api::HostResult SetPrivateData(host_api::ExporterId, std::int32_t groupIndex, const char* paramId, std::int32_t size,
-                                const void* buffer) {
+host_api::HostResult SetPrivateData(host_api::ExporterId, std::int32_t groupIndex, const char* paramId,
+                                    std::int32_t size, const void* buffer) {
     return Forward("ExportParam.setPrivateData " + Text(paramId),
                    [&](Host& h) { return h.Params().SetPrivateData(groupIndex, paramId, size, buffer); });
 }
 
-host_api::HostResult SetParamOption(host_api::ExporterId, std::int32_t groupIndex, const char* paramId, std::int32_t option) {
+host_api::HostResult SetParamOption(host_api::ExporterId, std::int32_t groupIndex, const char* paramId,
+                                    std::int32_t option) {
     return Forward("ExportParam.setParamOption " + Text(paramId) + " " + std::to_string(option),
                    [&](Host& h) { return h.Params().SetParamOption(groupIndex, paramId, option); });
 }
 
 constexpr host_api::ExportParamSuite kExportParamSuite{
-    SetParamsVersion, nullptr,      AddMultiGroup, AddParam, AddParamGroup,  ReplaceValues,  GetValues,
-    nullptr,          nullptr,      SetName,       AddListEntry, ClearList, nullptr,        nullptr,
-    GetPrivateData,   SetPrivateData, nullptr,     SetParamOption,
+    SetParamsVersion, nullptr, AddMultiGroup,  AddParam,       AddParamGroup, ReplaceValues,
+    GetValues,        nullptr, nullptr,        SetName,        AddListEntry,  ClearList,
+    nullptr,          nullptr, GetPrivateData, SetPrivateData, nullptr,       SetParamOption,
 };
 
 // Export progress.
@@ -198,22 +197,22 @@ host_api::HostResult GetSourceInfo(host_api::ExporterId, host_api::SourceInfoKey
         }
         const SourceInfo& source = h.Source();
         switch (key) {
-        case host_api::SourceInfoKey::VideoWidth:
-            outValue->intValue = source.width;
-            return host_api::kResultOk;
-        case host_api::SourceInfoKey::VideoHeight:
-            outValue->intValue = source.height;
-            return host_api::kResultOk;
-        case host_api::SourceInfoKey::VideoFieldType:
-            outValue->intValue = source.fieldType;
-            return host_api::kResultOk;
-        case host_api::SourceInfoKey::PixelAspect:
-            outValue->pair.first = source.pixelAspectNumerator;
-            outValue->pair.second = source.pixelAspectDenominator;
-            return host_api::kResultOk;
-        case host_api::SourceInfoKey::AudioChannelType:
-            outValue->intValue = source.audioChannelType;
-            return host_api::kResultOk;
+            case host_api::SourceInfoKey::VideoWidth:
+                outValue->intValue = source.width;
+                return host_api::kResultOk;
+            case host_api::SourceInfoKey::VideoHeight:
+                outValue->intValue = source.height;
+                return host_api::kResultOk;
+            case host_api::SourceInfoKey::VideoFieldType:
+                outValue->intValue = source.fieldType;
+                return host_api::kResultOk;
+            case host_api::SourceInfoKey::PixelAspect:
+                outValue->pair.first = source.pixelAspectNumerator;
+                outValue->pair.second = source.pixelAspectDenominator;
+                return host_api::kResultOk;
+            case host_api::SourceInfoKey::AudioChannelType:
+                outValue->intValue = source.audioChannelType;
+                return host_api::kResultOk;
         }
         return kResultHostError;
     });
@@ -257,7 +256,7 @@ constexpr host_api::TimeSuite kTimeSuite{GetTicksPerSecond, nullptr, GetTicksPer
 // Sequence render and pixel buffers.
 
 host_api::HostResult MakeVideoRenderer(host_api::ExporterId exporterId, host_api::RendererId* outRenderer,
-                                   host_api::HostTime ticksPerFrame) {
+                                       host_api::HostTime ticksPerFrame) {
     return Forward("SequenceRender.makeVideoRenderer F=" + std::to_string(ticksPerFrame), [&](Host& h) {
         return outRenderer == nullptr ? kResultHostError
                                       : h.Video().MakeRenderer(exporterId, ticksPerFrame, *outRenderer);
@@ -269,8 +268,9 @@ host_api::HostResult ReleaseVideoRenderer(host_api::ExporterId exporterId, host_
                    [&](Host& h) { return h.Video().ReleaseRenderer(exporterId, renderer); });
 }
 
-host_api::HostResult RenderVideoFrame(host_api::RendererId renderer, host_api::HostTime time, const host_api::RenderParams* params,
-                                  std::int32_t cacheFlags, std::uint32_t conformFormat, host_api::RenderResult* outResult) {
+host_api::HostResult RenderVideoFrame(host_api::RendererId renderer, host_api::HostTime time,
+                                      const host_api::RenderParams* params, std::int32_t cacheFlags,
+                                      std::uint32_t conformFormat, host_api::RenderResult* outResult) {
     std::string entry = "SequenceRender.renderVideoFrame t=" + std::to_string(time);
     if (params != nullptr) {
         entry += " " + std::to_string(params->width) + "x" + std::to_string(params->height);
@@ -281,8 +281,13 @@ host_api::HostResult RenderVideoFrame(host_api::RendererId renderer, host_api::H
 }
 
 constexpr host_api::SequenceRenderSuite kSequenceRenderSuite{
-    MakeVideoRenderer, ReleaseVideoRenderer, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr,           nullptr,              nullptr, nullptr, nullptr, RenderVideoFrame,
+    MakeVideoRenderer, ReleaseVideoRenderer,
+    nullptr,           nullptr,
+    nullptr,           nullptr,
+    nullptr,           nullptr,
+    nullptr,           nullptr,
+    nullptr,           nullptr,
+    nullptr,           RenderVideoFrame,
 };
 
 host_api::HostResult Dispose(host_api::PixelBufferHandle handle) {
@@ -301,20 +306,21 @@ host_api::HostResult GetPixelFormat(host_api::PixelBufferHandle handle, std::uin
     return Forward("PPix.getPixelFormat", [&](Host& h) { return h.PixelBuffers().GetPixelFormat(handle, outFormat); });
 }
 
-constexpr host_api::PixelBufferSuite kPixelBufferSuite{Dispose, GetPixels, nullptr, GetRowBytes, nullptr, GetPixelFormat};
+constexpr host_api::PixelBufferSuite kPixelBufferSuite{Dispose,     GetPixels, nullptr,
+                                                       GetRowBytes, nullptr,   GetPixelFormat};
 
 // Sequence audio and audio conversion.
 
-host_api::HostResult MakeAudioRenderer(host_api::ExporterId exporterId, host_api::HostTime startTime, std::int32_t channelType,
-                                   std::int32_t sampleType, float sampleRate, host_api::RendererId* outRenderer) {
+host_api::HostResult MakeAudioRenderer(host_api::ExporterId exporterId, host_api::HostTime startTime,
+                                       std::int32_t channelType, std::int32_t sampleType, float sampleRate,
+                                       host_api::RendererId* outRenderer) {
     return Forward("SequenceAudio.makeAudioRenderer start=" + std::to_string(startTime) +
                        " channels=" + std::to_string(channelType) + " type=" + std::to_string(sampleType) +
                        " rate=" + Number(sampleRate),
                    [&](Host& h) {
-                       return outRenderer == nullptr
-                                  ? kResultHostError
-                                  : h.Audio().MakeRenderer(exporterId, startTime, channelType, sampleType, sampleRate,
-                                                           *outRenderer);
+                       return outRenderer == nullptr ? kResultHostError
+                                                     : h.Audio().MakeRenderer(exporterId, startTime, channelType,
+                                                                              sampleType, sampleRate, *outRenderer);
                    });
 }
 
@@ -324,24 +330,26 @@ host_api::HostResult ReleaseAudioRenderer(host_api::ExporterId exporterId, host_
 }
 
 host_api::HostResult GetAudio(host_api::RendererId renderer, std::int32_t frameCount, float** channelBuffers,
-                          std::int32_t flags) {
+                              std::int32_t flags) {
     return Forward("SequenceAudio.getAudio " + std::to_string(frameCount),
                    [&](Host& h) { return h.Audio().GetAudio(renderer, frameCount, channelBuffers, flags); });
 }
 
-host_api::HostResult GetMaxBlockSize(host_api::RendererId renderer, host_api::HostTime ticksPerFrame, std::int32_t* outFrames) {
+host_api::HostResult GetMaxBlockSize(host_api::RendererId renderer, host_api::HostTime ticksPerFrame,
+                                     std::int32_t* outFrames) {
     return Forward("SequenceAudio.getMaxBlockSize F=" + std::to_string(ticksPerFrame), [&](Host& h) {
         return outFrames == nullptr ? kResultHostError : h.Audio().GetMaxBlockSize(renderer, ticksPerFrame, *outFrames);
     });
 }
 
 constexpr host_api::SequenceAudioSuite kSequenceAudioSuite{MakeAudioRenderer, ReleaseAudioRenderer, GetAudio, nullptr,
-                                                       GetMaxBlockSize};
+                                                           GetMaxBlockSize};
 
 host_api::HostResult ConvertFloatToInterleaved24(float** channelBuffers, void* outBytes, std::int32_t channelCount,
-                                             std::int32_t frames) {
-    return Forward("Audio.convertFloatToInterleaved24 " + std::to_string(frames) + "x" + std::to_string(channelCount),
-                   [&](Host& h) { return h.Audio().ConvertToInterleaved24(channelBuffers, outBytes, channelCount, frames); });
+                                                 std::int32_t frames) {
+    return Forward(
+        "Audio.convertFloatToInterleaved24 " + std::to_string(frames) + "x" + std::to_string(channelCount),
+        [&](Host& h) { return h.Audio().ConvertToInterleaved24(channelBuffers, outBytes, channelCount, frames); });
 }
 
 constexpr host_api::AudioSuite kAudioSuite{nullptr, nullptr, ConvertFloatToInterleaved24};
@@ -362,9 +370,7 @@ void OfferSuites(Broker& broker) {
     broker.Offer(host_api::kAudioSuiteName, host_api::kAudioSuiteVersion, &kAudioSuite);
 }
 
-host_api::SuiteBroker BrokerFunctions() {
-    return host_api::SuiteBroker{AcquireSuite, ReleaseSuite};
-}
+host_api::SuiteBroker BrokerFunctions() { return host_api::SuiteBroker{AcquireSuite, ReleaseSuite}; }
 
 host_api::SuiteBroker* CurrentSuiteBroker() {
     Host* current = Host::Current();

@@ -7,7 +7,7 @@
 namespace vantrel::hosting {
 
 host_api::HostResult OutputFile::GetOutputPath(std::uint32_t fileObject, std::int32_t& ioLength,
-                                           char16_t* buffer) const {
+                                               char16_t* buffer) const {
     if (fileObject != kFileObject) {
         return kResultHostError;
     }

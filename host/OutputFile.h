@@ -25,7 +25,7 @@ public:
     /// the path and its zero are written; a buffer too short gets what fits, terminated, and the
     /// call fails. An unknown file object fails.
     [[nodiscard]] host_api::HostResult GetOutputPath(std::uint32_t fileObject, std::int32_t& ioLength,
-                                                 char16_t* buffer) const;
+                                                     char16_t* buffer) const;
 
 private:
     std::optional<std::u16string> _path;

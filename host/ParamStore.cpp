@@ -48,8 +48,8 @@ bool ParamStore::IsKnownGroup(std::int32_t groupIndex, std::string_view id) cons
 }
 
 host_api::HostResult ParamStore::AddGroup(std::int32_t groupIndex, const char* parentId, const char* id,
-                                      const char16_t* name, std::int32_t hidden, std::int32_t flag2,
-                                      std::int32_t flag3) {
+                                          const char16_t* name, std::int32_t hidden, std::int32_t flag2,
+                                          std::int32_t flag3) {
     if (!IsIdentifier(parentId) || !IsIdentifier(id) || name == nullptr || !IsKnownGroup(groupIndex, parentId) ||
         id == std::string_view(kRootGroupId) || FindGroup(id) != nullptr || FindParam(id) != nullptr) {
         return kResultHostError;
@@ -58,7 +58,8 @@ host_api::HostResult ParamStore::AddGroup(std::int32_t groupIndex, const char* p
     return host_api::kResultOk;
 }
 
-host_api::HostResult ParamStore::AddParam(std::int32_t groupIndex, const char* parentId, const host_api::ParamRecord& param) {
+host_api::HostResult ParamStore::AddParam(std::int32_t groupIndex, const char* parentId,
+                                          const host_api::ParamRecord& param) {
     if (!IsIdentifier(parentId) || !IsIdentifier(param.identifier) || !IsKnownGroup(groupIndex, parentId)) {
         return kResultHostError;
     }
@@ -73,8 +74,8 @@ host_api::HostResult ParamStore::AddParam(std::int32_t groupIndex, const char* p
     }
     const host_api::ParamValues values = WithoutPrivateData(param.values);
     _paramIndex.emplace(id, _params.size());
-    _params.push_back(ExportParam{groupIndex, parentId, id, param.type, param.flags, values, values, {}, {},
-                                  std::move(privateData)});
+    _params.push_back(
+        ExportParam{groupIndex, parentId, id, param.type, param.flags, values, values, {}, {}, std::move(privateData)});
     return host_api::kResultOk;
 }
 
@@ -90,7 +91,8 @@ ExportParam* ParamStore::Lookup(std::int32_t groupIndex, const char* id) {
     return param.groupIndex == groupIndex ? &param : nullptr;
 }
 
-host_api::HostResult ParamStore::ReplaceValues(std::int32_t groupIndex, const char* id, const host_api::ParamValues& values) {
+host_api::HostResult ParamStore::ReplaceValues(std::int32_t groupIndex, const char* id,
+                                               const host_api::ParamValues& values) {
     ExportParam* param = Lookup(groupIndex, id);
     if (param == nullptr) {
         return kResultHostError;
@@ -129,7 +131,7 @@ host_api::HostResult ParamStore::SetName(std::int32_t groupIndex, const char* id
 }
 
 host_api::HostResult ParamStore::AddListEntry(std::int32_t groupIndex, const char* id, const host_api::ValueCell& value,
-                                          const char16_t* label) {
+                                              const char16_t* label) {
     ExportParam* param = Lookup(groupIndex, id);
     if (param == nullptr || label == nullptr) {
         return kResultHostError;
@@ -148,7 +150,7 @@ host_api::HostResult ParamStore::ClearList(std::int32_t groupIndex, const char* 
 }
 
 host_api::HostResult ParamStore::GetPrivateData(std::int32_t groupIndex, const char* id, std::int32_t& ioSize,
-                                            void* buffer) {
+                                                void* buffer) {
     ExportParam* param = Lookup(groupIndex, id);
     if (param == nullptr) {
         return kResultHostError;
@@ -167,7 +169,7 @@ host_api::HostResult ParamStore::GetPrivateData(std::int32_t groupIndex, const c
 }
 
 host_api::HostResult ParamStore::SetPrivateData(std::int32_t groupIndex, const char* id, std::int32_t size,
-                                            const void* buffer) {
+                                                const void* buffer) {
     ExportParam* param = Lookup(groupIndex, id);
     if (param == nullptr || size < 0 || (size > 0 && buffer == nullptr)) {
         return kResultHostError;

@@ -14,10 +14,10 @@ namespace vantrel::hosting {
 
 /// A group of the export dialog, as added.
 struct ParamGroup {
-    std::int32_t groupIndex;   // the multi-group it belongs to
+    std::int32_t groupIndex;  // the multi-group it belongs to
     std::string parentId;
     std::string id;
-    std::u16string name;       // as added, then as last set
+    std::u16string name;  // as added, then as last set
     std::int32_t hidden;
     std::int32_t flag2;
     std::int32_t flag3;
@@ -36,9 +36,9 @@ struct ExportParam {
     std::string id;
     host_api::ParamType type;
     std::int32_t flags;
-    host_api::ParamValues defaults;     // the values it was added with
-    host_api::ParamValues values;       // current; its private-data pointer is not kept
-    std::u16string name;            // empty until set
+    host_api::ParamValues defaults;  // the values it was added with
+    host_api::ParamValues values;    // current; its private-data pointer is not kept
+    std::u16string name;             // empty until set
     std::vector<ListEntry> list;
     std::vector<std::byte> privateData;
 };
@@ -65,29 +65,29 @@ public:
     /// The new multi-group's index, counting from 0.
     [[nodiscard]] host_api::HostResult AddMultiGroup(std::int32_t& outGroupIndex);
     [[nodiscard]] host_api::HostResult AddGroup(std::int32_t groupIndex, const char* parentId, const char* id,
-                                            const char16_t* name, std::int32_t hidden, std::int32_t flag2,
-                                            std::int32_t flag3);
+                                                const char16_t* name, std::int32_t hidden, std::int32_t flag2,
+                                                std::int32_t flag3);
     /// Keeps the record's values as the defaults and the current values. Private data: the
     /// record's `privateDataSize` bytes, copied from its pointer, or zero bytes when it is null.
     [[nodiscard]] host_api::HostResult AddParam(std::int32_t groupIndex, const char* parentId,
-                                            const host_api::ParamRecord& param);
+                                                const host_api::ParamRecord& param);
     /// Replaces the whole values record except its private data.
     [[nodiscard]] host_api::HostResult ReplaceValues(std::int32_t groupIndex, const char* id,
-                                                 const host_api::ParamValues& values);
+                                                     const host_api::ParamValues& values);
     /// The current values; the private-data pointer and size describe the stored private data.
     [[nodiscard]] host_api::HostResult GetValues(std::int32_t groupIndex, const char* id,
-                                             host_api::ParamValues& outValues);
+                                                 host_api::ParamValues& outValues);
     /// Names a group or a parameter.
     [[nodiscard]] host_api::HostResult SetName(std::int32_t groupIndex, const char* id, const char16_t* name);
     [[nodiscard]] host_api::HostResult AddListEntry(std::int32_t groupIndex, const char* id,
-                                                const host_api::ValueCell& value, const char16_t* label);
+                                                    const host_api::ValueCell& value, const char16_t* label);
     [[nodiscard]] host_api::HostResult ClearList(std::int32_t groupIndex, const char* id);
     /// Without a buffer: ioSize receives the stored size. With one: copies at most ioSize bytes,
     /// and ioSize receives the number copied.
     [[nodiscard]] host_api::HostResult GetPrivateData(std::int32_t groupIndex, const char* id, std::int32_t& ioSize,
-                                                  void* buffer);
+                                                      void* buffer);
     [[nodiscard]] host_api::HostResult SetPrivateData(std::int32_t groupIndex, const char* id, std::int32_t size,
-                                                  const void* buffer);
+                                                      const void* buffer);
     /// Recorded; no effect on the stored parameters.
     [[nodiscard]] host_api::HostResult SetParamOption(std::int32_t groupIndex, const char* id, std::int32_t option);
 

@@ -12,8 +12,7 @@ std::int32_t Pcm24FromFloat(float sample) {
     return static_cast<std::int32_t>(std::lround(clipped * 8388607.0));
 }
 
-void InterleavePcm24(const float* const* channels, std::int32_t channelCount, std::int32_t frames,
-                     std::uint8_t* out) {
+void InterleavePcm24(const float* const* channels, std::int32_t channelCount, std::int32_t frames, std::uint8_t* out) {
     for (std::int32_t i = 0; i < frames; ++i) {
         for (std::int32_t c = 0; c < channelCount; ++c) {
             const auto value = static_cast<std::uint32_t>(Pcm24FromFloat(channels[c][i]));

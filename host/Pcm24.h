@@ -11,7 +11,6 @@ std::int32_t Pcm24FromFloat(float sample);
 /// Interleaves `frames` sample frames of `channelCount` float channels (channels[c][i]) into
 /// `out`: sample frame after sample frame, within each the channels in order, each sample as 3
 /// bytes, least significant first. `out` holds frames × channelCount × 3 bytes.
-void InterleavePcm24(const float* const* channels, std::int32_t channelCount, std::int32_t frames,
-                     std::uint8_t* out);
+void InterleavePcm24(const float* const* channels, std::int32_t channelCount, std::int32_t frames, std::uint8_t* out);
 
 }  // namespace vantrel::hosting

@@ -10,8 +10,8 @@ constexpr std::uint8_t kPaddingByte = 0xEE;
 
 }  // namespace
 
-PixelBuffer::PixelBuffer(std::int32_t width, std::int32_t height, std::int32_t rowBytes,
-                         std::int32_t capacityRowBytes, std::uint32_t format)
+PixelBuffer::PixelBuffer(std::int32_t width, std::int32_t height, std::int32_t rowBytes, std::int32_t capacityRowBytes,
+                         std::uint32_t format)
     : _width(width),
       _height(height),
       _rowBytes(rowBytes),

@@ -4,9 +4,9 @@
 #include <memory>
 #include <unordered_map>
 
+#include "host/PixelBuffer.h"
 #include "host_api/HostResults.h"
 #include "host_api/HostTypes.h"
-#include "host/PixelBuffer.h"
 
 namespace vantrel::hosting {
 
@@ -21,7 +21,8 @@ public:
 
     // The suite's operations; an unknown handle or a null out-argument is refused.
     [[nodiscard]] host_api::HostResult Dispose(host_api::PixelBufferHandle handle);
-    [[nodiscard]] host_api::HostResult GetPixels(host_api::PixelBufferHandle handle, std::int32_t access, char** outPixels);
+    [[nodiscard]] host_api::HostResult GetPixels(host_api::PixelBufferHandle handle, std::int32_t access,
+                                                 char** outPixels);
     [[nodiscard]] host_api::HostResult GetRowBytes(host_api::PixelBufferHandle handle, std::int32_t* outRowBytes);
     [[nodiscard]] host_api::HostResult GetPixelFormat(host_api::PixelBufferHandle handle, std::uint32_t* outFormat);
 

@@ -16,9 +16,7 @@ std::string LoaderError() {
 
 }  // namespace
 
-void PluginLibrary::Closer::operator()(void* handle) const {
-    dlclose(handle);
-}
+void PluginLibrary::Closer::operator()(void* handle) const { dlclose(handle); }
 
 PluginLibrary::PluginLibrary(const std::filesystem::path& path) : _path(path), _entryPoint(nullptr) {
     dlerror();
@@ -29,8 +27,8 @@ PluginLibrary::PluginLibrary(const std::filesystem::path& path) : _path(path), _
     dlerror();
     void* symbol = dlsym(_handle.get(), host_api::kEntryPointName);
     if (symbol == nullptr) {
-        BOOST_THROW_EXCEPTION(base::Exception(
-            "plug-in " + path.string() + " has no " + host_api::kEntryPointName, LoaderError()));
+        BOOST_THROW_EXCEPTION(
+            base::Exception("plug-in " + path.string() + " has no " + host_api::kEntryPointName, LoaderError()));
     }
     _entryPoint = reinterpret_cast<host_api::EntryPointFunction>(symbol);
 }

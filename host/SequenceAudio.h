@@ -20,8 +20,8 @@ struct AudioRendererRecord {
     std::int32_t channelType;
     std::int32_t sampleType;
     float sampleRate;
-    std::int64_t firstSample;   // the start time in sample frames, rounded down
-    std::int64_t nextSample;    // where the next get-audio continues
+    std::int64_t firstSample;  // the start time in sample frames, rounded down
+    std::int64_t nextSample;   // where the next get-audio continues
     bool released;
 };
 
@@ -41,25 +41,29 @@ public:
     /// The largest block that call `callIndex` of the operation reports (0 or negative allowed).
     void ScriptMaxBlockSize(std::size_t callIndex, std::int32_t frames) { _maxBlockScript.Set(callIndex, frames); }
     /// Get-audio call `callIndex` answers `result`; it still delivers and advances.
-    void ScriptGetAudioResult(std::size_t callIndex, host_api::HostResult result) { _getAudioScript.Set(callIndex, result); }
+    void ScriptGetAudioResult(std::size_t callIndex, host_api::HostResult result) {
+        _getAudioScript.Set(callIndex, result);
+    }
     /// Conversion call `callIndex` answers `result` and writes nothing.
-    void ScriptConvertResult(std::size_t callIndex, host_api::HostResult result) { _convertScript.Set(callIndex, result); }
+    void ScriptConvertResult(std::size_t callIndex, host_api::HostResult result) {
+        _convertScript.Set(callIndex, result);
+    }
 
     /// The channel count of a channel-type code; 0 for an unknown code.
     static std::int32_t ChannelCount(std::int32_t channelType);
 
     // The suites' operations; unknown renderers and unusable arguments are refused.
     [[nodiscard]] host_api::HostResult MakeRenderer(host_api::ExporterId exporterId, host_api::HostTime startTime,
-                                                std::int32_t channelType, std::int32_t sampleType, float sampleRate,
-                                                host_api::RendererId& outRenderer);
+                                                    std::int32_t channelType, std::int32_t sampleType, float sampleRate,
+                                                    host_api::RendererId& outRenderer);
     [[nodiscard]] host_api::HostResult ReleaseRenderer(host_api::ExporterId exporterId, host_api::RendererId renderer);
     /// The renderer's next `frames` sample frames into one float array per channel.
     [[nodiscard]] host_api::HostResult GetAudio(host_api::RendererId renderer, std::int32_t frames, float** channels,
-                                            std::int32_t flags);
+                                                std::int32_t flags);
     [[nodiscard]] host_api::HostResult GetMaxBlockSize(host_api::RendererId renderer, host_api::HostTime ticksPerFrame,
-                                                   std::int32_t& outFrames);
-    [[nodiscard]] host_api::HostResult ConvertToInterleaved24(float** channels, void* outBytes, std::int32_t channelCount,
-                                                          std::int32_t frames);
+                                                       std::int32_t& outFrames);
+    [[nodiscard]] host_api::HostResult ConvertToInterleaved24(float** channels, void* outBytes,
+                                                              std::int32_t channelCount, std::int32_t frames);
 
     /// Renderers by identifier - 1.
     const std::vector<AudioRendererRecord>& Renderers() const { return _renderers; }

@@ -15,7 +15,8 @@ constexpr std::int32_t kLargestSide = 16384;
 void CompositeOnBlack(PixelBuffer& buffer) {
     const auto pixelBytes = static_cast<std::size_t>(buffer.Width()) * 4;
     for (std::int32_t y = 0; y < buffer.Height(); ++y) {
-        std::uint8_t* row = buffer.FirstRow() + static_cast<std::size_t>(y) * static_cast<std::size_t>(buffer.RowBytes());
+        std::uint8_t* row =
+            buffer.FirstRow() + static_cast<std::size_t>(y) * static_cast<std::size_t>(buffer.RowBytes());
         for (std::size_t i = 0; i < pixelBytes; i += 4) {
             const unsigned alpha = row[i + 3];
             if (alpha != 255) {
@@ -31,7 +32,8 @@ void CompositeOnBlack(PixelBuffer& buffer) {
 void SetAlpha(PixelBuffer& buffer, std::uint8_t alpha) {
     const auto pixelBytes = static_cast<std::size_t>(buffer.Width()) * 4;
     for (std::int32_t y = 0; y < buffer.Height(); ++y) {
-        std::uint8_t* row = buffer.FirstRow() + static_cast<std::size_t>(y) * static_cast<std::size_t>(buffer.RowBytes());
+        std::uint8_t* row =
+            buffer.FirstRow() + static_cast<std::size_t>(y) * static_cast<std::size_t>(buffer.RowBytes());
         for (std::size_t i = 3; i < pixelBytes; i += 4) {
             row[i] = alpha;
         }
@@ -44,9 +46,7 @@ SequenceRenderer::SequenceRenderer(const HostClock& clock, PixelBufferPool& pixe
                                    std::unique_ptr<FrameSource> source)
     : _clock(clock), _pixelBuffers(pixelBuffers), _source(std::move(source)) {}
 
-void SequenceRenderer::SetFrameSource(std::unique_ptr<FrameSource> source) {
-    _source = std::move(source);
-}
+void SequenceRenderer::SetFrameSource(std::unique_ptr<FrameSource> source) { _source = std::move(source); }
 
 void SequenceRenderer::SetRowPadding(std::int32_t bytes) {
     if (bytes < 0) {
@@ -56,7 +56,7 @@ void SequenceRenderer::SetRowPadding(std::int32_t bytes) {
 }
 
 host_api::HostResult SequenceRenderer::MakeRenderer(host_api::ExporterId exporterId, host_api::HostTime ticksPerFrame,
-                                                host_api::RendererId& outRenderer) {
+                                                    host_api::RendererId& outRenderer) {
     if (ticksPerFrame <= 0) {
         return kResultHostError;
     }
@@ -83,9 +83,10 @@ std::size_t SequenceRenderer::LiveRenderers() const {
 }
 
 host_api::HostResult SequenceRenderer::Render(host_api::RendererId renderer, host_api::HostTime time,
-                                          const host_api::RenderParams* params, std::int32_t cacheFlags,
-                                          std::uint32_t conformFormat, host_api::RenderResult* outResult) {
-    RenderRequest& request = _requests.emplace_back(RenderRequest{renderer, time, {}, {}, cacheFlags, conformFormat, 0});
+                                              const host_api::RenderParams* params, std::int32_t cacheFlags,
+                                              std::uint32_t conformFormat, host_api::RenderResult* outResult) {
+    RenderRequest& request =
+        _requests.emplace_back(RenderRequest{renderer, time, {}, {}, cacheFlags, conformFormat, 0});
     if (params != nullptr) {
         request.params = *params;
         request.params.pixelFormats = nullptr;
@@ -111,16 +112,15 @@ host_api::HostResult SequenceRenderer::Render(host_api::RendererId renderer, hos
 }
 
 host_api::HostResult SequenceRenderer::Draw(host_api::HostTime time, const host_api::RenderParams& params,
-                                        host_api::RenderResult& outResult) {
+                                            host_api::RenderResult& outResult) {
     const std::int32_t width = params.width;
     const std::int32_t height = params.height;
     if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) {
         return kResultHostError;
     }
     const std::int32_t rowBytes = width * 4 + _rowPadding;
-    auto buffer = std::make_unique<PixelBuffer>(width, height, rowBytes,
-                                                std::max(rowBytes, _reportedRowBytes.value_or(0)),
-                                                host_api::kPixelFormatConform);
+    auto buffer = std::make_unique<PixelBuffer>(
+        width, height, rowBytes, std::max(rowBytes, _reportedRowBytes.value_or(0)), host_api::kPixelFormatConform);
     _source->Render(time, _clock.TicksPerSecond(), width, height, buffer->TopRow(), buffer->TopDownStep());
     if (params.compositeOnBlack != 0) {
         CompositeOnBlack(*buffer);

@@ -8,9 +8,9 @@
 #include "host/CallScript.h"
 #include "host/FrameSource.h"
 #include "host/HostClock.h"
+#include "host/PixelBufferPool.h"
 #include "host_api/HostResults.h"
 #include "host_api/HostTypes.h"
-#include "host/PixelBufferPool.h"
 #include "host_api/RenderRecords.h"
 
 namespace vantrel::hosting {
@@ -26,8 +26,8 @@ struct VideoRendererRecord {
 struct RenderRequest {
     host_api::RendererId renderer;
     host_api::HostTime time;
-    host_api::RenderParams params;                  // its pixel-format pointer is not kept ...
-    std::vector<std::uint32_t> pixelFormats;    // ... the formats are
+    host_api::RenderParams params;            // its pixel-format pointer is not kept ...
+    std::vector<std::uint32_t> pixelFormats;  // ... the formats are
     std::int32_t cacheFlags;
     std::uint32_t conformFormat;
     host_api::HostResult result;
@@ -59,11 +59,11 @@ public:
 
     // The suite's operations. Unknown or released renderers and unusable arguments are refused.
     [[nodiscard]] host_api::HostResult MakeRenderer(host_api::ExporterId exporterId, host_api::HostTime ticksPerFrame,
-                                                host_api::RendererId& outRenderer);
+                                                    host_api::RendererId& outRenderer);
     [[nodiscard]] host_api::HostResult ReleaseRenderer(host_api::ExporterId exporterId, host_api::RendererId renderer);
     [[nodiscard]] host_api::HostResult Render(host_api::RendererId renderer, host_api::HostTime time,
-                                          const host_api::RenderParams* params, std::int32_t cacheFlags,
-                                          std::uint32_t conformFormat, host_api::RenderResult* outResult);
+                                              const host_api::RenderParams* params, std::int32_t cacheFlags,
+                                              std::uint32_t conformFormat, host_api::RenderResult* outResult);
 
     /// Renderers by identifier - 1.
     const std::vector<VideoRendererRecord>& Renderers() const { return _renderers; }
@@ -71,7 +71,8 @@ public:
     const std::vector<RenderRequest>& Requests() const { return _requests; }
 
 private:
-    host_api::HostResult Draw(host_api::HostTime time, const host_api::RenderParams& params, host_api::RenderResult& outResult);
+    host_api::HostResult Draw(host_api::HostTime time, const host_api::RenderParams& params,
+                              host_api::RenderResult& outResult);
 
     const HostClock& _clock;
     PixelBufferPool& _pixelBuffers;

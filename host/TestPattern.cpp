@@ -21,9 +21,7 @@ constexpr std::array<Bgra, 7> kBars{{
 constexpr Bgra kWhite{255, 255, 255, 255};
 constexpr host_api::HostTime kCrossingSeconds = 4;
 
-std::int32_t BarsHeight(std::int32_t height) {
-    return height * 2 / 3;
-}
+std::int32_t BarsHeight(std::int32_t height) { return height * 2 / 3; }
 
 Bgra BarPixel(std::int32_t x, std::int32_t width) {
     return kBars[static_cast<std::size_t>(static_cast<std::int64_t>(x) * 7 / width)];
@@ -56,9 +54,8 @@ Square SquareAt(std::int32_t width, std::int32_t height, host_api::HostTime time
 
 }  // namespace
 
-std::array<std::uint8_t, 4> TestPattern::Pixel(std::int32_t x, std::int32_t y, std::int32_t width,
-                                               std::int32_t height, host_api::HostTime time,
-                                               host_api::HostTime ticksPerSecond) {
+std::array<std::uint8_t, 4> TestPattern::Pixel(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                                               host_api::HostTime time, host_api::HostTime ticksPerSecond) {
     const Square square = SquareAt(width, height, time, ticksPerSecond);
     if (x >= square.left && x < square.left + square.side && y >= square.top && y < square.top + square.side) {
         return kWhite;

@@ -15,9 +15,8 @@ public:
                 std::uint8_t* topRow, std::int64_t rowBytes) override;
 
     /// The pixel at column x, row y from the top, as blue, green, red, alpha: what Render draws.
-    static std::array<std::uint8_t, 4> Pixel(std::int32_t x, std::int32_t y, std::int32_t width,
-                                             std::int32_t height, host_api::HostTime time,
-                                             host_api::HostTime ticksPerSecond);
+    static std::array<std::uint8_t, 4> Pixel(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                                             host_api::HostTime time, host_api::HostTime ticksPerSecond);
 };
 
 }  // namespace vantrel::hosting

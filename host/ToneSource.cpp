@@ -7,9 +7,7 @@
 
 namespace vantrel::hosting {
 
-std::int32_t ToneSource::Frequency(std::int32_t channel) {
-    return 300 + 200 * channel;
-}
+std::int32_t ToneSource::Frequency(std::int32_t channel) { return 300 + 200 * channel; }
 
 float ToneSource::Sample(std::int32_t channel, std::int64_t index) {
     // Every frequency is a whole number of hertz, so the phase repeats each second: reducing the

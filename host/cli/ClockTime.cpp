@@ -10,8 +10,7 @@ namespace {
 constexpr std::size_t kMostWholeDigits = 9;
 constexpr std::size_t kMostFractionDigits = 9;
 
-std::int64_t Digits(const std::string& text)
-{
+std::int64_t Digits(const std::string& text) {
     std::int64_t value = 0;
     for (const char digit : text) {
         value = value * 10 + (digit - '0');
@@ -21,8 +20,7 @@ std::int64_t Digits(const std::string& text)
 
 }  // namespace
 
-std::optional<ClockTime> ClockTime::Parse(std::string_view text)
-{
+std::optional<ClockTime> ClockTime::Parse(std::string_view text) {
     static const std::regex seconds(R"(([0-9]+)(?:\.([0-9]+))?)");
     static const std::regex clock(R"(([0-9]{2}):([0-5][0-9]):([0-5][0-9])(?:\.([0-9]{1,3}))?)");
     const std::string input(text);

@@ -43,28 +43,26 @@ constexpr std::int32_t kFieldTypeLowerFirst = 2;
 
 using exportjob::ContainerSize;
 
-ContainerSize SizeOf(Container container)
-{
+ContainerSize SizeOf(Container container) {
     switch (container) {
-    case Container::Full:
-        return exportjob::kFullContainer;
-    case Container::Scope:
-        return exportjob::kScopeContainer;
-    case Container::Flat:
-        break;
+        case Container::Full:
+            return exportjob::kFullContainer;
+        case Container::Scope:
+            return exportjob::kScopeContainer;
+        case Container::Flat:
+            break;
     }
     return exportjob::kFlatContainer;
 }
 
-const char* NameOf(Sound sound)
-{
+const char* NameOf(Sound sound) {
     switch (sound) {
-    case Sound::Stereo:
-        return "stereo";
-    case Sound::Surround51:
-        return "5.1";
-    case Sound::None:
-        break;
+        case Sound::Stereo:
+            return "stereo";
+        case Sound::Surround51:
+            return "5.1";
+        case Sound::None:
+            break;
     }
     return "no sound";
 }
@@ -73,8 +71,7 @@ int ChannelCount(Sound sound) { return sound == Sound::Surround51 ? 6 : 2; }
 
 // Where the pictures end: after their last whole frame at the stream's rate, where it is known (an
 // end rounded to the container's time base can fall short of the last frame).
-std::optional<HostTime> PicturesEnd(const media::StreamDecoder& decoder, HostTime ticksPerSecond)
-{
+std::optional<HostTime> PicturesEnd(const media::StreamDecoder& decoder, HostTime ticksPerSecond) {
     if (const auto count = decoder.FrameCount()) {
         const media::TimeBase rate = decoder.FrameRate();
         return media::Rescale(*count, {rate.den, rate.num}, {1, ticksPerSecond});
@@ -85,8 +82,7 @@ std::optional<HostTime> PicturesEnd(const media::StreamDecoder& decoder, HostTim
     return std::nullopt;
 }
 
-void CheckWritable(const std::filesystem::path& directory)
-{
+void CheckWritable(const std::filesystem::path& directory) {
     std::string probe = (directory / ".vantrel-dcp-XXXXXX").string();
     const int descriptor = mkstemp(probe.data());
     if (descriptor < 0) {
@@ -97,8 +93,7 @@ void CheckWritable(const std::filesystem::path& directory)
 }
 
 // The package directory: an existing directory we can write in, or a new one in such a directory.
-std::filesystem::path CheckOutput(const std::filesystem::path& requested)
-{
+std::filesystem::path CheckOutput(const std::filesystem::path& requested) {
     if (requested.empty()) {
         throw CliError("the output path is empty");
     }
@@ -139,8 +134,7 @@ std::filesystem::path CheckOutput(const std::filesystem::path& requested)
     return path;
 }
 
-std::string TimeText(const std::optional<ClockTime>& time)
-{
+std::string TimeText(const std::optional<ClockTime>& time) {
     return time ? std::to_string(time->value) + "/" + std::to_string(time->perSecond) : std::string("-");
 }
 
@@ -150,14 +144,12 @@ public:
         : _request(request),
           _output(CheckOutput(request.output)),
           _ticksPerSecond(_host.Clock().TicksPerSecond()),
-          _ticksPerFrame(_ticksPerSecond / request.frameRate)
-    {
+          _ticksPerFrame(_ticksPerSecond / request.frameRate) {
         _host.SetLanguage(request.language);
         _host.Log().SetEnabled(false);  // a long export need not keep every suite call
     }
 
-    int Run()
-    {
+    int Run() {
         OpenSources();
         ChooseRange();
         if (_request.part) {
@@ -187,15 +179,13 @@ public:
     }
 
 private:
-    std::string InputName() const
-    {
+    std::string InputName() const {
         return _request.input.empty() ? std::string("the demonstration sequence") : _request.input.string();
     }
 
     std::string Time(HostTime ticks) const { return media::FormatTime(ticks, {1, _ticksPerSecond}); }
 
-    void OpenSources()
-    {
+    void OpenSources() {
         _video = _request.video;
         if (_request.input.empty()) {
             // The host's own moving pattern and tones, as long as asked.
@@ -271,8 +261,7 @@ private:
         }
     }
 
-    void ChooseRange()
-    {
+    void ChooseRange() {
         const HostTime frame = _ticksPerFrame;
         HostTime start = _request.start ? _request.start->In({1, _ticksPerSecond}) : 0;
         start = frame * (start / frame);  // picture and sound begin on the same frame
@@ -322,8 +311,7 @@ private:
         }
     }
 
-    std::string InputSize() const
-    {
+    std::string InputSize() const {
         std::error_code error;
         const auto size = std::filesystem::file_size(_request.input, error);
         return error ? std::string("-") : std::to_string(size);
@@ -331,8 +319,7 @@ private:
 
     // The part's package goes into its own folder of the farm's directory, made afresh: what an
     // earlier, failed run of the same part left there is removed with its settings file.
-    void PreparePart()
-    {
+    void PreparePart() {
         std::error_code error;
         std::filesystem::create_directory(_output, error);
         if (error) {
@@ -347,23 +334,20 @@ private:
         }
     }
 
-    void Require(host_api::HostResult result, const char* what) const
-    {
+    void Require(host_api::HostResult result, const char* what) const {
         if (result != host_api::kResultOk) {
             throw CliError(_plugin->Path().string() + ": " + what + " answered " + std::to_string(result));
         }
     }
 
     // The dialog's changes, each followed by the parameter-changed selector as a host sends it.
-    bool Change(ExporterSession& session, const char* id)
-    {
+    bool Change(ExporterSession& session, const char* id) {
         const ParamChangedAnswer answer = session.ParamChanged(id);
         Require(answer.result, "the parameter change");
         return answer.rebuildAll;
     }
 
-    void Configure(ExporterSession& session)
-    {
+    void Configure(ExporterSession& session) {
         Require(session.Startup().result, "start-up");
         Require(session.BeginInstance(), "begin instance");
         Require(session.GenerateDefaultParams(), "building the default parameters");
@@ -376,8 +360,9 @@ private:
             _host.Params().SetTicks(exportjob::paramid::VideoFps, _ticksPerFrame);
             rebuild |= Change(session, exportjob::paramid::VideoFps);
             if (_sound != Sound::None) {
-                _host.Params().SetInt(exportjob::paramid::AudioNumChannels,
-                                      _sound == Sound::Surround51 ? host_api::kChannelType51 : host_api::kChannelTypeStereo);
+                _host.Params().SetInt(exportjob::paramid::AudioNumChannels, _sound == Sound::Surround51
+                                                                                ? host_api::kChannelType51
+                                                                                : host_api::kChannelTypeStereo);
                 rebuild |= Change(session, exportjob::paramid::AudioNumChannels);
             }
         } catch (const std::out_of_range& error) {
@@ -394,8 +379,7 @@ private:
 
     // Takes the package directory for this export: locked, and empty of any package before (with
     // --overwrite, the previous package's files removed).
-    std::unique_ptr<PackageDirectoryLock> TakeOutput()
-    {
+    std::unique_ptr<PackageDirectoryLock> TakeOutput() {
         auto lock = std::make_unique<PackageDirectoryLock>(_output);
         const PreviousPackage previous(_output);
         if (!previous.Found()) {
@@ -422,8 +406,7 @@ private:
         return lock;
     }
 
-    void PrintSummary() const
-    {
+    void PrintSummary() const {
         std::printf("Exporting %s, %s to %s (%lld frames) into %s\n", Printable(InputName()).c_str(),
                     Time(_start).c_str(), Time(_end).c_str(), static_cast<long long>(_frameCount),
                     Printable(_output.string()).c_str());
@@ -442,8 +425,7 @@ private:
         std::fflush(stdout);
     }
 
-    int Export(ExporterSession& session)
-    {
+    int Export(ExporterSession& session) {
         const bool audio = _sound != Sound::None;
         const std::unique_ptr<PackageDirectoryLock> lock = TakeOutput();
         ExportRollback rollback(_output);
@@ -487,8 +469,7 @@ private:
         return kExitOk;
     }
 
-    std::int64_t FramesRendered()
-    {
+    std::int64_t FramesRendered() {
         const auto& requests = _host.Video().Requests();
         return std::count_if(requests.begin(), requests.end(),
                              [](const RenderRequest& request) { return request.result == host_api::kResultOk; });
@@ -496,8 +477,7 @@ private:
 
     // The cause of a failed export: what our sources ran into, else what the host ran into, else
     // the plug-in's result (the plug-in has said why on standard error).
-    std::string FailureReason(host_api::HostResult result)
-    {
+    std::string FailureReason(host_api::HostResult result) {
         if (_frames && _frames->Failure()) {
             return *_frames->Failure();
         }
@@ -534,7 +514,7 @@ private:
         std::string bitrate;
     };
     Summary _summary;
-    PartSettings _settings;               // a part's, written once its package is complete
+    PartSettings _settings;  // a part's, written once its package is complete
     std::filesystem::path _settingsFile;
 };
 
@@ -544,37 +524,34 @@ int RunExport(const ExportRequest& request) { return ExportCommand(request).Run(
 
 const char* ProgramVersion() { return base::kVersionText; }
 
-const char* ContainerName(Container container)
-{
+const char* ContainerName(Container container) {
     switch (container) {
-    case Container::Full:
-        return "full";
-    case Container::Scope:
-        return "scope";
-    case Container::Flat:
-        break;
+        case Container::Full:
+            return "full";
+        case Container::Scope:
+            return "scope";
+        case Container::Flat:
+            break;
     }
     return "flat";
 }
 
-const char* SoundName(std::optional<Sound> sound)
-{
+const char* SoundName(std::optional<Sound> sound) {
     if (!sound) {
         return "auto";
     }
     switch (*sound) {
-    case Sound::Stereo:
-        return "stereo";
-    case Sound::Surround51:
-        return "5.1";
-    case Sound::None:
-        break;
+        case Sound::Stereo:
+            return "stereo";
+        case Sound::Surround51:
+            return "5.1";
+        case Sound::None:
+            break;
     }
     return "none";
 }
 
-PartSettings RequestSettings(const ExportRequest& request, std::int64_t parts)
-{
+PartSettings RequestSettings(const ExportRequest& request, std::int64_t parts) {
     PartSettings settings;
     settings.Set("version", ProgramVersion());
     settings.Set("input", request.input.empty() ? std::string("-")

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "host/cli/ClockTime.h"
-#include "host/media/MediaTime.h"
 #include "host/cli/PartSettings.h"
 #include "host/cli/PartSpec.h"
+#include "host/media/MediaTime.h"
 
 namespace vantrel::hosting::cli {
 
@@ -30,9 +30,9 @@ struct ExportRequest {
     std::optional<Sound> sound;  // no value: chosen from the input's channels
     bool video = true;
     std::optional<ClockTime> start;
-    std::optional<ClockTime> duration;  // no value: to the end of the input
+    std::optional<ClockTime> duration;            // no value: to the end of the input
     std::optional<media::TimeBase> sequenceRate;  // images per second of a sequence; no value: frameRate
-    bool overwrite = false;  // replace a package already in the output directory
+    bool overwrite = false;                       // replace a package already in the output directory
     std::string language;
     std::filesystem::path plugin;
     std::int64_t demoSeconds = 10;  // the length of the demonstration sequence

@@ -24,8 +24,7 @@ constexpr const char* kPartsScript = "farm-parts.sh";
 constexpr const char* kMergeScript = "farm-merge.sh";
 constexpr const char* kLogFolder = "logs";
 
-std::string CommandLine(const std::vector<std::string>& words)
-{
+std::string CommandLine(const std::vector<std::string>& words) {
     std::string line;
     for (const std::string& word : words) {
         line += (line.empty() ? "" : " ") + QuoteShellWord(word);
@@ -34,8 +33,7 @@ std::string CommandLine(const std::vector<std::string>& words)
 }
 
 // The output directory every node writes in: made when missing, and written in once to be sure.
-void PrepareOutput(const fs::path& directory)
-{
+void PrepareOutput(const fs::path& directory) {
     std::error_code error;
     fs::create_directories(directory / kLogFolder, error);
     const fs::path probe = directory / (".vantrel-dcp-probe-" + std::to_string(getpid()));
@@ -49,8 +47,7 @@ void PrepareOutput(const fs::path& directory)
     fs::remove(probe, error);
 }
 
-void WriteScript(const fs::path& file, const std::string& text)
-{
+void WriteScript(const fs::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
@@ -62,8 +59,7 @@ void WriteScript(const fs::path& file, const std::string& text)
 }
 
 // The job id sbatch --parsable prints: "id" or "id;cluster".
-std::string JobId(const SubprocessResult& result, const std::vector<std::string>& command)
-{
+std::string JobId(const SubprocessResult& result, const std::vector<std::string>& command) {
     std::string id = result.out.substr(0, result.out.find_first_of(";\n"));
     if (result.status != 0 || id.empty() || id.find_first_not_of("0123456789") != std::string::npos) {
         std::string err = result.err;
@@ -79,8 +75,7 @@ std::string JobId(const SubprocessResult& result, const std::vector<std::string>
 class Farm {
 public:
     Farm(const FarmRequest& request, std::FILE* out)
-        : _request(request), _out(out), _directory(fs::absolute(request.request.output).lexically_normal())
-    {
+        : _request(request), _out(out), _directory(fs::absolute(request.request.output).lexically_normal()) {
         if (!_directory.has_filename() && _directory.has_parent_path()) {
             _directory = _directory.parent_path();
         }
@@ -90,8 +85,7 @@ public:
         _userOptions = SplitShellWords(request.sbatchOptions);
     }
 
-    int Run()
-    {
+    int Run() {
         PrepareOutput(_directory);
         if (fs::exists(_directory / "ASSETMAP")) {
             std::fprintf(_out, "Nothing to submit: %s already holds the merged package\n", _directory.string().c_str());
@@ -105,7 +99,8 @@ public:
         WriteScript(_directory / kMergeScript, mergeScript);
 
         const std::string log = (_directory / kLogFolder).string();
-        std::vector<std::string> partsCommand{"sbatch", "--parsable", "--output=" + log + "/part-%a-of-" + Count() + ".log"};
+        std::vector<std::string> partsCommand{"sbatch", "--parsable",
+                                              "--output=" + log + "/part-%a-of-" + Count() + ".log"};
         partsCommand.insert(partsCommand.end(), _userOptions.begin(), _userOptions.end());
         partsCommand.push_back((_directory / kPartsScript).string());
         std::vector<std::string> mergeCommand{"sbatch", "--parsable", "--output=" + log + "/merge.log"};
@@ -133,10 +128,11 @@ public:
                          _directory.string().c_str(), mergeJob.c_str());
             std::fprintf(_out, "Follow it with: squeue -j %s\n", mergeJob.c_str());
         } else {
-            std::fprintf(_out, "Submitted %zu of %s parts (%s) as job array %s, and the merge as job %s once they all succeed\n",
-                         pending.size(), Count().c_str(), ArraySpec(pending).c_str(), partsJob.c_str(), mergeJob.c_str());
-            std::fprintf(_out, "Follow them with: squeue -j %s,%s   (logs in %s)\n", partsJob.c_str(),
-                         mergeJob.c_str(), log.c_str());
+            std::fprintf(
+                _out, "Submitted %zu of %s parts (%s) as job array %s, and the merge as job %s once they all succeed\n",
+                pending.size(), Count().c_str(), ArraySpec(pending).c_str(), partsJob.c_str(), mergeJob.c_str());
+            std::fprintf(_out, "Follow them with: squeue -j %s,%s   (logs in %s)\n", partsJob.c_str(), mergeJob.c_str(),
+                         log.c_str());
         }
         std::fflush(_out);
         return kExitOk;
@@ -146,8 +142,7 @@ private:
     std::string Count() const { return std::to_string(_request.parts); }
 
     // Parts of a farm export in another number of parts would be merged with none of these.
-    void RefuseOtherFarms() const
-    {
+    void RefuseOtherFarms() const {
         for (const auto& entry : fs::directory_iterator(_directory)) {
             PartSpec part;
             if (entry.is_directory() && ParsePartDirectoryName(entry.path().filename().string(), part) &&
@@ -160,8 +155,7 @@ private:
     }
 
     // The parts without a complete package made with these settings: all of them the first time.
-    std::vector<std::int64_t> PendingParts() const
-    {
+    std::vector<std::int64_t> PendingParts() const {
         const PartSettings wanted = RequestSettings(_request.request, _request.parts);
         std::vector<std::int64_t> pending;
         for (std::int64_t index = 0; index < _request.parts; ++index) {
@@ -170,7 +164,8 @@ private:
             bool complete = fs::exists(settingsFile) && fs::exists(_directory / part.DirectoryName() / "ASSETMAP");
             if (complete) {
                 try {
-                    complete = wanted.DifferencesIn(PartSettings::Read(settingsFile), PartSettings::RequestKeys()).empty();
+                    complete =
+                        wanted.DifferencesIn(PartSettings::Read(settingsFile), PartSettings::RequestKeys()).empty();
                 } catch (const CliError&) {
                     complete = false;
                 }
@@ -182,8 +177,7 @@ private:
         return pending;
     }
 
-    std::string PartsScript(const std::vector<std::int64_t>& pending) const
-    {
+    std::string PartsScript(const std::vector<std::int64_t>& pending) const {
         std::vector<std::string> command{_request.program.string(), "export",
                                          fs::absolute(_request.request.input).lexically_normal().string(), "-o",
                                          _directory.string()};
@@ -193,16 +187,19 @@ private:
         return "#!/bin/sh\n"
                "# One part of a farm export per array task; every part writes into the same directory.\n"
                "#SBATCH --job-name=vantrel-dcp-parts\n"
-               "#SBATCH --array=" + (pending.empty() ? std::string("0") : ArraySpec(pending)) + "\n"
-               "exec " + CommandLine(command) + "\n";
+               "#SBATCH --array=" +
+               (pending.empty() ? std::string("0") : ArraySpec(pending)) +
+               "\n"
+               "exec " +
+               CommandLine(command) + "\n";
     }
 
-    std::string MergeScript() const
-    {
+    std::string MergeScript() const {
         return "#!/bin/sh\n"
                "# Joins the parts into one package once every part succeeded.\n"
                "#SBATCH --job-name=vantrel-dcp-merge\n"
-               "exec " + CommandLine({_request.program.string(), "merge", _directory.string()}) + "\n";
+               "exec " +
+               CommandLine({_request.program.string(), "merge", _directory.string()}) + "\n";
     }
 
     const FarmRequest& _request;
@@ -213,8 +210,7 @@ private:
 
 }  // namespace
 
-std::string ArraySpec(const std::vector<std::int64_t>& parts)
-{
+std::string ArraySpec(const std::vector<std::int64_t>& parts) {
     std::string spec;
     for (std::size_t i = 0; i < parts.size();) {
         std::size_t last = i;

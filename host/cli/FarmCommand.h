@@ -15,8 +15,8 @@ struct FarmRequest {
     ExportRequest request;                   ///< what every part exports, into request.output
     std::vector<std::string> exportOptions;  ///< the export options as given, passed on to every part
     std::int64_t parts = 1;
-    std::string sbatchOptions;  ///< more sbatch options for both jobs, split into words as a shell would
-    bool dryRun = false;        ///< print the scripts and the sbatch commands instead of submitting
+    std::string sbatchOptions;      ///< more sbatch options for both jobs, split into words as a shell would
+    bool dryRun = false;            ///< print the scripts and the sbatch commands instead of submitting
     std::filesystem::path program;  ///< the vantrel-dcp the nodes run (this one: the same path everywhere)
 };
 

@@ -12,8 +12,7 @@ void OnInterrupt(int) { interrupted = 1; }
 
 }  // namespace
 
-void CatchInterrupt()
-{
+void CatchInterrupt() {
     struct sigaction action = {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);

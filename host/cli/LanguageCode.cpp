@@ -11,14 +11,12 @@ bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
 }  // namespace
 
-bool IsLanguageCode(std::string_view code)
-{
+bool IsLanguageCode(std::string_view code) {
     return code.size() == 5 && IsLower(code[0]) && IsLower(code[1]) && code[2] == '_' && IsUpper(code[3]) &&
            IsUpper(code[4]);
 }
 
-std::string LanguageFromEnvironment()
-{
+std::string LanguageFromEnvironment() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
         if (value == nullptr || *value == '\0') {

@@ -26,8 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Join(const std::vector<std::string>& items, const char* separator = ", ")
-{
+std::string Join(const std::vector<std::string>& items, const char* separator = ", ") {
     std::string text;
     for (const std::string& item : items) {
         text += (text.empty() ? "" : separator) + item;
@@ -41,8 +40,7 @@ struct PartTracks {
     std::optional<fs::path> sound;
 };
 
-PartTracks FindTracks(const fs::path& partDirectory)
-{
+PartTracks FindTracks(const fs::path& partDirectory) {
     PartTracks tracks;
     for (const auto& entry : fs::directory_iterator(partDirectory)) {
         const std::string name = entry.path().filename().string();
@@ -65,8 +63,7 @@ PartTracks FindTracks(const fs::path& partDirectory)
 class MergedFiles {
 public:
     explicit MergedFiles(fs::path directory) : _directory(std::move(directory)) {}
-    ~MergedFiles()
-    {
+    ~MergedFiles() {
         if (_kept) {
             return;
         }
@@ -86,8 +83,7 @@ public:
     MergedFiles(const MergedFiles&) = delete;
     MergedFiles& operator=(const MergedFiles&) = delete;
 
-    fs::path Add(const std::wstring& name)
-    {
+    fs::path Add(const std::wstring& name) {
         _files.push_back(_directory / base::Utf8FromWide(name));
         return _files.back();
     }
@@ -103,8 +99,7 @@ class Merge {
 public:
     Merge(fs::path directory, std::FILE* out) : _directory(std::move(directory)), _out(out) {}
 
-    int Run()
-    {
+    int Run() {
         CheckDirectory();
         FindParts();
         CheckParts();
@@ -142,8 +137,7 @@ public:
     }
 
 private:
-    void CheckDirectory()
-    {
+    void CheckDirectory() {
         if (!fs::is_directory(_directory)) {
             throw CliError(_directory.string() + " is not a directory");
         }
@@ -153,8 +147,7 @@ private:
     }
 
     // The parts by their folders and settings files; every part of one count must be there.
-    void FindParts()
-    {
+    void FindParts() {
         std::set<std::int64_t> counts;
         for (const auto& entry : fs::directory_iterator(_directory)) {
             std::string name = entry.path().filename().string();
@@ -180,8 +173,7 @@ private:
         _count = *counts.begin();
     }
 
-    void CheckParts()
-    {
+    void CheckParts() {
         std::vector<std::string> missing;
         std::vector<std::string> incomplete;
         std::vector<std::string> mismatched;
@@ -210,8 +202,8 @@ private:
             std::fflush(_out);
             const verify::VerificationResult result = verify::PackageVerifier(folder).Verify();
             if (result.HasErrors()) {
-                incomplete.push_back(part.DirectoryName() + " (" + std::to_string(result.Count(verify::Severity::Error)) +
-                                     " verification errors)");
+                incomplete.push_back(part.DirectoryName() + " (" +
+                                     std::to_string(result.Count(verify::Severity::Error)) + " verification errors)");
                 continue;
             }
             const PartTracks tracks = FindTracks(folder);
@@ -242,8 +234,7 @@ private:
         _frames = std::stoll(first->Get("frames"));
     }
 
-    packaging::PictureTrackInfo JoinPictures(MergedFiles& merged, packaging::PackageInfo& package)
-    {
+    packaging::PictureTrackInfo JoinPictures(MergedFiles& merged, packaging::PackageInfo& package) {
         std::vector<std::unique_ptr<mxf::MxfReader>> readers;
         for (const PartTracks& tracks : _tracks) {
             readers.push_back(std::make_unique<mxf::MxfReader>(tracks.picture->string()));
@@ -268,8 +259,9 @@ private:
         parameters.assetId = info.assetId;
         mxf::J2kTrackFileWriter writer(merged.Add(name).string(), parameters);
         for (const auto& reader : readers) {
-            CheckSame(*reader, first, reader->Description().picture.storedWidth == first.picture.storedWidth &&
-                                          reader->Description().picture.storedHeight == first.picture.storedHeight);
+            CheckSame(*reader, first,
+                      reader->Description().picture.storedWidth == first.picture.storedWidth &&
+                          reader->Description().picture.storedHeight == first.picture.storedHeight);
             CopyFrames(*reader, [&writer](std::span<const std::uint8_t> value) {
                 writer.WriteFrame(value.data(), value.size());
             });
@@ -283,8 +275,7 @@ private:
         return info;
     }
 
-    packaging::SoundTrackInfo JoinSound(MergedFiles& merged, packaging::PackageInfo& package)
-    {
+    packaging::SoundTrackInfo JoinSound(MergedFiles& merged, packaging::PackageInfo& package) {
         std::vector<std::unique_ptr<mxf::MxfReader>> readers;
         for (const PartTracks& tracks : _tracks) {
             readers.push_back(std::make_unique<mxf::MxfReader>(tracks.sound->string()));
@@ -315,9 +306,9 @@ private:
         mxf::PcmTrackFileWriter writer(merged.Add(name).string(), parameters);
         for (const auto& reader : readers) {
             const mxf::SoundEssence& sound = reader->Description().sound;
-            CheckSame(*reader, first, sound.channelCount == first.sound.channelCount &&
-                                          sound.blockAlign == first.sound.blockAlign &&
-                                          sound.audioSamplingRate == first.sound.audioSamplingRate);
+            CheckSame(*reader, first,
+                      sound.channelCount == first.sound.channelCount && sound.blockAlign == first.sound.blockAlign &&
+                          sound.audioSamplingRate == first.sound.audioSamplingRate);
             CopyFrames(*reader, [&writer](std::span<const std::uint8_t> value) {
                 writer.WriteFrame(value.data(), value.size());
             });
@@ -330,8 +321,7 @@ private:
         return info;
     }
 
-    static void CheckSame(const mxf::MxfReader& reader, const mxf::TrackFileDescription& first, bool sameEssence)
-    {
+    static void CheckSame(const mxf::MxfReader& reader, const mxf::TrackFileDescription& first, bool sameEssence) {
         if (reader.Description().editRate != first.editRate || !sameEssence) {
             throw CliError(reader.Path() + " holds other essence than the first part's track file");
         }
@@ -339,8 +329,7 @@ private:
 
     // Every frame of one track file in order, read in one pass.
     template <class Write>
-    static void CopyFrames(const mxf::MxfReader& reader, Write&& write)
-    {
+    static void CopyFrames(const mxf::MxfReader& reader, Write&& write) {
         std::int64_t expected = 0;
         const std::optional<mxf::MxfFormatError> fault = reader.ReadSequentially(
             [](const std::uint8_t*, std::size_t) {},
@@ -361,16 +350,14 @@ private:
         }
     }
 
-    void CheckDuration(const char* what, std::int64_t written) const
-    {
+    void CheckDuration(const char* what, std::int64_t written) const {
         if (written != _frames) {
             throw CliError("the parts hold " + std::to_string(written) + " " + what + " frames, and the range " +
                            std::to_string(_frames));
         }
     }
 
-    void RemoveParts() const
-    {
+    void RemoveParts() const {
         for (std::int64_t index = 0; index < _count; ++index) {
             const PartSpec part{index, _count};
             std::error_code error;
@@ -392,8 +379,7 @@ private:
 
 }  // namespace
 
-int RunMerge(const std::filesystem::path& directory, std::FILE* out)
-{
+int RunMerge(const std::filesystem::path& directory, std::FILE* out) {
     fs::path path = fs::absolute(directory).lexically_normal();
     if (!path.has_filename() && path.has_parent_path()) {
         path = path.parent_path();  // "out/" names "out"

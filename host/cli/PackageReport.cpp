@@ -10,8 +10,7 @@
 
 namespace vantrel::hosting::cli {
 
-void PrintPackageReport(std::FILE* out, const PackageContents& contents)
-{
+void PrintPackageReport(std::FILE* out, const PackageContents& contents) {
     std::vector<std::filesystem::directory_entry> files;
     for (const auto& entry : std::filesystem::directory_iterator(contents.directory)) {
         if (entry.is_regular_file() && entry.path().filename() != PackageDirectoryLock::kFileName) {

@@ -16,27 +16,23 @@ constexpr const char* kFirstLine = "vantrel-dcp part settings";
 
 }  // namespace
 
-const std::vector<std::string>& PartSettings::PartKeys()
-{
+const std::vector<std::string>& PartSettings::PartKeys() {
     static const std::vector<std::string> keys{"part", "part-first-frame", "part-frames"};
     return keys;
 }
 
-const std::vector<std::string>& PartSettings::RequestKeys()
-{
-    static const std::vector<std::string> keys{"version", "input",     "start", "duration", "frame-rate",
+const std::vector<std::string>& PartSettings::RequestKeys() {
+    static const std::vector<std::string> keys{"version",   "input", "start", "duration", "frame-rate",
                                                "container", "sound", "video", "parts"};
     return keys;
 }
 
-std::string PartSettings::Get(const std::string& key) const
-{
+std::string PartSettings::Get(const std::string& key) const {
     const auto found = _values.find(key);
     return found == _values.end() ? std::string() : found->second;
 }
 
-void PartSettings::Write(const std::filesystem::path& file) const
-{
+void PartSettings::Write(const std::filesystem::path& file) const {
     const std::filesystem::path temporary = file.string() + ".partial";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -56,8 +52,7 @@ void PartSettings::Write(const std::filesystem::path& file) const
     }
 }
 
-PartSettings PartSettings::Read(const std::filesystem::path& file)
-{
+PartSettings PartSettings::Read(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::string line;
     if (!in || !std::getline(in, line) || line != kFirstLine) {
@@ -75,8 +70,7 @@ PartSettings PartSettings::Read(const std::filesystem::path& file)
 }
 
 std::vector<std::string> PartSettings::Differences(const PartSettings& other,
-                                                   const std::vector<std::string>& ignored) const
-{
+                                                   const std::vector<std::string>& ignored) const {
     std::set<std::string> keys;
     for (const auto& entry : _values) {
         keys.insert(entry.first);
@@ -92,8 +86,7 @@ std::vector<std::string> PartSettings::Differences(const PartSettings& other,
 }
 
 std::vector<std::string> PartSettings::DifferencesIn(const PartSettings& other,
-                                                     const std::vector<std::string>& keys) const
-{
+                                                     const std::vector<std::string>& keys) const {
     std::vector<std::string> differing;
     std::copy_if(keys.begin(), keys.end(), std::back_inserter(differing),
                  [&](const std::string& key) { return Get(key) != other.Get(key); });

@@ -11,10 +11,10 @@ namespace vantrel::hosting::cli {
 namespace {
 
 // A whole decimal number, digits only.
-std::optional<std::int64_t> Number(std::string_view text)
-{
+std::optional<std::int64_t> Number(std::string_view text) {
     std::int64_t value = 0;
-    if (text.empty() || text.size() > 12 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (text.empty() || text.size() > 12 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -23,15 +23,11 @@ std::optional<std::int64_t> Number(std::string_view text)
 
 }  // namespace
 
-std::string PartSpec::DirectoryName() const
-{
-    return "part-" + std::to_string(index) + "-of-" + std::to_string(count);
-}
+std::string PartSpec::DirectoryName() const { return "part-" + std::to_string(index) + "-of-" + std::to_string(count); }
 
 std::string PartSpec::SettingsFileName() const { return DirectoryName() + ".txt"; }
 
-PartSpec ParsePartSpec(const std::string& text, const EnvironmentLookup& environment)
-{
+PartSpec ParsePartSpec(const std::string& text, const EnvironmentLookup& environment) {
     const std::size_t slash = text.find('/');
     const std::optional<std::int64_t> count =
         slash == std::string::npos ? std::nullopt : Number(std::string_view(text).substr(slash + 1));
@@ -65,8 +61,7 @@ PartSpec ParsePartSpec(const std::string& text, const EnvironmentLookup& environ
     return {*index, *count};
 }
 
-bool ParsePartDirectoryName(const std::string& name, PartSpec& part)
-{
+bool ParsePartDirectoryName(const std::string& name, PartSpec& part) {
     constexpr std::string_view prefix = "part-";
     constexpr std::string_view middle = "-of-";
     if (!name.starts_with(prefix)) {
@@ -85,8 +80,7 @@ bool ParsePartDirectoryName(const std::string& name, PartSpec& part)
     return part.DirectoryName() == name;  // no leading zeros
 }
 
-FrameRun PartFrames(std::int64_t frameCount, const PartSpec& part)
-{
+FrameRun PartFrames(std::int64_t frameCount, const PartSpec& part) {
     if (frameCount < part.count) {
         throw CliError("the range holds " + std::to_string(frameCount) + " frames, fewer than the " +
                        std::to_string(part.count) + " parts asked for");

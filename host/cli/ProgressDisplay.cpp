@@ -10,8 +10,7 @@ namespace {
 constexpr int kBarWidth = 30;
 constexpr auto kPlainLineInterval = std::chrono::seconds(5);
 
-std::string Duration(double seconds)
-{
+std::string Duration(double seconds) {
     const long long whole = static_cast<long long>(seconds + 0.5);
     char text[32];
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
@@ -25,12 +24,9 @@ ProgressDisplay::ProgressDisplay(std::FILE* out, bool terminal, std::int64_t tot
       _terminal(terminal),
       _totalFrames(std::max<std::int64_t>(totalFrames, 1)),
       _started(std::chrono::steady_clock::now()),
-      _lastLine(_started)
-{
-}
+      _lastLine(_started) {}
 
-void ProgressDisplay::Update(std::int64_t framesDone)
-{
+void ProgressDisplay::Update(std::int64_t framesDone) {
     const auto now = std::chrono::steady_clock::now();
     const bool last = framesDone >= _totalFrames;
     if (!_terminal && !last && now - _lastLine < kPlainLineInterval) {
@@ -40,8 +36,7 @@ void ProgressDisplay::Update(std::int64_t framesDone)
     Print(framesDone, std::chrono::duration<double>(now - _started).count());
 }
 
-void ProgressDisplay::Print(std::int64_t framesDone, double seconds)
-{
+void ProgressDisplay::Print(std::int64_t framesDone, double seconds) {
     const double fraction = std::clamp(double(framesDone) / double(_totalFrames), 0.0, 1.0);
     const double rate = seconds > 0 ? framesDone / seconds : 0.0;
     const std::string left = rate > 0 ? Duration(double(_totalFrames - framesDone) / rate) : "--:--:--";
@@ -60,8 +55,7 @@ void ProgressDisplay::Print(std::int64_t framesDone, double seconds)
     std::fflush(_out);
 }
 
-void ProgressDisplay::Finish()
-{
+void ProgressDisplay::Finish() {
     if (_lineOpen) {
         std::fputc('\n', _out);
         std::fflush(_out);

@@ -13,48 +13,45 @@
 namespace vantrel::hosting::cli {
 namespace {
 
-bool SameValue(host_api::ParamType type, const host_api::ValueCell& a, const host_api::ValueCell& b)
-{
+bool SameValue(host_api::ParamType type, const host_api::ValueCell& a, const host_api::ValueCell& b) {
     switch (type) {
-    case host_api::ParamType::Integer:
-        return a.intValue == b.intValue;
-    case host_api::ParamType::Floating:
-        return a.floatValue == b.floatValue;
-    case host_api::ParamType::FrameDuration:
-        return a.timeValue == b.timeValue;
-    case host_api::ParamType::Pair:
-        return a.pair.first == b.pair.first && a.pair.second == b.pair.second;
-    case host_api::ParamType::Button:
-        break;
+        case host_api::ParamType::Integer:
+            return a.intValue == b.intValue;
+        case host_api::ParamType::Floating:
+            return a.floatValue == b.floatValue;
+        case host_api::ParamType::FrameDuration:
+            return a.timeValue == b.timeValue;
+        case host_api::ParamType::Pair:
+            return a.pair.first == b.pair.first && a.pair.second == b.pair.second;
+        case host_api::ParamType::Button:
+            break;
     }
     return false;
 }
 
-std::string RawValue(host_api::ParamType type, const host_api::ValueCell& cell)
-{
+std::string RawValue(host_api::ParamType type, const host_api::ValueCell& cell) {
     char text[64] = "";
     switch (type) {
-    case host_api::ParamType::Integer:
-        std::snprintf(text, sizeof text, "%d", cell.intValue);
-        break;
-    case host_api::ParamType::Floating:
-        std::snprintf(text, sizeof text, "%g", cell.floatValue);
-        break;
-    case host_api::ParamType::FrameDuration:
-        std::snprintf(text, sizeof text, "%lld ticks", static_cast<long long>(cell.timeValue));
-        break;
-    case host_api::ParamType::Pair:
-        std::snprintf(text, sizeof text, "(%d, %d)", cell.pair.first, cell.pair.second);
-        break;
-    case host_api::ParamType::Button:
-        break;
+        case host_api::ParamType::Integer:
+            std::snprintf(text, sizeof text, "%d", cell.intValue);
+            break;
+        case host_api::ParamType::Floating:
+            std::snprintf(text, sizeof text, "%g", cell.floatValue);
+            break;
+        case host_api::ParamType::FrameDuration:
+            std::snprintf(text, sizeof text, "%lld ticks", static_cast<long long>(cell.timeValue));
+            break;
+        case host_api::ParamType::Pair:
+            std::snprintf(text, sizeof text, "(%d, %d)", cell.pair.first, cell.pair.second);
+            break;
+        case host_api::ParamType::Button:
+            break;
     }
     return text;
 }
 
 // A value as the dialog shows it: its label in the value list, else the value itself.
-std::string Shown(const ExportParam& param, const host_api::ValueCell& cell)
-{
+std::string Shown(const ExportParam& param, const host_api::ValueCell& cell) {
     for (const ListEntry& entry : param.list) {
         if (SameValue(param.type, entry.value, cell)) {
             return Utf8(entry.label);
@@ -63,8 +60,7 @@ std::string Shown(const ExportParam& param, const host_api::ValueCell& cell)
     return RawValue(param.type, cell);
 }
 
-bool IsZero(const host_api::ValueCell& cell)
-{
+bool IsZero(const host_api::ValueCell& cell) {
     for (const std::uint8_t byte : cell.raw) {
         if (byte != 0) {
             return false;
@@ -73,8 +69,7 @@ bool IsZero(const host_api::ValueCell& cell)
     return true;
 }
 
-void PrintParam(const ExportParam& param, int depth)
-{
+void PrintParam(const ExportParam& param, int depth) {
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
     const std::string name = param.name.empty() ? param.id : Utf8(param.name);
     std::printf("%s%s [%s]", indent.c_str(), name.c_str(), param.id.c_str());
@@ -104,8 +99,7 @@ void PrintParam(const ExportParam& param, int depth)
     }
 }
 
-void PrintGroup(const ParamStore& params, const std::string& id, int depth)
-{
+void PrintGroup(const ParamStore& params, const std::string& id, int depth) {
     for (const ExportParam& param : params.Params()) {
         if (param.parentId == id) {
             PrintParam(param, depth);
@@ -120,8 +114,7 @@ void PrintGroup(const ParamStore& params, const std::string& id, int depth)
     }
 }
 
-void Require(host_api::HostResult result, const std::filesystem::path& plugin, const char* what)
-{
+void Require(host_api::HostResult result, const std::filesystem::path& plugin, const char* what) {
     if (result != host_api::kResultOk) {
         throw CliError(plugin.string() + ": " + what + " answered " + std::to_string(result));
     }
@@ -129,8 +122,7 @@ void Require(host_api::HostResult result, const std::filesystem::path& plugin, c
 
 }  // namespace
 
-int PrintSettings(const std::filesystem::path& pluginPath, const std::string& language)
-{
+int PrintSettings(const std::filesystem::path& pluginPath, const std::string& language) {
     const PluginLibrary plugin(pluginPath);
     Host host;
     host.SetLanguage(language);

@@ -7,8 +7,7 @@
 
 namespace vantrel::hosting::cli {
 
-std::vector<std::string> SplitShellWords(const std::string& text)
-{
+std::vector<std::string> SplitShellWords(const std::string& text) {
     std::vector<std::string> words;
     std::optional<std::string> word;  // no value between words
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -36,7 +35,8 @@ std::vector<std::string> SplitShellWords(const std::string& text)
                 if (text[i] == '"') {
                     break;
                 }
-                if (text[i] == '\\' && i + 1 < text.size() && std::string_view("\"\\$`").find(text[i + 1]) != std::string_view::npos) {
+                if (text[i] == '\\' && i + 1 < text.size() &&
+                    std::string_view("\"\\$`").find(text[i + 1]) != std::string_view::npos) {
                     ++i;
                 }
                 current += text[i];
@@ -56,8 +56,7 @@ std::vector<std::string> SplitShellWords(const std::string& text)
     return words;
 }
 
-std::string QuoteShellWord(const std::string& word)
-{
+std::string QuoteShellWord(const std::string& word) {
     std::string quoted = "'";
     for (const char c : word) {
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);

@@ -21,14 +21,12 @@ namespace {
 // Both ends of a pipe, closed when the object goes.
 class Pipe {
 public:
-    Pipe()
-    {
+    Pipe() {
         if (pipe2(_ends.data(), O_CLOEXEC) != 0) {
             throw CliError(std::string("cannot make a pipe: ") + std::strerror(errno));
         }
     }
-    ~Pipe()
-    {
+    ~Pipe() {
         CloseRead();
         CloseWrite();
     }
@@ -41,8 +39,7 @@ public:
     void CloseWrite() { Close(_ends[1]); }
 
 private:
-    static void Close(int& end)
-    {
+    static void Close(int& end) {
         if (end >= 0) {
             close(end);
             end = -1;
@@ -65,8 +62,7 @@ private:
 
 }  // namespace
 
-SubprocessResult RunSubprocess(const std::vector<std::string>& arguments)
-{
+SubprocessResult RunSubprocess(const std::vector<std::string>& arguments) {
     Pipe out;
     Pipe err;
     SpawnActions actions;

@@ -9,8 +9,7 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void Append(std::string& out, char32_t c)
-{
+void Append(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -32,16 +31,15 @@ bool IsHigh(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
 bool IsLow(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 
 // The length of the well-formed UTF-8 sequence that starts `bytes`, 0 when none does.
-std::size_t SequenceLength(std::string_view bytes)
-{
+std::size_t SequenceLength(std::string_view bytes) {
     const auto byte = [&bytes](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
     const std::uint8_t lead = byte(0);
     if (lead < 0x80) {
         return 1;
     }
     std::size_t length = 0;
-    std::uint8_t low = 0x80;  // the range of the second byte, which rules out overlong forms,
-    std::uint8_t high = 0xBF; // surrogates and values past U+10FFFF
+    std::uint8_t low = 0x80;   // the range of the second byte, which rules out overlong forms,
+    std::uint8_t high = 0xBF;  // surrogates and values past U+10FFFF
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
@@ -68,8 +66,7 @@ std::size_t SequenceLength(std::string_view bytes)
 
 }  // namespace
 
-std::string Utf8(std::u16string_view text)
-{
+std::string Utf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -86,8 +83,7 @@ std::string Utf8(std::u16string_view text)
     return out;
 }
 
-bool IsUtf8(std::string_view bytes)
-{
+bool IsUtf8(std::string_view bytes) {
     while (!bytes.empty()) {
         const std::size_t length = SequenceLength(bytes);
         if (length == 0) {
@@ -98,8 +94,7 @@ bool IsUtf8(std::string_view bytes)
     return true;
 }
 
-std::string Printable(std::string_view bytes)
-{
+std::string Printable(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     while (!bytes.empty()) {

@@ -15,8 +15,7 @@
 namespace vantrel::hosting::cli {
 namespace {
 
-void WriteReport(const std::filesystem::path& path, const std::string& page)
-{
+void WriteReport(const std::filesystem::path& path, const std::string& page) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << page;
     file.close();
@@ -27,8 +26,7 @@ void WriteReport(const std::filesystem::path& path, const std::string& page)
 
 }  // namespace
 
-int RunVerify(const VerifyRequest& request, std::FILE* out)
-{
+int RunVerify(const VerifyRequest& request, std::FILE* out) {
     const verify::VerificationResult result = verify::PackageVerifier(request.directory).Verify();
     if (request.report) {
         WriteReport(*request.report, verify::HtmlReport(result));

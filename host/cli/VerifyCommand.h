@@ -9,7 +9,7 @@ namespace vantrel::hosting::cli {
 /// One verification as the command line asks for it.
 struct VerifyRequest {
     std::filesystem::path directory;
-    bool json = false;                          // the findings as JSON on standard output
+    bool json = false;                            // the findings as JSON on standard output
     std::optional<std::filesystem::path> report;  // an HTML page to write
 };
 

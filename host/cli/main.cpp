@@ -14,8 +14,8 @@
 
 #include "host/cli/ClockTime.h"
 #include "host/cli/ExportCommand.h"
-#include "host/cli/FrameRate.h"
 #include "host/cli/FarmCommand.h"
+#include "host/cli/FrameRate.h"
 #include "host/cli/LanguageCode.h"
 #include "host/cli/MergeCommand.h"
 #include "host/cli/PartSpec.h"
@@ -30,45 +30,39 @@ namespace {
 
 constexpr const char* kPluginFile = "libvantrel_dcp.so";
 
-std::filesystem::path DefaultPlugin()
-{
+std::filesystem::path DefaultPlugin() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     return (error ? std::filesystem::current_path() : program.parent_path()) / kPluginFile;
 }
 
-int Fail(const std::string& message)
-{
+int Fail(const std::string& message) {
     std::fprintf(stderr, "vantrel-dcp: error: %s\n", cli::Printable(message).c_str());
     return cli::kExitFailed;
 }
 
-std::string CheckTime(const std::string& text)
-{
+std::string CheckTime(const std::string& text) {
     return cli::ClockTime::Parse(text) ? std::string() : "\"" + text + "\" is not a time in seconds or HH:MM:SS[.fff]";
 }
 
-std::string CheckSequenceRate(const std::string& text)
-{
-    return cli::ParseFrameRate(text) ? std::string()
-                                     : "\"" + text + "\" is not a rate such as 24, 23.976 or 24000/1001 images per second";
+std::string CheckSequenceRate(const std::string& text) {
+    return cli::ParseFrameRate(text)
+               ? std::string()
+               : "\"" + text + "\" is not a rate such as 24, 23.976 or 24000/1001 images per second";
 }
 
-std::string CheckLanguage(const std::string& text)
-{
+std::string CheckLanguage(const std::string& text) {
     return cli::IsLanguageCode(text) ? std::string() : "\"" + text + "\" is not a language code such as de_DE";
 }
 
-std::filesystem::path ProgramPath()
-{
+std::filesystem::path ProgramPath() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path("vantrel-dcp") : program;
 }
 
 // The quality index, which reaches the plug-in through its environment.
-void AddQualityOption(CLI::App& command, std::optional<int>& quality)
-{
+void AddQualityOption(CLI::App& command, std::optional<int>& quality) {
     command
         .add_option("--quality", quality,
                     "The quality index: 45, 48, 51, 54, 57, 60, 63 or 66; each step of 3 divides the "
@@ -78,8 +72,7 @@ void AddQualityOption(CLI::App& command, std::optional<int>& quality)
 }
 
 // Encoding threads: this machine's setting, never passed on to a farm's parts, which take their node's cores.
-void AddThreadsOption(CLI::App& command, cli::ExportRequest& request)
-{
+void AddThreadsOption(CLI::App& command, cli::ExportRequest& request) {
     command.add_option("--threads", request.threads, "Encoding threads (default: the cores this process may run on)")
         ->check(CLI::Range(1, 256))
         ->type_name("N");
@@ -96,8 +89,7 @@ struct ExportOptions {
     std::string sequenceRate;
     std::optional<int> quality;
 
-    void AddTo(CLI::App& command)
-    {
+    void AddTo(CLI::App& command) {
         command
             .add_option("-c,--container", container,
                         "The picture container: full (2048x1080), scope (2048x858) or flat (1998x1080); "
@@ -138,8 +130,7 @@ struct ExportOptions {
         AddQualityOption(command, quality);
     }
 
-    void ApplyTo(cli::ExportRequest& request) const
-    {
+    void ApplyTo(cli::ExportRequest& request) const {
         const std::map<std::string, cli::Container> containers{
             {"full", cli::Container::Full}, {"scope", cli::Container::Scope}, {"flat", cli::Container::Flat}};
         const std::map<std::string, cli::Sound> sounds{
@@ -163,8 +154,7 @@ struct ExportOptions {
     }
 
     // The same choices as export arguments.
-    std::vector<std::string> Arguments() const
-    {
+    std::vector<std::string> Arguments() const {
         std::vector<std::string> arguments{"-c", container, "-r", std::to_string(frameRate)};
         if (!sound.empty()) {
             arguments.insert(arguments.end(), {"-s", sound});
@@ -188,8 +178,7 @@ struct ExportOptions {
     }
 };
 
-void AddPluginOption(CLI::App& command, std::filesystem::path& plugin)
-{
+void AddPluginOption(CLI::App& command, std::filesystem::path& plugin) {
     command
         .add_option("--plugin", plugin,
                     "The plug-in library to load (default: " + std::string(kPluginFile) + " beside this program)")
@@ -198,8 +187,7 @@ void AddPluginOption(CLI::App& command, std::filesystem::path& plugin)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     CLI::App app("Makes an Interop Digital Cinema Package with the Vantrel DCP plug-in.", "vantrel-dcp");
     app.require_subcommand(1);
     app.footer("Run \"vantrel-dcp COMMAND --help\" for the options of a command.");
@@ -260,7 +248,8 @@ int main(int argc, char** argv)
         ->type_name("DIR");
     AddQualityOption(*demoCommand, request.quality);
     AddThreadsOption(*demoCommand, request);
-    demoCommand->add_flag("--overwrite", request.overwrite, "Replace a package in the output directory (as for export)");
+    demoCommand->add_flag("--overwrite", request.overwrite,
+                          "Replace a package in the output directory (as for export)");
     demoCommand->footer("The package's files, frames and duration are listed when it is done.");
     AddPluginOption(*demoCommand, request.plugin);
     demoCommand->add_flag("--verify", request.verify, "Verify the package once it is written, as for export");
@@ -288,8 +277,9 @@ int main(int argc, char** argv)
                      "Write a self-contained HTML page with the findings and a plot of every picture frame's bytes "
                      "against the budget")
         ->type_name("FILE.html");
-    verifyCommand->footer("Each finding names its file and what was expected. The status is 0 when there is no "
-                          "error (warnings allowed), 1 otherwise.");
+    verifyCommand->footer(
+        "Each finding names its file and what was expected. The status is 0 when there is no "
+        "error (warnings allowed), 1 otherwise.");
 
     std::filesystem::path mergeDirectory;
     CLI::App* mergeCommand = app.add_subcommand(
@@ -297,8 +287,9 @@ int main(int argc, char** argv)
     mergeCommand->add_option("DIR", mergeDirectory, "The directory every part was exported into")
         ->required()
         ->type_name("DIR");
-    mergeCommand->footer("Parts that are missing, incomplete or made with other settings are named and nothing is "
-                         "merged. The parts are removed once the merged package verifies.");
+    mergeCommand->footer(
+        "Parts that are missing, incomplete or made with other settings are named and nothing is "
+        "merged. The parts are removed once the merged package verifies.");
 
     CLI::App* farmCommand = app.add_subcommand("farm", "Export in parts on a render farm's scheduler, then merge");
     farmCommand->require_subcommand(1);
@@ -324,7 +315,8 @@ int main(int argc, char** argv)
                      "More sbatch options for both jobs, e.g. \"--partition=render --cpus-per-task=16\" "
                      "(split into words as a shell would, never run by one)")
         ->type_name("OPTIONS");
-    slurmCommand->add_flag("--dry-run", farmRequest.dryRun, "Print the job scripts and sbatch commands, submit nothing");
+    slurmCommand->add_flag("--dry-run", farmRequest.dryRun,
+                           "Print the job scripts and sbatch commands, submit nothing");
     farmOptions.AddTo(*slurmCommand);
     slurmCommand->footer(
         "Every node must see the input and the output directory at the same paths, and run this same "

@@ -28,15 +28,14 @@ struct ChannelLayout {
     ~ChannelLayout() { av_channel_layout_uninit(&layout); }
 };
 
-AVChannelLayout OutputLayout(int channelCount)
-{
+AVChannelLayout OutputLayout(int channelCount) {
     switch (channelCount) {
-    case 1:
-        return AV_CHANNEL_LAYOUT_MONO;
-    case 2:
-        return AV_CHANNEL_LAYOUT_STEREO;
-    default:
-        return AV_CHANNEL_LAYOUT_5POINT1;  // FL FR FC LFE SL SR: L, R, C, LFE, Ls, Rs
+        case 1:
+            return AV_CHANNEL_LAYOUT_MONO;
+        case 2:
+            return AV_CHANNEL_LAYOUT_STEREO;
+        default:
+            return AV_CHANNEL_LAYOUT_5POINT1;  // FL FR FC LFE SL SR: L, R, C, LFE, Ls, Rs
     }
 }
 
@@ -49,8 +48,7 @@ AudioSampleReader::AudioSampleReader(const std::filesystem::path& path, int chan
       _frame(NewFrame()),
       _scratch(static_cast<std::size_t>(channelCount)),
       _scratchPlanes(static_cast<std::size_t>(channelCount)),
-      _readPlanes(static_cast<std::size_t>(channelCount))
-{
+      _readPlanes(static_cast<std::size_t>(channelCount)) {
     if (channelCount != 1 && channelCount != 2 && channelCount != 6) {
         throw std::invalid_argument("sound is read as 1, 2 or 6 channels, not " + std::to_string(channelCount));
     }
@@ -66,8 +64,7 @@ AudioSampleReader::AudioSampleReader(const std::filesystem::path& path, int chan
 
 int AudioSampleReader::SourceChannels() const { return _decoder.Parameters().ch_layout.nb_channels; }
 
-void AudioSampleReader::Start(std::int64_t time, TimeBase base)
-{
+void AudioSampleReader::Start(std::int64_t time, TimeBase base) {
     _target = Rescale(time, base, kSampleTime);
     // Times before the input's start are silence; so is anything before its sound begins.
     const bool farAhead = _target > kForwardDecodeSeconds * kSampleRate;
@@ -85,8 +82,7 @@ void AudioSampleReader::Start(std::int64_t time, TimeBase base)
     _padded = 0;
 }
 
-void AudioSampleReader::Configure(const AVFrame& frame)
-{
+void AudioSampleReader::Configure(const AVFrame& frame) {
     const std::uint64_t mask = frame.ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? frame.ch_layout.u.mask : 0;
     if (_resampler && frame.format == _inputFormat && frame.sample_rate == _inputRate &&
         frame.ch_layout.nb_channels == _inputChannels && mask == _inputMask) {
@@ -122,8 +118,7 @@ void AudioSampleReader::Configure(const AVFrame& frame)
     _inputMask = mask;
 }
 
-void AudioSampleReader::Resample(const AVFrame* frame)
-{
+void AudioSampleReader::Resample(const AVFrame* frame) {
     const int capacity = swr_get_out_samples(_resampler.get(), frame ? frame->nb_samples : 0);
     if (capacity <= 0) {
         return;
@@ -152,8 +147,7 @@ void AudioSampleReader::Resample(const AVFrame* frame)
     }
 }
 
-bool AudioSampleReader::Refill()
-{
+bool AudioSampleReader::Refill() {
     if (_ended) {
         return false;
     }
@@ -178,8 +172,7 @@ bool AudioSampleReader::Refill()
     return true;
 }
 
-void AudioSampleReader::Read(float* const* channels, int frames)
-{
+void AudioSampleReader::Read(float* const* channels, int frames) {
     while (_leadSilence + av_audio_fifo_size(_fifo.get()) < frames && Refill()) {
     }
     int written = static_cast<int>(std::min<std::int64_t>(_leadSilence, frames));

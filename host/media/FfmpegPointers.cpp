@@ -21,8 +21,7 @@ void SwsContextDeleter::operator()(SwsContext* context) const { sws_freeContext(
 void SwrContextDeleter::operator()(SwrContext* context) const { swr_free(&context); }
 void AudioFifoDeleter::operator()(AVAudioFifo* fifo) const { av_audio_fifo_free(fifo); }
 
-FramePtr NewFrame()
-{
+FramePtr NewFrame() {
     FramePtr frame(av_frame_alloc());
     if (!frame) {
         throw std::bad_alloc();
@@ -30,8 +29,7 @@ FramePtr NewFrame()
     return frame;
 }
 
-PacketPtr NewPacket()
-{
+PacketPtr NewPacket() {
     PacketPtr packet(av_packet_alloc());
     if (!packet) {
         throw std::bad_alloc();

@@ -9,13 +9,10 @@ namespace vantrel::hosting::media {
 
 MediaAudioSource::MediaAudioSource(const std::filesystem::path& path, std::int32_t channelCount,
                                    std::int64_t endTolerance)
-    : _reader(path, channelCount, endTolerance), _channelCount(channelCount)
-{
-}
+    : _reader(path, channelCount, endTolerance), _channelCount(channelCount) {}
 
 void MediaAudioSource::Read(std::int64_t firstSample, std::int32_t frames, float* const* channels,
-                            std::int32_t channelCount)
-{
+                            std::int32_t channelCount) {
     try {
         if (channelCount != _channelCount) {
             throw std::invalid_argument("the sound was opened for " + std::to_string(_channelCount) +

@@ -7,8 +7,7 @@ extern "C" {
 
 namespace vantrel::hosting::media {
 
-std::string FfmpegErrorText(int code)
-{
+std::string FfmpegErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return text;

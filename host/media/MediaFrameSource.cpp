@@ -6,13 +6,10 @@
 namespace vantrel::hosting::media {
 
 MediaFrameSource::MediaFrameSource(const std::filesystem::path& path, TimeBase sequenceRate)
-    : _reader(path, sequenceRate)
-{
-}
+    : _reader(path, sequenceRate) {}
 
 void MediaFrameSource::Render(host_api::HostTime time, host_api::HostTime ticksPerSecond, std::int32_t width,
-                              std::int32_t height, std::uint8_t* topRow, std::int64_t rowBytes)
-{
+                              std::int32_t height, std::uint8_t* topRow, std::int64_t rowBytes) {
     try {
         const AVFrame& picture = _reader.FrameAt(time, {1, ticksPerSecond});
         _scaler.Draw(picture, _reader.SampleAspect(picture), {topRow, rowBytes, width, height}, {1, 1});

@@ -9,8 +9,7 @@ extern "C" {
 
 namespace vantrel::hosting::media {
 
-MediaInfo MediaInfo::Probe(const std::filesystem::path& path)
-{
+MediaInfo MediaInfo::Probe(const std::filesystem::path& path) {
     const FormatContextPtr format = OpenInput(path);
     AVFormatContext* opened = format.get();
     MediaInfo info;

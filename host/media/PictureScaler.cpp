@@ -21,8 +21,7 @@ constexpr int kScaleFlags = SWS_LANCZOS;
 AspectRatio Square(AspectRatio ratio) { return ratio.num > 0 && ratio.den > 0 ? ratio : AspectRatio{1, 1}; }
 
 // The nearest even number of pixels, at least 2, at most `limit` (which may itself be odd).
-int EvenSize(double size, int limit)
-{
+int EvenSize(double size, int limit) {
     if (size >= limit - 1.0) {
         return limit;
     }
@@ -30,44 +29,41 @@ int EvenSize(double size, int limit)
 }
 
 // Pictures of red, green and blue samples, or of palette entries.
-bool IsRgb(const AVFrame& picture)
-{
+bool IsRgb(const AVFrame& picture) {
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture.format));
     return descriptor && (descriptor->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL));
 }
 
 // The decoder's colour matrix, or the one its size implies when the file does not say. RGB and
 // grey have none of their own: FFmpeg's default then serves both ways.
-int ColourSpace(const AVFrame& picture)
-{
+int ColourSpace(const AVFrame& picture) {
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture.format));
     if (IsRgb(picture) || (descriptor && descriptor->nb_components <= 2)) {
         return SWS_CS_DEFAULT;
     }
     switch (picture.colorspace) {
-    case AVCOL_SPC_BT709:
-    case AVCOL_SPC_FCC:
-    case AVCOL_SPC_BT470BG:
-    case AVCOL_SPC_SMPTE170M:
-    case AVCOL_SPC_SMPTE240M:
-    case AVCOL_SPC_BT2020_NCL:
-    case AVCOL_SPC_BT2020_CL:
-        return picture.colorspace;
-    default:
-        return picture.height >= 720 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
+        case AVCOL_SPC_BT709:
+        case AVCOL_SPC_FCC:
+        case AVCOL_SPC_BT470BG:
+        case AVCOL_SPC_SMPTE170M:
+        case AVCOL_SPC_SMPTE240M:
+        case AVCOL_SPC_BT2020_NCL:
+        case AVCOL_SPC_BT2020_CL:
+            return picture.colorspace;
+        default:
+            return picture.height >= 720 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
     }
 }
 
-bool FullRange(const AVFrame& picture)
-{
+bool FullRange(const AVFrame& picture) {
     switch (picture.format) {
-    case AV_PIX_FMT_YUVJ420P:
-    case AV_PIX_FMT_YUVJ422P:
-    case AV_PIX_FMT_YUVJ440P:
-    case AV_PIX_FMT_YUVJ444P:
-        return true;
-    default:
-        break;
+        case AV_PIX_FMT_YUVJ420P:
+        case AV_PIX_FMT_YUVJ422P:
+        case AV_PIX_FMT_YUVJ440P:
+        case AV_PIX_FMT_YUVJ444P:
+            return true;
+        default:
+            break;
     }
     // RGB and grey pictures are full range unless they say otherwise; YUV is limited unless it does.
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture.format));
@@ -75,16 +71,14 @@ bool FullRange(const AVFrame& picture)
     return rgbOrGrey ? picture.color_range != AVCOL_RANGE_MPEG : picture.color_range == AVCOL_RANGE_JPEG;
 }
 
-void PaintBlack(std::uint8_t* row, const std::vector<std::uint8_t>& blackRow, int pixels)
-{
+void PaintBlack(std::uint8_t* row, const std::vector<std::uint8_t>& blackRow, int pixels) {
     std::memcpy(row, blackRow.data(), static_cast<std::size_t>(pixels) * 4);
 }
 
 }  // namespace
 
 PictureRect FitPicture(int sourceWidth, int sourceHeight, AspectRatio sourceAspect, int frameWidth, int frameHeight,
-                       AspectRatio frameAspect)
-{
+                       AspectRatio frameAspect) {
     sourceAspect = Square(sourceAspect);
     frameAspect = Square(frameAspect);
     // Shapes as displayed, compared without rounding: source w·sar / h against frame w·par / h.
@@ -101,8 +95,7 @@ PictureRect FitPicture(int sourceWidth, int sourceHeight, AspectRatio sourceAspe
     return rect;
 }
 
-PictureScaler::Planes PictureScaler::ToPlanarRgb(const AVFrame& picture, int width, int height)
-{
+PictureScaler::Planes PictureScaler::ToPlanarRgb(const AVFrame& picture, int width, int height) {
     if (picture.format == AV_PIX_FMT_GBRP || picture.format == AV_PIX_FMT_GBRAP) {
         _alpha = picture.format == AV_PIX_FMT_GBRAP;
         return {{picture.data[0], picture.data[1], picture.data[2], _alpha ? picture.data[3] : nullptr},
@@ -147,8 +140,7 @@ PictureScaler::Planes PictureScaler::ToPlanarRgb(const AVFrame& picture, int wid
 }
 
 PictureScaler::Planes PictureScaler::Scale(const Planes& source, int sourceWidth, int sourceHeight, int width,
-                                           int height)
-{
+                                           int height) {
     if (width == sourceWidth && height == sourceHeight) {
         return source;
     }
@@ -182,8 +174,7 @@ PictureScaler::Planes PictureScaler::Scale(const Planes& source, int sourceWidth
     return scaled;
 }
 
-void PictureScaler::PaintBars(const BgraImage& frame, const PictureRect& rect)
-{
+void PictureScaler::PaintBars(const BgraImage& frame, const PictureRect& rect) {
     if (_blackRow.size() < static_cast<std::size_t>(frame.width) * 4) {
         _blackRow.resize(static_cast<std::size_t>(frame.width) * 4);
         for (std::size_t i = 0; i < _blackRow.size(); i += 4) {
@@ -202,8 +193,7 @@ void PictureScaler::PaintBars(const BgraImage& frame, const PictureRect& rect)
 }
 
 void PictureScaler::Draw(const AVFrame& picture, AspectRatio sourceAspect, const BgraImage& frame,
-                         AspectRatio frameAspect)
-{
+                         AspectRatio frameAspect) {
     const PictureRect rect =
         FitPicture(picture.width, picture.height, sourceAspect, frame.width, frame.height, frameAspect);
     // RGB is made planar at its own size and scaled plane by plane; anything else is scaled in its

@@ -61,10 +61,10 @@ private:
     Planes Scale(const Planes& source, int sourceWidth, int sourceHeight, int width, int height);
     void PaintBars(const BgraImage& frame, const PictureRect& rect);
 
-    SwsContextPtr _converter;          // the picture to planar RGB
-    std::vector<std::uint8_t> _rgb;    // what it writes
-    SwsContextPtr _scaler;             // one plane to the fitted size
-    std::vector<std::uint8_t> _scaled; // the scaled planes
+    SwsContextPtr _converter;           // the picture to planar RGB
+    std::vector<std::uint8_t> _rgb;     // what it writes
+    SwsContextPtr _scaler;              // one plane to the fitted size
+    std::vector<std::uint8_t> _scaled;  // the scaled planes
     std::vector<std::uint8_t> _blackRow;
     bool _alpha = false;
     int _sourceWidth = 0;

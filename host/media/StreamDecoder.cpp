@@ -18,8 +18,7 @@ namespace {
 
 const char* KindName(StreamKind kind) { return kind == StreamKind::Video ? "video" : "sound"; }
 
-bool IsPicture(const AVStream& stream)
-{
+bool IsPicture(const AVStream& stream) {
     return stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC);
 }
 
@@ -32,8 +31,7 @@ struct DemuxerOptions {
     ~DemuxerOptions() { av_dict_free(&entries); }
 };
 
-FormatContextPtr OpenDemuxer(const std::filesystem::path& path, AVDictionary** options)
-{
+FormatContextPtr OpenDemuxer(const std::filesystem::path& path, AVDictionary** options) {
     AVFormatContext* opened = nullptr;
     const int result = avformat_open_input(&opened, path.c_str(), nullptr, options);
     if (result < 0) {
@@ -44,13 +42,11 @@ FormatContextPtr OpenDemuxer(const std::filesystem::path& path, AVDictionary** o
 
 }  // namespace
 
-bool IsImageSequence(const AVFormatContext& format)
-{
+bool IsImageSequence(const AVFormatContext& format) {
     return format.iformat != nullptr && std::strcmp(format.iformat->name, "image2") == 0;
 }
 
-FormatContextPtr OpenInput(const std::filesystem::path& path, std::optional<TimeBase> sequenceRate)
-{
+FormatContextPtr OpenInput(const std::filesystem::path& path, std::optional<TimeBase> sequenceRate) {
     FormatContextPtr format = OpenDemuxer(path, nullptr);
     if (sequenceRate && IsImageSequence(*format)) {
         // Only the image demuxer has this option in this sense (raw streams' demuxers read it as
@@ -71,8 +67,7 @@ FormatContextPtr OpenInput(const std::filesystem::path& path, std::optional<Time
 }
 
 // FFmpeg's choice for the kind, passing over cover pictures.
-int BestStreamIndex(AVFormatContext& format, StreamKind kind)
-{
+int BestStreamIndex(AVFormatContext& format, StreamKind kind) {
     if (kind == StreamKind::Audio) {
         const int index = av_find_best_stream(&format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
         return index >= 0 ? index : -1;
@@ -92,8 +87,7 @@ int BestStreamIndex(AVFormatContext& format, StreamKind kind)
 namespace {
 
 // The input's time 0 in microseconds: where its video starts, else its sound, else the file.
-std::int64_t OriginMicroseconds(AVFormatContext& format)
-{
+std::int64_t OriginMicroseconds(AVFormatContext& format) {
     for (const StreamKind kind : {StreamKind::Video, StreamKind::Audio}) {
         const int index = BestStreamIndex(format, kind);
         if (index >= 0 && format.streams[index]->start_time != AV_NOPTS_VALUE) {
@@ -107,8 +101,7 @@ std::int64_t OriginMicroseconds(AVFormatContext& format)
 }  // namespace
 
 StreamDecoder::StreamDecoder(const std::filesystem::path& path, StreamKind kind, std::optional<TimeBase> sequenceRate)
-    : _path(path), _packet(NewPacket())
-{
+    : _path(path), _packet(NewPacket()) {
     _format = OpenInput(path, sequenceRate);
     AVFormatContext* format = _format.get();
     _streamIndex = BestStreamIndex(*format, kind);
@@ -166,8 +159,7 @@ StreamDecoder::StreamDecoder(const std::filesystem::path& path, StreamKind kind,
     }
 }
 
-std::optional<StreamDecoder::LastPackets> StreamDecoder::ScanEnd(std::int64_t statedEnd)
-{
+std::optional<StreamDecoder::LastPackets> StreamDecoder::ScanEnd(std::int64_t statedEnd) {
     // The file's own length is an estimate where the stream states none (Matroska, NUT, raw
     // streams): the last packets tell where the stream really ends.
     constexpr std::int64_t kScanSeconds = 3;
@@ -197,15 +189,13 @@ const AVStream& StreamDecoder::Stream() const { return *_format->streams[_stream
 
 const AVCodecParameters& StreamDecoder::Parameters() const { return *Stream().codecpar; }
 
-TimeBase StreamDecoder::FrameRate() const
-{
+TimeBase StreamDecoder::FrameRate() const {
     const AVStream& stream = *_format->streams[_streamIndex];
     const AVRational rate = stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
     return rate.num > 0 && rate.den > 0 ? TimeBase{rate.num, rate.den} : TimeBase{0, 1};
 }
 
-bool StreamDecoder::Receive(AVFrame& frame)
-{
+bool StreamDecoder::Receive(AVFrame& frame) {
     for (;;) {
         int result = avcodec_receive_frame(_codec.get(), &frame);
         if (result == 0) {
@@ -242,8 +232,7 @@ bool StreamDecoder::Receive(AVFrame& frame)
     }
 }
 
-void StreamDecoder::SeekBefore(std::int64_t time)
-{
+void StreamDecoder::SeekBefore(std::int64_t time) {
     const int result = av_seek_frame(_format.get(), _streamIndex, _origin + time, AVSEEK_FLAG_BACKWARD);
     if (result < 0) {
         throw MediaError("cannot seek to " + FormatTime(time, _timeBase) + " in " + _path.string() + ": " +

@@ -23,8 +23,7 @@ VideoFrameReader::VideoFrameReader(const std::filesystem::path& path, TimeBase s
     : _decoder(path, StreamKind::Video, sequenceRate),
       _timing(_decoder.StreamTimeBase(), _decoder.FrameRate()),
       _current(NewFrame()),
-      _next(NewFrame())
-{
+      _next(NewFrame()) {
     if (!_decoder.Receive(*_current)) {
         throw MediaError("cannot decode the video of " + path.string() + ": " +
                          (_decoder.LastError() ? FfmpegErrorText(_decoder.LastError()) : "it holds no picture"));
@@ -36,8 +35,7 @@ VideoFrameReader::VideoFrameReader(const std::filesystem::path& path, TimeBase s
     _still = !DecodeNext();
 }
 
-AspectRatio VideoFrameReader::SampleAspect(const AVFrame& frame) const
-{
+AspectRatio VideoFrameReader::SampleAspect(const AVFrame& frame) const {
     for (const AVRational ratio : {_decoder.Stream().sample_aspect_ratio, frame.sample_aspect_ratio}) {
         if (ratio.num > 0 && ratio.den > 0) {
             return {ratio.num, ratio.den};
@@ -46,22 +44,20 @@ AspectRatio VideoFrameReader::SampleAspect(const AVFrame& frame) const
     return {1, 1};
 }
 
-FieldOrder VideoFrameReader::Fields() const
-{
+FieldOrder VideoFrameReader::Fields() const {
     switch (_decoder.Parameters().field_order) {
-    case AV_FIELD_TT:
-    case AV_FIELD_TB:
-        return FieldOrder::TopFieldFirst;
-    case AV_FIELD_BB:
-    case AV_FIELD_BT:
-        return FieldOrder::BottomFieldFirst;
-    default:
-        return FieldOrder::Progressive;
+        case AV_FIELD_TT:
+        case AV_FIELD_TB:
+            return FieldOrder::TopFieldFirst;
+        case AV_FIELD_BB:
+        case AV_FIELD_BT:
+            return FieldOrder::BottomFieldFirst;
+        default:
+            return FieldOrder::Progressive;
     }
 }
 
-bool VideoFrameReader::DecodeNext()
-{
+bool VideoFrameReader::DecodeNext() {
     _hasNext = _decoder.Receive(*_next);
     _atEnd = !_hasNext;
     return _hasNext;
@@ -70,16 +66,14 @@ bool VideoFrameReader::DecodeNext()
 // Where the last picture decoded stops being shown, as a number of `unit`s: one frame after its own
 // frame number where the rate is known (its rounded duration may end it early), else where its
 // packet ends.
-VideoFrameReader::Instant VideoFrameReader::PicturesEnd() const
-{
+VideoFrameReader::Instant VideoFrameReader::PicturesEnd() const {
     if (_timing.HasRate()) {
         return {_timing.FrameNumber(_current->pts) + 1, _timing.Frame()};
     }
     return {_current->pts + std::max<std::int64_t>(_current->pkt_duration, 1), _decoder.StreamTimeBase()};
 }
 
-void VideoFrameReader::SeekTo(std::int64_t pts)
-{
+void VideoFrameReader::SeekTo(std::int64_t pts) {
     _decoder.SeekBefore(pts);
     _hasNext = false;
     _atEnd = false;
@@ -93,8 +87,7 @@ void VideoFrameReader::SeekTo(std::int64_t pts)
     }
 }
 
-const AVFrame& VideoFrameReader::FrameAt(std::int64_t time, TimeBase base)
-{
+const AVFrame& VideoFrameReader::FrameAt(std::int64_t time, TimeBase base) {
     if (_still) {
         return *_current;
     }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "export/ExportError.h"
 #include "base/Exception.h"
+#include "export/ExportError.h"
 #include "mxf/SoundFraming.h"
 #include "packaging/Identifiers.h"
 #include "packaging/PackageNaming.h"
@@ -25,8 +25,8 @@ public:
         }
         _block = _memory.allocateCleared(static_cast<std::int32_t>(bytes));
         if (_block == nullptr) {
-            BOOST_THROW_EXCEPTION(ExportError("the host could not allocate " + std::to_string(bytes) +
-                                              " bytes for audio"));
+            BOOST_THROW_EXCEPTION(
+                ExportError("the host could not allocate " + std::to_string(bytes) + " bytes for audio"));
         }
     }
     ~HostBlock() { _memory.free(_block); }
@@ -63,7 +63,7 @@ private:
 }  // namespace
 
 host_api::HostResult RunAudioPass(ExportContext& context, host_api::HostTime duration, packaging::SoundTrackInfo& sound,
-                              packaging::PackageInfo& package) {
+                                  packaging::PackageInfo& package) {
     const ExportSettings& settings = context.settings;
     const host_api::MemorySuite& memory = *context.instance.memorySuite;
     const host_api::SequenceAudioSuite& sequenceAudio = *context.instance.sequenceAudioSuite;
@@ -83,9 +83,8 @@ host_api::HostResult RunAudioPass(ExportContext& context, host_api::HostTime dur
     sound.bitsPerSample = 24;
     sound.blockAlign = channels * 3;
 
-    const std::int64_t samplesPerFrame =
-        mxf::SamplesPerFrame(sound.sampleRateNumerator, sound.sampleRateDenominator, sound.editRateNumerator,
-                             sound.editRateDenominator);
+    const std::int64_t samplesPerFrame = mxf::SamplesPerFrame(sound.sampleRateNumerator, sound.sampleRateDenominator,
+                                                              sound.editRateNumerator, sound.editRateDenominator);
     const std::int64_t blockLimit = std::max<std::int64_t>(1, std::min(samplesPerFrame, totalSamples));
 
     std::vector<std::unique_ptr<HostBlock>> channelBlocks;
@@ -105,8 +104,8 @@ host_api::HostResult RunAudioPass(ExportContext& context, host_api::HostTime dur
         std::int32_t frames = 0;
         sequenceAudio.getMaxBlockSize(renderer.Get(), settings.ticksPerFrame, &frames);
         if (frames < 1) {
-            BOOST_THROW_EXCEPTION(ExportError("the host offers audio in blocks of " + std::to_string(frames) +
-                                              " sample frames"));
+            BOOST_THROW_EXCEPTION(
+                ExportError("the host offers audio in blocks of " + std::to_string(frames) + " sample frames"));
         }
         return static_cast<std::int64_t>(frames);
     };
@@ -123,8 +122,8 @@ host_api::HostResult RunAudioPass(ExportContext& context, host_api::HostTime dur
             for (std::int32_t c = 0; c < channels; ++c) {
                 destinations[static_cast<std::size_t>(c)] = channelBuffers[static_cast<std::size_t>(c)] + filled;
             }
-            const host_api::HostResult got = sequenceAudio.getAudio(renderer.Get(), static_cast<std::int32_t>(block),
-                                                                destinations.data(), 0);
+            const host_api::HostResult got =
+                sequenceAudio.getAudio(renderer.Get(), static_cast<std::int32_t>(block), destinations.data(), 0);
             if (got != host_api::kResultOk) {
                 BOOST_THROW_EXCEPTION(ExportError("the host could not render audio (result " + std::to_string(got) +
                                                   ") at sample " + std::to_string(totalSamples - remaining + filled)));
@@ -133,8 +132,8 @@ host_api::HostResult RunAudioPass(ExportContext& context, host_api::HostTime dur
             maxBlock = largestBlock();
         }
         const HostBlock bytes(memory, frameSamples * channels * 3);
-        result = context.instance.audioSuite->convertFloatToInterleaved24(
-            channelBuffers.data(), bytes.Get(), channels, static_cast<std::int32_t>(frameSamples));
+        result = context.instance.audioSuite->convertFloatToInterleaved24(channelBuffers.data(), bytes.Get(), channels,
+                                                                          static_cast<std::int32_t>(frameSamples));
         if (result == host_api::kResultOk) {
             writer->WriteFrame(static_cast<const std::uint8_t*>(bytes.Get()), frameNumber,
                                static_cast<std::uint32_t>(frameSamples * channels * 3));

@@ -6,23 +6,23 @@
 #include <memory>
 #include <vector>
 
+#include "base/MemoryStream.h"
 #include "export/ExportJob.h"
 #include "j2k/FrameEncoder.h"
 #include "j2k/SerialExecutor.h"
 #include "j2k/WorkerPool.h"
-#include "base/MemoryStream.h"
 #include "mxf/MxfFileWriter.h"
 
 namespace vantrel::exportjob {
 
 /// Encodes independent frames on a pool of `concurrency` threads, several at once, each spreading its own work
 /// over the same threads (so the first and last frames of an export, and a lone frame, use every core), and
-/// writes their codestreams to the picture track file strictly in submission order. The host is only ever called by the caller's
-/// thread; the workers see nothing but their own samples and encoder.
+/// writes their codestreams to the picture track file strictly in submission order. The host is only ever called by the
+/// caller's thread; the workers see nothing but their own samples and encoder.
 class EncodePipeline {
 public:
-    EncodePipeline(const ExportComponents& components, const j2k::EncoderSettings& settings,
-                   mxf::MxfFileWriter& writer, std::size_t concurrency);
+    EncodePipeline(const ExportComponents& components, const j2k::EncoderSettings& settings, mxf::MxfFileWriter& writer,
+                   std::size_t concurrency);
     // Waits for frames still being encoded; their codestreams are dropped.
     ~EncodePipeline();
 

@@ -49,8 +49,8 @@ std::int32_t QualityFromEnvironment() {
     }
     long long value = 0;
     if (!ParseWhole(text, value) || value < 45 || value > 66 || value % 3 != 0) {
-        BOOST_THROW_EXCEPTION(ExportError("VANTREL_DCP_QUALITY",
-                                          "\"" + std::string(text) + "\" is not one of 45, 48, 51, 54, 57, 60, 63, 66"));
+        BOOST_THROW_EXCEPTION(ExportError(
+            "VANTREL_DCP_QUALITY", "\"" + std::string(text) + "\" is not one of 45, 48, 51, 54, 57, 60, 63, 66"));
     }
     return static_cast<std::int32_t>(value);
 }
@@ -78,8 +78,8 @@ std::size_t ThreadsFromEnvironment() {
     }
     long long value = 0;
     if (!ParseWhole(text, value) || value < 1 || value > static_cast<long long>(kMaxThreads)) {
-        BOOST_THROW_EXCEPTION(ExportError("VANTREL_DCP_THREADS",
-                                          "\"" + std::string(text) + "\" is not a whole number from 1 to 256"));
+        BOOST_THROW_EXCEPTION(
+            ExportError("VANTREL_DCP_THREADS", "\"" + std::string(text) + "\" is not a whole number from 1 to 256"));
     }
     return static_cast<std::size_t>(value);
 }

@@ -4,26 +4,26 @@
 #include <utility>
 
 #include "export/ExportJob.h"
+#include "export/ExporterInstance.h"
 #include "export/HostParameters.h"
 #include "host_api/SelectorRecords.h"
-#include "export/ExporterInstance.h"
 
 namespace vantrel::exportjob {
 
 /// The settings of one export, read from the host and checked before anything is written.
 struct ExportSettings {
-    host_api::HostTime ticksPerSecond = 0;   // T
-    host_api::HostTime ticksPerFrame = 0;    // F
-    std::int64_t rateNumerator = 0;      // T / gcd(T, F)
-    std::int64_t rateDenominator = 0;    // F / gcd(T, F)
+    host_api::HostTime ticksPerSecond = 0;  // T
+    host_api::HostTime ticksPerFrame = 0;   // F
+    std::int64_t rateNumerator = 0;         // T / gcd(T, F)
+    std::int64_t rateDenominator = 0;       // F / gcd(T, F)
     std::int32_t width = 0;
     std::int32_t height = 0;
     double audioRate = 0;
     std::int32_t channelType = 0;
     std::int32_t channelCount = 0;
     host_api::HostTime ticksPerSample = 0;
-    std::int32_t quality = 0;    // the quality index of every frame
-    std::size_t threads = 1;     // frames encoded at once
+    std::int32_t quality = 0;  // the quality index of every frame
+    std::size_t threads = 1;   // frames encoded at once
 };
 
 /// What the passes of one export share.

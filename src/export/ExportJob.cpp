@@ -6,15 +6,15 @@
 #include <numeric>
 #include <string>
 
+#include "base/Exception.h"
 #include "export/AudioPass.h"
-#include "export/ParamIds.h"
 #include "export/ChannelLayout.h"
 #include "export/EnvironmentSettings.h"
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
 #include "export/PackageDirectory.h"
+#include "export/ParamIds.h"
 #include "export/VideoPass.h"
-#include "base/Exception.h"
 #include "packaging/PackageNaming.h"
 
 namespace vantrel::exportjob {
@@ -67,20 +67,21 @@ ExportSettings ReadSettings(const host_api::ExportRecord& record, const exportjo
     }
     s.ticksPerFrame = parameters.Ticks(paramid::VideoFps);
     Require(s.ticksPerFrame >= 1 && s.ticksPerFrame <= s.ticksPerSecond,
-            std::string(paramid::VideoFps) + " holds " + std::to_string(s.ticksPerFrame) + " ticks per frame, outside 1 to " +
-                std::to_string(s.ticksPerSecond));
+            std::string(paramid::VideoFps) + " holds " + std::to_string(s.ticksPerFrame) +
+                " ticks per frame, outside 1 to " + std::to_string(s.ticksPerSecond));
     const auto g = std::gcd(s.ticksPerSecond, s.ticksPerFrame);
     s.rateNumerator = s.ticksPerSecond / g;
     s.rateDenominator = s.ticksPerFrame / g;
     if (video) {
         s.width = parameters.Integer(paramid::VideoWidth);
         s.height = parameters.Integer(paramid::VideoHeight);
-        Require(s.width >= 1 && s.width <= kMaxWidth,
-                std::string(paramid::VideoWidth) + " " + std::to_string(s.width) + " is outside 1 to " + std::to_string(kMaxWidth));
+        Require(s.width >= 1 && s.width <= kMaxWidth, std::string(paramid::VideoWidth) + " " + std::to_string(s.width) +
+                                                          " is outside 1 to " + std::to_string(kMaxWidth));
         s.quality = QualityFromEnvironment();
         s.threads = ThreadsFromEnvironment();
-        Require(s.height >= 1 && s.height <= kMaxHeight,
-                std::string(paramid::VideoHeight) + " " + std::to_string(s.height) + " is outside 1 to " + std::to_string(kMaxHeight));
+        Require(s.height >= 1 && s.height <= kMaxHeight, std::string(paramid::VideoHeight) + " " +
+                                                             std::to_string(s.height) + " is outside 1 to " +
+                                                             std::to_string(kMaxHeight));
     }
     if (audio) {
         s.audioRate = parameters.Floating(paramid::AudioRatePerSecond);
@@ -88,8 +89,8 @@ ExportSettings ReadSettings(const host_api::ExportRecord& record, const exportjo
         s.channelCount = ChannelCountOfChannelType(s.channelType);
         Require(s.audioRate == 48000.0,
                 std::string(paramid::AudioRatePerSecond) + " " + std::to_string(s.audioRate) + " Hz is not 48000 Hz");
-        Require(s.channelCount >= 1,
-                std::string(paramid::AudioNumChannels) + " holds the unknown channel type " + std::to_string(s.channelType));
+        Require(s.channelCount >= 1, std::string(paramid::AudioNumChannels) + " holds the unknown channel type " +
+                                         std::to_string(s.channelType));
         instance.timeSuite->getTicksPerAudioSample(static_cast<float>(s.audioRate), &s.ticksPerSample);
         Require(s.ticksPerSample >= 1,
                 "the host counts " + std::to_string(s.ticksPerSample) + " ticks per audio sample");
@@ -128,7 +129,9 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
     return result;
 }
 
-void ReportFailure(const std::string& cause) { std::fprintf(stderr, "Vantrel DCP: export failed: %s\n", cause.c_str()); }
+void ReportFailure(const std::string& cause) {
+    std::fprintf(stderr, "Vantrel DCP: export failed: %s\n", cause.c_str());
+}
 
 }  // namespace
 
@@ -137,7 +140,8 @@ host_api::HostResult RunExport(host_api::StandardParams*, host_api::ExportRecord
     return RunExport(nullptr, record, real);
 }
 
-host_api::HostResult RunExport(host_api::StandardParams*, host_api::ExportRecord* record, const ExportComponents& components) {
+host_api::HostResult RunExport(host_api::StandardParams*, host_api::ExportRecord* record,
+                               const ExportComponents& components) {
     try {
         if (record == nullptr) {
             BOOST_THROW_EXCEPTION(ExportError("the host sent no export record"));

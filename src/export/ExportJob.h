@@ -22,14 +22,12 @@ struct ExportComponents {
     // executor spreads each frame's work over the export's threads; it outlives the encoder.
     std::function<std::unique_ptr<j2k::FrameEncoder>(const j2k::EncoderSettings&, const j2k::Executor& executor)>
         makeEncoder;
-    std::function<std::unique_ptr<mxf::MxfFileWriter>(const std::wstring& path,
-                                                           const packaging::PictureTrackInfo&)>
+    std::function<std::unique_ptr<mxf::MxfFileWriter>(const std::wstring& path, const packaging::PictureTrackInfo&)>
         makePictureWriter;
-    std::function<std::unique_ptr<mxf::MxfFileWriter>(const std::wstring& path,
-                                                           const packaging::SoundTrackInfo&)>
+    std::function<std::unique_ptr<mxf::MxfFileWriter>(const std::wstring& path, const packaging::SoundTrackInfo&)>
         makeSoundWriter;
     std::function<std::unique_ptr<packaging::MxfXmlWriter>(const packaging::PictureTrackInfo&,
-                                                          const packaging::SoundTrackInfo&)>
+                                                           const packaging::SoundTrackInfo&)>
         makeXmlWriter;
     // Frames encoded at once (0: the export's thread setting); the track file is written in frame order
     // whatever the number.
@@ -44,6 +42,6 @@ struct ExportComponents {
 /// error naming the cause) when the export failed.
 [[nodiscard]] host_api::HostResult RunExport(host_api::StandardParams* standardParams, host_api::ExportRecord* record);
 [[nodiscard]] host_api::HostResult RunExport(host_api::StandardParams* standardParams, host_api::ExportRecord* record,
-                           const ExportComponents& components);
+                                             const ExportComponents& components);
 
 }  // namespace vantrel::exportjob

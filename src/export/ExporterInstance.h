@@ -6,7 +6,8 @@
 
 namespace vantrel::exportjob {
 
-/// One per exporter instance: the host suites it acquired. Allocated zero-filled through the host's memory suite, so it stays a
+/// One per exporter instance: the host suites it acquired. Allocated zero-filled through the host's memory suite, so it
+/// stays a
 // plain record: a suite member is null when the host did not supply that suite.
 struct ExporterInstance {
     host_api::SuiteBroker* suiteBroker;

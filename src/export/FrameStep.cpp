@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "base/Exception.h"
 #include "export/ExportError.h"
 #include "export/ParamIds.h"
 #include "export/XyzConversion.h"
-#include "base/Exception.h"
 
 namespace vantrel::exportjob {
 namespace {
@@ -89,9 +89,9 @@ bool FrameStep::Render(host_api::HostTime t, std::uint16_t* samples) {
     pixelSuite.getRowBytes(rendered.pixelBuffer, &rowBytes);
     pixelSuite.getPixelFormat(rendered.pixelBuffer, &format);
     if (format != host_api::kPixelFormatConform) {
-        BOOST_THROW_EXCEPTION(ExportError("the host rendered pixel format " + Hex(format) + " at " +
-                                          std::to_string(t) + " ticks; only 8-bit BGRA (" +
-                                          Hex(host_api::kPixelFormatConform) + ") can be read"));
+        BOOST_THROW_EXCEPTION(ExportError("the host rendered pixel format " + Hex(format) + " at " + std::to_string(t) +
+                                          " ticks; only 8-bit BGRA (" + Hex(host_api::kPixelFormatConform) +
+                                          ") can be read"));
     }
     if (static_cast<std::int64_t>(rowBytes) < static_cast<std::int64_t>(width) * 4) {
         BOOST_THROW_EXCEPTION(ExportError("the host rendered rows of " + std::to_string(rowBytes) +

@@ -4,10 +4,10 @@
 #include <system_error>
 #include <vector>
 
-#include "export/ExportError.h"
 #include "base/Exception.h"
 #include "base/FileStreamSupport.h"
 #include "base/WideText.h"
+#include "export/ExportError.h"
 
 namespace vantrel::exportjob {
 
@@ -33,12 +33,12 @@ void MakePackageDirectory(const std::wstring& path) {
     }
     const std::string shown = base::Utf8FromWide(path);
     if (std::filesystem::exists(status)) {
-        BOOST_THROW_EXCEPTION(base::IOException("Could not create the package directory '" + shown +
-                                                    "': a file of that name exists"));
+        BOOST_THROW_EXCEPTION(
+            base::IOException("Could not create the package directory '" + shown + "': a file of that name exists"));
     }
     if (!std::filesystem::create_directory(directory, error) || error) {
-        BOOST_THROW_EXCEPTION(base::IOException("Could not create the package directory '" + shown +
-                                                    "': " + error.message()));
+        BOOST_THROW_EXCEPTION(
+            base::IOException("Could not create the package directory '" + shown + "': " + error.message()));
     }
 }
 

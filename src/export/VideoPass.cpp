@@ -33,7 +33,7 @@ private:
 }  // namespace
 
 host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host_api::HostTime duration,
-                              packaging::PictureTrackInfo& picture, packaging::PackageInfo& package) {
+                                  packaging::PictureTrackInfo& picture, packaging::PackageInfo& package) {
     const ExportSettings& settings = context.settings;
     const host_api::HostTime F = settings.ticksPerFrame;
     std::optional<VideoRendererLease> renderer(std::in_place, context);
@@ -68,7 +68,8 @@ host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host
 
     host_api::HostResult result = host_api::kResultOk;
     {
-        const std::size_t threads = context.components.concurrency > 0 ? context.components.concurrency : settings.threads;
+        const std::size_t threads =
+            context.components.concurrency > 0 ? context.components.concurrency : settings.threads;
         EncodePipeline pipeline(context.components, encoderSettings, *writer, threads);
         FrameStep step(context, pipeline.Executor());
         const host_api::HostTime start = context.record.startTime;
@@ -81,8 +82,7 @@ host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host
             } else {
                 pipeline.SubmitRepeat(frameNumber);
             }
-            const float fraction =
-                static_cast<float>(t - start) / static_cast<float>(duration) * videoShare;
+            const float fraction = static_cast<float>(t - start) / static_cast<float>(duration) * videoShare;
             host_api::HostResult report =
                 context.instance.exportProgressSuite->updateProgress(context.record.exporterId, fraction);
             if (report == host_api::kResultPaused) {

@@ -9,6 +9,6 @@ namespace vantrel::exportjob {
 /// file. videoShare is the share of the progress bar this pass fills. Returns 0, or 1 when the user
 /// cancelled; the picture description then carries the frames actually written.
 [[nodiscard]] host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host_api::HostTime duration,
-                              packaging::PictureTrackInfo& picture, packaging::PackageInfo& package);
+                                                packaging::PictureTrackInfo& picture, packaging::PackageInfo& package);
 
 }  // namespace vantrel::exportjob

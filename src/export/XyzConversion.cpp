@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "export/ColourTables.h"
 #include "base/Exception.h"
 #include "base/Guard.h"
+#include "export/ColourTables.h"
 
 namespace vantrel::exportjob {
 

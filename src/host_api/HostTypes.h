@@ -4,13 +4,13 @@
 namespace vantrel::host_api {
 
 using ExporterId = std::uint32_t;
-using HostTime = std::int64_t;      // host ticks
+using HostTime = std::int64_t;  // host ticks
 using RendererId = std::uint32_t;
-using PixelBufferHandle = void*;    // opaque pixel buffer of the pixel-buffer suite
+using PixelBufferHandle = void*;  // opaque pixel buffer of the pixel-buffer suite
 
 /// Pixel formats, as four-character codes.
-inline constexpr std::uint32_t kPixelFormatBgra8 = 0x62675241;     // requested format
-inline constexpr std::uint32_t kPixelFormatConform = 0x61726762;   // conform format: B, G, R, A bytes
+inline constexpr std::uint32_t kPixelFormatBgra8 = 0x62675241;    // requested format
+inline constexpr std::uint32_t kPixelFormatConform = 0x61726762;  // conform format: B, G, R, A bytes
 
 inline constexpr std::int32_t kRenderQualityHigh = 4;
 inline constexpr std::int32_t kFieldTypeProgressive = 0;
@@ -26,7 +26,7 @@ enum class SourceInfoKey : std::int32_t {
     VideoWidth = 0,
     VideoHeight = 1,
     VideoFieldType = 2,
-    PixelAspect = 3,       // pair: numerator, denominator
+    PixelAspect = 3,  // pair: numerator, denominator
     AudioChannelType = 4,
 };
 

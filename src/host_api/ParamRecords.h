@@ -29,14 +29,14 @@ static_assert(sizeof(ValueCell) == 128);
 
 /// One parameter's value with its range and flags, as the parameter suite passes it.
 struct ParamValues {
-    std::int32_t structVersion;          // 1
+    std::int32_t structVersion;  // 1
     ValueCell rangeMin;
     ValueCell rangeMax;
     ValueCell value;
     std::uint8_t reserved388[512];
     std::int32_t disabled;
     std::int32_t hidden;
-    void* privateData;                   // 64-bit pointer
+    void* privateData;  // 64-bit pointer
     std::int32_t privateDataSize;
     std::int32_t reserved920;
 };
@@ -55,11 +55,11 @@ static_assert(sizeof(ParamValues) == 924);
 inline constexpr std::size_t kParamIdentifierBytes = 256;
 
 struct ParamRecord {
-    std::int32_t structVersion;                 // 1
-    char identifier[kParamIdentifierBytes];     // 8-bit text with its terminating zero
+    std::int32_t structVersion;              // 1
+    char identifier[kParamIdentifierBytes];  // 8-bit text with its terminating zero
     std::uint8_t reserved260[512];
     ParamType type;
-    std::int32_t flags;                         // 0
+    std::int32_t flags;  // 0
     ParamValues values;
 };
 static_assert(offsetof(ParamRecord, structVersion) == 0);

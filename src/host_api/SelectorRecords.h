@@ -64,7 +64,7 @@ struct ExportRecord {
     std::int32_t exportAudio;
     std::int32_t exportVideo;
     HostTime startTime;
-    HostTime endTime;        // exclusive
+    HostTime endTime;  // exclusive
     std::uint32_t fileObject;
 };
 static_assert(offsetof(ExportRecord, exporterId) == 0);

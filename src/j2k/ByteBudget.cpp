@@ -11,10 +11,10 @@ namespace vantrel::j2k {
 std::int64_t ByteBudget(const EncoderSettings& settings) {
     if (settings.bitRate < 1 || settings.bitRate > 2147 || settings.frameRateNumerator < 1 ||
         settings.frameRateDenominator < 1) {
-        BOOST_THROW_EXCEPTION(std::invalid_argument(
-            "No byte budget for " + std::to_string(settings.bitRate) + " Mbit/s at " +
-            std::to_string(settings.frameRateNumerator) + "/" + std::to_string(settings.frameRateDenominator) +
-            " frames per second"));
+        BOOST_THROW_EXCEPTION(std::invalid_argument("No byte budget for " + std::to_string(settings.bitRate) +
+                                                    " Mbit/s at " + std::to_string(settings.frameRateNumerator) + "/" +
+                                                    std::to_string(settings.frameRateDenominator) +
+                                                    " frames per second"));
     }
     const std::int32_t bytesPerSecond = settings.bitRate * 1000000 / 8;
     if (settings.frameRateDenominator > std::numeric_limits<std::int64_t>::max() / bytesPerSecond) {

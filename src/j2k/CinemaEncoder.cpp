@@ -114,7 +114,8 @@ void CinemaEncoder::Encode(const std::uint16_t* samples, std::vector<std::uint8_
                 _shortBlocks.push_back(block);
             }
         }
-        if (_shortBlocks.empty()) break;
+        if (_shortBlocks.empty())
+            break;
         _statistics.recodedBlocks += _shortBlocks.size();
         RunOnBlocks(_shortBlocks, executor, &CinemaEncoder::CodeBlock);
         sizes = Allocate();
@@ -190,9 +191,9 @@ void CinemaEncoder::CodeBlocks(const Executor& executor) {
     if (_settings.predictPasses) {
         RunOnBlocks(_codingOrder, executor, &CinemaEncoder::TallyBlock);
         // Headers take a few bytes per block besides the markers.
-        const auto headers = static_cast<std::int64_t>(CodestreamWriter::kMainHeaderBytes + CodestreamWriter::kEndBytes +
-                                                       kComponents * CodestreamWriter::kTilePartHeaderBytes +
-                                                       2 * _coded.size());
+        const auto headers =
+            static_cast<std::int64_t>(CodestreamWriter::kMainHeaderBytes + CodestreamWriter::kEndBytes +
+                                      kComponents * CodestreamWriter::kTilePartHeaderBytes + 2 * _coded.size());
         _prediction.Predict(_weights.data(), _limit - headers);
     }
     RunOnBlocks(_codingOrder, executor, &CinemaEncoder::CodeBlock);

@@ -140,10 +140,12 @@ template <int Rows>
     constexpr unsigned kRows = (1u << Rows) - 1;
     for (int x = 0; x < pass.width; ++x, ++column, magnitudes += 4) {
         std::uint64_t word = *column;
-        if ((word & kWindow) == 0) continue;
+        if ((word & kWindow) == 0)
+            continue;
         const unsigned insignificant = ~SignificantRows(word) & kRows;
         unsigned rows = insignificant & RowsWithNeighbours(word);
-        if (rows == 0) continue;
+        if (rows == 0)
+            continue;
         word |= static_cast<std::uint64_t>(rows) << kVisited;
         do {
             const int row = LowestRow(rows);
@@ -175,7 +177,8 @@ template <int Rows>
     for (int x = 0; x < pass.width; ++x, ++column, magnitudes += 4) {
         std::uint64_t word = *column;
         unsigned rows = SignificantRows(word) & ~VisitedRows(word);
-        if (rows == 0) continue;
+        if (rows == 0)
+            continue;
         const unsigned neighbours = RowsWithNeighbours(word);
         const auto refined = static_cast<unsigned>(word >> kRefined);
         word |= static_cast<std::uint64_t>(rows) << kRefined;
@@ -207,12 +210,13 @@ template <int Rows>
         if constexpr (Rows == 4) {
             // Run-length mode: four coefficients with no significant neighbour.
             if ((word & kWindow) == 0) {
-                const unsigned any =
-                    (magnitudes[0] | magnitudes[1] | magnitudes[2] | magnitudes[3]) >> pass.shift & 1;
+                const unsigned any = (magnitudes[0] | magnitudes[1] | magnitudes[2] | magnitudes[3]) >> pass.shift & 1;
                 mq.Encode(pass.contexts[kRunLength], any);
-                if (any == 0) continue;
+                if (any == 0)
+                    continue;
                 int row = 0;
-                while ((magnitudes[row] >> pass.shift & 1) == 0) ++row;
+                while ((magnitudes[row] >> pass.shift & 1) == 0)
+                    ++row;
                 mq.Encode(pass.contexts[kUniform], static_cast<unsigned>(row) >> 1);
                 mq.Encode(pass.contexts[kUniform], static_cast<unsigned>(row) & 1);
                 const std::uint32_t magnitude = magnitudes[row];
@@ -305,19 +309,25 @@ void CodeBlockCoder::Encode(const std::int32_t* coefficients, int width, int hei
     }
     for (int y = height; y < 4 * stripes; ++y) {
         std::uint32_t* to = _magnitudes.data() + (static_cast<std::size_t>(y >> 2) * width * 4) + (y & 3);
-        for (int x = 0; x < width; ++x, to += 4) *to = 0;
+        for (int x = 0; x < width; ++x, to += 4)
+            *to = 0;
     }
-    if ((all & kNegative) != 0) throw std::invalid_argument("code-block coefficient -2^31 has no magnitude");
+    if ((all & kNegative) != 0)
+        throw std::invalid_argument("code-block coefficient -2^31 has no magnitude");
     const int planes = std::bit_width(all >> kFractionBits);
     out.codedBitPlanes = planes;
-    if (planes == 0 || maxPasses == 0) return;
+    if (planes == 0 || maxPasses == 0)
+        return;
     const int passCount = maxPasses < 0 ? 3 * planes - 2 : std::min(maxPasses, 3 * planes - 2);
 
     const std::ptrdiff_t flagStride = width + 2;
     _flags.assign(static_cast<std::size_t>((stripes + 2) * flagStride), 0);
     std::array<MqContext, kTier1ContextCount> contexts = kTier1InitialContexts;
     Pass pass{contexts.data(),
-              kZeroContexts[band == BandOrientation::HL ? 1 : band == BandOrientation::HH ? 2 : 0].data(),
+              kZeroContexts[band == BandOrientation::HL   ? 1
+                            : band == BandOrientation::HH ? 2
+                                                          : 0]
+                  .data(),
               _flags.data() + flagStride + 1,
               flagStride,
               _magnitudes.data(),
@@ -327,7 +337,8 @@ void CodeBlockCoder::Encode(const std::int32_t* coefficients, int width, int hei
 
     // At most three bytes per symbol, and under three symbols per coefficient and bit-plane.
     const std::size_t planeBound = 9 * static_cast<std::size_t>(width * height) + 16;
-    if (_buffer.size() < planeBound) _buffer.resize(planeBound);
+    if (_buffer.size() < planeBound)
+        _buffer.resize(planeBound);
     MqEncoder mq;
     mq.Start(_buffer.data());
     _passStates.clear();
@@ -343,22 +354,27 @@ void CodeBlockCoder::Encode(const std::int32_t* coefficients, int width, int hei
         }
         pass.shift = plane + kFractionBits;
         if (plane != planes - 1) {
-            if (finishPass(CodePass<PassKind::Significance>(mq, pass))) break;
-            if (finishPass(CodePass<PassKind::Refinement>(mq, pass))) break;
+            if (finishPass(CodePass<PassKind::Significance>(mq, pass)))
+                break;
+            if (finishPass(CodePass<PassKind::Refinement>(mq, pass)))
+                break;
         }
-        if (finishPass(CodePass<PassKind::Cleanup>(mq, pass))) break;
+        if (finishPass(CodePass<PassKind::Cleanup>(mq, pass)))
+            break;
     }
 
     // The shortest prefix of the flushed codeword that still decodes the last pass becomes the
     // codeword; each earlier pass takes the shortest prefix of that.
     const std::size_t flushed = mq.Flush();
     std::size_t next = MqEncoder::TruncationLength(_passStates.back(), _buffer.data(), flushed);
-    if (next == 0) throw std::logic_error("MQ codeword does not decode its last coding pass");
+    if (next == 0)
+        throw std::logic_error("MQ codeword does not decode its last coding pass");
     out.codeword.assign(_buffer.begin() + 1, _buffer.begin() + 1 + static_cast<std::ptrdiff_t>(next));
     for (std::size_t k = out.passes.size(); k-- > 0;) {
         if (k + 1 < out.passes.size()) {
             const std::size_t length = MqEncoder::TruncationLength(_passStates[k], _buffer.data(), next);
-            if (length != 0) next = length;
+            if (length != 0)
+                next = length;
         }
         out.passes[k].length = static_cast<std::uint32_t>(next);
     }

@@ -113,7 +113,9 @@ std::optional<J2kMainHeader> ParseJ2kMainHeader(const std::uint8_t* data, std::s
 }
 
 std::array<std::int64_t, 3> ComponentSizes(const std::uint8_t* codestream, std::size_t size) {
-    const auto read16 = [&](std::size_t at) { return static_cast<std::uint32_t>(codestream[at] << 8 | codestream[at + 1]); };
+    const auto read16 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(codestream[at] << 8 | codestream[at + 1]);
+    };
     const auto malformed = [](const char* what) {
         BOOST_THROW_EXCEPTION(base::Exception(std::string("Not a codestream of the cinema profile: ") + what));
     };

@@ -28,8 +28,8 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 }  // namespace
 
 void CodestreamWriter::WriteMainHeader(std::vector<std::uint8_t>& out, int width, int height,
-                                        const QuantisationSteps& steps,
-                                        const std::array<std::uint32_t, profile::kComponents>& tilePartLengths) {
+                                       const QuantisationSteps& steps,
+                                       const std::array<std::uint32_t, profile::kComponents>& tilePartLengths) {
     using namespace profile;
     Put16(out, kSoc);
 

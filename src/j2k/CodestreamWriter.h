@@ -8,8 +8,8 @@
 
 namespace vantrel::j2k {
 
-/// Writes the marker segments of the cinema codestream (ISO/IEC 15444-1 Annex A), written big-endian into a byte vector:
-/// the main header (SOC, SIZ, COD, QCD, TLM), each tile-part's header (SOT, SOD) and EOC.
+/// Writes the marker segments of the cinema codestream (ISO/IEC 15444-1 Annex A), written big-endian into a byte
+/// vector: the main header (SOC, SIZ, COD, QCD, TLM), each tile-part's header (SOT, SOD) and EOC.
 class CodestreamWriter {
 public:
     /// SOC 2 + SIZ 49 + COD 20 + QCD 37 + TLM 24.

@@ -10,8 +10,8 @@ struct EncoderSettings {
     std::int32_t height;
     std::int64_t pixelAspectNumerator;
     std::int64_t pixelAspectDenominator;
-    std::int32_t quality;        // snr: 45, 48, ... 66
-    std::int32_t bitRate;        // Mbit/s
+    std::int32_t quality;  // snr: 45, 48, ... 66
+    std::int32_t bitRate;  // Mbit/s
     bool halveBudget;
     bool reservedFlag1;
     bool reservedFlag2;

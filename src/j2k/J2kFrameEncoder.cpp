@@ -29,10 +29,9 @@ void J2kFrameEncoder::Encode(const std::uint16_t* samples, std::uint64_t size, b
     base::Guard::IsNotNull(output, "output");
     const std::uint64_t expected = static_cast<std::uint64_t>(_settings.width) * _settings.height * 8;
     if (size != expected) {
-        BOOST_THROW_EXCEPTION(std::invalid_argument("Encode takes " + std::to_string(expected) + " bytes of samples for " +
-                                                    std::to_string(_settings.width) + " x " +
-                                                    std::to_string(_settings.height) + ", not " +
-                                                    std::to_string(size)));
+        BOOST_THROW_EXCEPTION(std::invalid_argument(
+            "Encode takes " + std::to_string(expected) + " bytes of samples for " + std::to_string(_settings.width) +
+            " x " + std::to_string(_settings.height) + ", not " + std::to_string(size)));
     }
     _codestream.clear();
     _encoder.Encode(samples, _codestream, _executor);

@@ -56,12 +56,14 @@ std::size_t MqEncoder::Flush() {
     // SETBITS: as many trailing one bits as the interval allows, since decoders pad with 0xFF.
     const std::uint32_t top = _c + _a;
     _c |= 0xFFFF;
-    if (_c >= top) _c -= 0x8000;
+    if (_c >= top)
+        _c -= 0x8000;
     _c <<= _ct;
     ByteOut();
     _c <<= _ct;
     ByteOut();
-    if (*_bp != 0xFF) ++_bp;
+    if (*_bp != 0xFF)
+        ++_bp;
     return static_cast<std::size_t>(_bp - _start) - 1;
 }
 
@@ -83,7 +85,8 @@ std::size_t MqEncoder::TruncationLength(const State& state, const std::uint8_t* 
         prefix += std::uint64_t{byte} << weight;
         if (i > 0 && byte != 0xFF) {
             const std::uint64_t read = prefix + (std::uint64_t{1} << weight);
-            if (read > low && read <= high) return i;
+            if (read > low && read <= high)
+                return i;
         }
         weight -= byte == 0xFF ? 7 : 8;
     }

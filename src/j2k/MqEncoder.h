@@ -14,9 +14,7 @@ namespace vantrel::j2k {
 using MqContext = std::uint8_t;
 
 /// Builds a context state from a Qe table index and a most probable symbol.
-constexpr MqContext MakeMqContext(int stateIndex, int mps) {
-    return static_cast<MqContext>(stateIndex << 1 | mps);
-}
+constexpr MqContext MakeMqContext(int stateIndex, int mps) { return static_cast<MqContext>(stateIndex << 1 | mps); }
 
 /// One row of the Qe table for a context state: its probability estimate and the states that follow
 /// a most and a least probable symbol (the switch of the most probable symbol folded in).
@@ -91,9 +89,7 @@ public:
     }
 
     /// The registers now, for TruncationLength.
-    State Snapshot() const {
-        return {_c, _a, _ct, static_cast<std::uint32_t>(_bp - _start), *_bp};
-    }
+    State Snapshot() const { return {_c, _a, _ct, static_cast<std::uint32_t>(_bp - _start), *_bp}; }
 
     /// Bytes written so far from buffer + 1, the pending byte included.
     std::size_t BytesWritten() const { return static_cast<std::size_t>(_bp - _start); }

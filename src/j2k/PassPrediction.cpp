@@ -16,12 +16,17 @@ namespace {
 constexpr int kBucketShift = 49;
 constexpr std::size_t kBuckets = std::size_t{1} << (64 - kBucketShift - 1);
 
-std::size_t Bucket(double slope) { return static_cast<std::size_t>(std::bit_cast<std::uint64_t>(slope) >> kBucketShift); }
-double BucketFloor(std::size_t bucket) { return std::bit_cast<double>(static_cast<std::uint64_t>(bucket) << kBucketShift); }
+std::size_t Bucket(double slope) {
+    return static_cast<std::size_t>(std::bit_cast<std::uint64_t>(slope) >> kBucketShift);
+}
+double BucketFloor(std::size_t bucket) {
+    return std::bit_cast<double>(static_cast<std::uint64_t>(bucket) << kBucketShift);
+}
 
 // Bits of a binary decision with probability p of one, as an adaptive coder about reaches it.
 double Entropy(double p) {
-    if (p <= 0.0 || p >= 1.0) return 0.0;
+    if (p <= 0.0 || p >= 1.0)
+        return 0.0;
     return -(p * std::log2(p) + (1.0 - p) * std::log2(1.0 - p));
 }
 
@@ -44,7 +49,8 @@ void PassPrediction::Tally(std::size_t block, const std::int32_t* coefficients, 
         for (int x = 0; x < width; ++x) {
             const auto magnitude = static_cast<std::uint32_t>(std::abs(row[x]));
             const std::uint32_t index = magnitude >> kFractionBits;
-            if (index == 0) continue;
+            if (index == 0)
+                continue;
             const int plane = std::bit_width(index) - 1;
             ++b.counts[plane];
             b.sums[plane] += magnitude;

@@ -30,19 +30,26 @@ inline constexpr std::array<MqContext, kTier1ContextCount> kTier1InitialContexts
 /// Zero coding context from the counts of significant horizontal, vertical and diagonal neighbours
 /// in an LL or LH band (Table D.1); an HL band swaps the horizontal and vertical counts.
 constexpr int ZeroContextLowHigh(int horizontal, int vertical, int diagonal) {
-    if (horizontal == 2) return 8;
-    if (horizontal == 1) return vertical >= 1 ? 7 : diagonal >= 1 ? 6 : 5;
-    if (vertical == 2) return 4;
-    if (vertical == 1) return 3;
+    if (horizontal == 2)
+        return 8;
+    if (horizontal == 1)
+        return vertical >= 1 ? 7 : diagonal >= 1 ? 6 : 5;
+    if (vertical == 2)
+        return 4;
+    if (vertical == 1)
+        return 3;
     return diagonal >= 2 ? 2 : diagonal;
 }
 
 /// Zero coding context in an HH band (Table D.1).
 constexpr int ZeroContextHighHigh(int horizontal, int vertical, int diagonal) {
     const int sides = horizontal + vertical;
-    if (diagonal >= 3) return 8;
-    if (diagonal == 2) return sides >= 1 ? 7 : 6;
-    if (diagonal == 1) return sides >= 2 ? 5 : sides == 1 ? 4 : 3;
+    if (diagonal >= 3)
+        return 8;
+    if (diagonal == 2)
+        return sides >= 1 ? 7 : 6;
+    if (diagonal == 1)
+        return sides >= 2 ? 5 : sides == 1 ? 4 : 3;
     return sides >= 2 ? 2 : sides;
 }
 
@@ -77,7 +84,8 @@ inline constexpr std::array<std::uint8_t, 256> kSignContexts = [] {
     for (unsigned index = 0; index < 256; ++index) {
         // Even bits: north, west, east, south significant; the odd bit above each: negative.
         const auto contribution = [index](int neighbour) {
-            if ((index >> (2 * neighbour) & 1) == 0) return 0;
+            if ((index >> (2 * neighbour) & 1) == 0)
+                return 0;
             return (index >> (2 * neighbour + 1) & 1) != 0 ? -1 : 1;
         };
         const auto clamp = [](int sum) { return sum > 1 ? 1 : sum < -1 ? -1 : sum; };

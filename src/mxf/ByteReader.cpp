@@ -38,8 +38,8 @@ void ByteReader::Fail(const std::string& reason) const {
 
 void ByteReader::Need(std::uint64_t size, const char* what) const {
     if (size > Remaining()) {
-        Fail(std::string(what) + " of " + std::to_string(size) + " bytes runs past the " +
-             std::to_string(Remaining()) + " bytes left");
+        Fail(std::string(what) + " of " + std::to_string(size) + " bytes runs past the " + std::to_string(Remaining()) +
+             " bytes left");
     }
 }
 
@@ -116,8 +116,8 @@ std::uint64_t ByteReader::Ber() {
     }
     const std::size_t size = first & 0x7f;
     if (size == 0 || size > 8) {
-        BOOST_THROW_EXCEPTION(MxfFormatError(_path, start,
-                                             "a BER length of " + std::to_string(size) + " bytes (1 to 8 are allowed)"));
+        BOOST_THROW_EXCEPTION(
+            MxfFormatError(_path, start, "a BER length of " + std::to_string(size) + " bytes (1 to 8 are allowed)"));
     }
     Need(size, "a BER length");
     std::uint64_t length = 0;
@@ -135,8 +135,9 @@ KlvHeader ByteReader::Klv() {
     header.headerSize = Offset() - start;
     if (header.length > Remaining()) {
         BOOST_THROW_EXCEPTION(MxfFormatError(_path, start,
-                                             "a KLV value of " + std::to_string(header.length) + " bytes runs past the " +
-                                                 std::to_string(Remaining()) + " bytes left"));
+                                             "a KLV value of " + std::to_string(header.length) +
+                                                 " bytes runs past the " + std::to_string(Remaining()) +
+                                                 " bytes left"));
     }
     return header;
 }
@@ -149,9 +150,9 @@ std::uint32_t ByteReader::BatchCount(std::uint32_t itemSize) {
         return 0;
     }
     if (size != itemSize) {
-        BOOST_THROW_EXCEPTION(MxfFormatError(_path, start,
-                                             "a batch of items of " + std::to_string(size) + " bytes (" +
-                                                 std::to_string(itemSize) + " expected)"));
+        BOOST_THROW_EXCEPTION(MxfFormatError(
+            _path, start,
+            "a batch of items of " + std::to_string(size) + " bytes (" + std::to_string(itemSize) + " expected)"));
     }
     if (static_cast<std::uint64_t>(count) * size > Remaining()) {
         BOOST_THROW_EXCEPTION(MxfFormatError(_path, start,

@@ -15,7 +15,7 @@ Timestamp CurrentUtcTime();
 
 struct WriterEnvironment {
     UuidSource newUuid = base::NewUuid;  ///< InstanceUIDs, the generation UID, the material package's UMID
-    Clock now = CurrentUtcTime;       ///< read once, when the writer is constructed
+    Clock now = CurrentUtcTime;          ///< read once, when the writer is constructed
 };
 
 }  // namespace vantrel::mxf

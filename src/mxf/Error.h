@@ -6,8 +6,9 @@
 
 namespace vantrel::mxf {
 
-/// The writer's own errors (the file system's are base::FileError, in the same form). what() reads "MXF track file '<path>': <operation>: <reason>".
-/// Raised with BOOST_THROW_EXCEPTION, so it also carries the raising function, file and line.
+/// The writer's own errors (the file system's are base::FileError, in the same form). what() reads "MXF track file
+/// '<path>': <operation>: <reason>". Raised with BOOST_THROW_EXCEPTION, so it also carries the raising function, file
+/// and line.
 class MxfError : public base::Exception {
 public:
     MxfError(std::string path, std::string operation, const std::string& reason);

@@ -8,7 +8,9 @@ namespace {
 // Byte 6 of a local set's key: 2-byte tags and 2-byte lengths (SMPTE 336M 6.3.8).
 constexpr std::uint8_t kLocalSetTwoByteTags = 0x53;
 
-bool IsLocalSet(const Ul& key) { return key[0] == 0x06 && key[1] == 0x0e && key[4] == 0x02 && key[5] == kLocalSetTwoByteTags; }
+bool IsLocalSet(const Ul& key) {
+    return key[0] == 0x06 && key[1] == 0x0e && key[4] == 0x02 && key[5] == kLocalSetTwoByteTags;
+}
 
 }  // namespace
 
@@ -32,7 +34,8 @@ MetadataSet HeaderMetadataReader::ReadLocalSet(const Ul& key, std::uint64_t keyO
         const auto bytes = value.Bytes(length);
         if (const auto mapped = primer.find(tag); mapped != primer.end()) {
             set.AddItem(mapped->second, offset, bytes);
-        } else if (const UlEntry* property = FindProperty(tag); property != nullptr && property->tagKind == TagKind::Static) {
+        } else if (const UlEntry* property = FindProperty(tag);
+                   property != nullptr && property->tagKind == TagKind::Static) {
             set.AddItem(property->ul, offset, bytes);
         }
     }

@@ -2,9 +2,9 @@
 // labels), SMPTE 422M (JPEG 2000 sub-descriptor), SMPTE 377M annex F (RGBA descriptor).
 #include "mxf/J2kTrackFileWriter.h"
 
+#include "j2k/CodestreamMarkers.h"
 #include "mxf/Dictionary.h"
 #include "mxf/Error.h"
-#include "j2k/CodestreamMarkers.h"
 #include "mxf/Rates.h"
 #include "mxf/TrackFileWriter.h"
 

@@ -38,8 +38,8 @@ public:
 
     /// Appends one complete codestream (SOC to EOC) of `size` bytes. Raises MxfArgumentError for an
     /// empty frame or a first frame whose main header cannot be read, has another size or would not
-    /// fit the 16384-byte header (nothing is written then), base::FileError when the write fails, MxfStateError after Finish
-    /// or a failure.
+    /// fit the 16384-byte header (nothing is written then), base::FileError when the write fails, MxfStateError after
+    /// Finish or a failure.
     void WriteFrame(const std::uint8_t* codestream, std::size_t size);
     /// Writes the index, footer and final durations and closes the file; raises on failure.
     void Finish();

@@ -1,8 +1,8 @@
 // Reading AS-DCP track files: SMPTE 377M (partitions 6-7, header metadata 9, index tables 10,
 // random index pack 12), SMPTE 378M (OP-Atom), SMPTE 379M (generic container essence elements),
 // SMPTE 382M and 429-4 (wave and JPEG 2000 descriptors).
-#include "base/FileError.h"
 #include "mxf/MxfReader.h"
+#include "base/FileError.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -57,7 +57,8 @@ class InputFile {
 public:
     explicit InputFile(const std::string& path) : _path(path), _file(path, std::ios::binary) {
         if (!_file) {
-            BOOST_THROW_EXCEPTION(base::FileError("MXF track file", path, "open", "cannot open the file for reading", errno));
+            BOOST_THROW_EXCEPTION(
+                base::FileError("MXF track file", path, "open", "cannot open the file for reading", errno));
         }
         _file.seekg(0, std::ios::end);
         const std::streamoff end = _file.tellg();
@@ -73,8 +74,8 @@ public:
     std::vector<std::uint8_t> ReadAt(std::uint64_t offset, std::uint64_t size, const char* what) {
         if (offset > _size || size > _size - offset) {
             FailTruncated(_path, offset,
-                 std::string(what) + " of " + std::to_string(size) + " bytes runs past the end of the file at byte " +
-                     std::to_string(_size));
+                          std::string(what) + " of " + std::to_string(size) +
+                              " bytes runs past the end of the file at byte " + std::to_string(_size));
         }
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
         Read(offset, bytes.data(), bytes.size());
@@ -85,8 +86,9 @@ public:
     std::vector<std::uint8_t> ReadKlv(std::uint64_t offset, KlvHeader& header, const char* what) {
         const std::uint64_t headerBytes = std::min<std::uint64_t>(16 + 9, offset < _size ? _size - offset : 0);
         if (headerBytes < kMinimumKlvSize) {
-            FailTruncated(_path, offset, std::string(what) + " is expected here, past the end of the file at byte " +
-                                    std::to_string(_size));
+            FailTruncated(
+                _path, offset,
+                std::string(what) + " is expected here, past the end of the file at byte " + std::to_string(_size));
         }
         const std::vector<std::uint8_t> start = ReadAt(offset, headerBytes, what);
         ByteReader reader(start, offset, _path);
@@ -103,10 +105,10 @@ private:
         _file.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(size));
         if (static_cast<std::size_t>(_file.gcount()) != size) {
             BOOST_THROW_EXCEPTION(base::FileError("MXF track file", _path, "read",
-                                             "the file ended at byte " + std::to_string(offset + _file.gcount()) +
-                                                 " while " + std::to_string(size) + " bytes at byte " +
-                                                 std::to_string(offset) + " were read",
-                                             0));
+                                                  "the file ended at byte " + std::to_string(offset + _file.gcount()) +
+                                                      " while " + std::to_string(size) + " bytes at byte " +
+                                                      std::to_string(offset) + " were read",
+                                                  0));
         }
     }
 
@@ -154,8 +156,9 @@ std::optional<RandomIndexPack> ReadRip(InputFile& file, const std::string& path)
         return std::nullopt;
     }
     if (header.headerSize + header.length != size || header.length % 12 != 4) {
-        Fail(path, offset, "the random index pack's length " + std::to_string(header.length) +
-                               " does not fit its stated size " + std::to_string(size));
+        Fail(path, offset,
+             "the random index pack's length " + std::to_string(header.length) + " does not fit its stated size " +
+                 std::to_string(size));
     }
     RandomIndexPack rip;
     ByteReader reader(value, offset + header.headerSize, path);
@@ -182,7 +185,8 @@ PartitionPack ReadPartitionAt(InputFile& file, const std::string& path, std::uin
 std::vector<std::uint8_t> ReadMetadataBytes(InputFile& file, const std::string& path, std::uint64_t offset,
                                             std::uint64_t size, const char* what) {
     if (size > kMaxMetadataBytes) {
-        Fail(path, offset, std::string(what) + " of " + std::to_string(size) + " bytes is larger than any track file needs");
+        Fail(path, offset,
+             std::string(what) + " of " + std::to_string(size) + " bytes is larger than any track file needs");
     }
     return file.ReadAt(offset, size, what);
 }
@@ -261,7 +265,8 @@ void DescribeMetadata(const HeaderMetadataReader& metadata, TrackFileDescription
         picture.aspectRatio = descriptor->RationalItem(dict::AspectRatio).value_or(Rational{});
         const MetadataSet* sub = nullptr;
         for (const Ul& reference : descriptor->Array16Item(dict::SubDescriptors)) {
-            if (const MetadataSet* set = metadata.Find(reference); set != nullptr && set->Is(dict::Jpeg2000PictureSubDescriptor)) {
+            if (const MetadataSet* set = metadata.Find(reference);
+                set != nullptr && set->Is(dict::Jpeg2000PictureSubDescriptor)) {
                 sub = set;
             }
         }
@@ -314,8 +319,8 @@ MxfReader::MxfReader(std::string path) : _path(std::move(path)) {
         for (const RandomIndexPack::Entry& entry : rip->partitions) {
             if (entry.bodySid != 0 && entry.byteOffset != 0) {
                 std::uint64_t bodyPackEnd = 0;
-                const PartitionPack body =
-                    ReadPartitionAt(file, _path, entry.byteOffset, PartitionKind::Body, "body partition pack", bodyPackEnd);
+                const PartitionPack body = ReadPartitionAt(file, _path, entry.byteOffset, PartitionKind::Body,
+                                                           "body partition pack", bodyPackEnd);
                 if (body.headerByteCount > file.Size() || body.indexByteCount > file.Size()) {
                     Fail(_path, entry.byteOffset, "the body partition pack's byte counts run past the end of the file");
                 }
@@ -330,8 +335,9 @@ MxfReader::MxfReader(std::string path) : _path(std::move(path)) {
         footerOffset = rip->partitions.back().byteOffset;
     }
     if (footerOffset <= description.essenceStart) {
-        Fail(_path, 0, "the footer partition is said to be at byte " + std::to_string(footerOffset) +
-                           ", not after the essence start at byte " + std::to_string(description.essenceStart));
+        Fail(_path, 0,
+             "the footer partition is said to be at byte " + std::to_string(footerOffset) +
+                 ", not after the essence start at byte " + std::to_string(description.essenceStart));
     }
     std::uint64_t footerPackEnd = 0;
     description.footerPartition =
@@ -341,9 +347,10 @@ MxfReader::MxfReader(std::string path) : _path(std::move(path)) {
     if (footer.headerByteCount > file.Size()) {
         Fail(_path, footerOffset, "the footer partition pack's HeaderByteCount runs past the end of the file");
     }
-    const std::vector<std::uint8_t> indexBytes = ReadMetadataBytes(
-        file, _path, footerPackEnd + footer.headerByteCount, footer.indexByteCount, "the footer's index table");
-    const IndexTableReader index(ByteReader(indexBytes, footerPackEnd + footer.headerByteCount, _path), metadata.Primer());
+    const std::vector<std::uint8_t> indexBytes = ReadMetadataBytes(file, _path, footerPackEnd + footer.headerByteCount,
+                                                                   footer.indexByteCount, "the footer's index table");
+    const IndexTableReader index(ByteReader(indexBytes, footerPackEnd + footer.headerByteCount, _path),
+                                 metadata.Primer());
 
     std::vector<IndexSegment> segments = index.Segments();
     std::stable_sort(segments.begin(), segments.end(),
@@ -353,8 +360,9 @@ MxfReader::MxfReader(std::string path) : _path(std::move(path)) {
         description.indexDuration += std::max<std::int64_t>(segment.duration, 0);
         if (segment.editUnitByteCount != 0) {
             if (segment.editUnitByteCount < kMinimumKlvSize) {
-                Fail(_path, segment.offset, "an EditUnitByteCount of " + std::to_string(segment.editUnitByteCount) +
-                                                " bytes, smaller than any essence element");
+                Fail(_path, segment.offset,
+                     "an EditUnitByteCount of " + std::to_string(segment.editUnitByteCount) +
+                         " bytes, smaller than any essence element");
             }
             description.editUnitByteCount = segment.editUnitByteCount;
         }
@@ -363,8 +371,8 @@ MxfReader::MxfReader(std::string path) : _path(std::move(path)) {
         }
     }
     if (description.editUnitByteCount != 0 && _frameOffsets.empty()) {
-        _constantSizeFrames = std::min<std::int64_t>(description.indexDuration,
-                                                     static_cast<std::int64_t>(essenceBytes / description.editUnitByteCount));
+        _constantSizeFrames = std::min<std::int64_t>(
+            description.indexDuration, static_cast<std::int64_t>(essenceBytes / description.editUnitByteCount));
     }
 }
 
@@ -387,26 +395,30 @@ std::vector<std::uint8_t> MxfReader::ReadFrame(std::int64_t frame) const {
     InputFile file(_path);
     KlvHeader header;
     if (offset + kMinimumKlvSize > _description.essenceEnd) {
-        Fail(_path, offset, "frame " + std::to_string(frame) + " lies past the essence, which ends at byte " +
-                                std::to_string(_description.essenceEnd));
+        Fail(_path, offset,
+             "frame " + std::to_string(frame) + " lies past the essence, which ends at byte " +
+                 std::to_string(_description.essenceEnd));
     }
     std::vector<std::uint8_t> value = file.ReadKlv(offset, header, "an essence element");
     if (!IsEssenceElement(header.key)) {
-        Fail(_path, offset, "frame " + std::to_string(frame) + " is a KLV with key " + FormatUl(header.key) +
-                                ", not an essence element");
+        Fail(_path, offset,
+             "frame " + std::to_string(frame) + " is a KLV with key " + FormatUl(header.key) +
+                 ", not an essence element");
     }
     if (offset + header.headerSize + header.length > _description.essenceEnd) {
-        Fail(_path, offset, "frame " + std::to_string(frame) + " of " + std::to_string(header.length) +
-                                " bytes runs past the essence, which ends at byte " +
-                                std::to_string(_description.essenceEnd));
+        Fail(_path, offset,
+             "frame " + std::to_string(frame) + " of " + std::to_string(header.length) +
+                 " bytes runs past the essence, which ends at byte " + std::to_string(_description.essenceEnd));
     }
     return value;
 }
 
-std::optional<MxfFormatError> MxfReader::ReadSequentially(const ByteObserver& bytes, const FrameObserver& frames) const {
+std::optional<MxfFormatError> MxfReader::ReadSequentially(const ByteObserver& bytes,
+                                                          const FrameObserver& frames) const {
     std::ifstream file(_path, std::ios::binary);
     if (!file) {
-        BOOST_THROW_EXCEPTION(base::FileError("MXF track file", _path, "open", "cannot open the file for reading", errno));
+        BOOST_THROW_EXCEPTION(
+            base::FileError("MXF track file", _path, "open", "cannot open the file for reading", errno));
     }
     std::uint64_t position = 0;
     std::vector<std::uint8_t> block(kPassBlock);
@@ -422,7 +434,8 @@ std::optional<MxfFormatError> MxfReader::ReadSequentially(const ByteObserver& by
     };
     const auto skipTo = [&](std::uint64_t offset) {
         while (position < offset) {
-            if (!read(block.data(), static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), offset - position)))) {
+            if (!read(block.data(),
+                      static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), offset - position)))) {
                 return false;
             }
         }
@@ -444,7 +457,8 @@ std::optional<MxfFormatError> MxfReader::ReadSequentially(const ByteObserver& by
             break;
         }
         if (offset + kMinimumKlvSize > _description.essenceEnd) {
-            stop(offset, name + " lies past the essence, which ends at byte " + std::to_string(_description.essenceEnd));
+            stop(offset,
+                 name + " lies past the essence, which ends at byte " + std::to_string(_description.essenceEnd));
             break;
         }
         std::array<std::uint8_t, 16 + 9> head{};
@@ -483,8 +497,8 @@ std::optional<MxfFormatError> MxfReader::ReadSequentially(const ByteObserver& by
     while (read(block.data(), block.size())) {
     }
     if (position != _description.fileSize && !fault) {
-        ended("the file is " + std::to_string(position) + " bytes long now, " +
-                           std::to_string(_description.fileSize) + " when it was opened");
+        ended("the file is " + std::to_string(position) + " bytes long now, " + std::to_string(_description.fileSize) +
+              " when it was opened");
     }
     return fault;
 }

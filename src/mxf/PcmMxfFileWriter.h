@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "mxf/PcmTrackFileWriter.h"
 #include "mxf/MxfTrackFile.h"
+#include "mxf/PcmTrackFileWriter.h"
 #include "packaging/TrackInfo.h"
 
 namespace vantrel::mxf {

@@ -37,8 +37,8 @@ struct WriterIdentification {
     std::u16string platform;
 };
 
-/// Our identification: company "Vantrel", product "Vantrel DCP", the project's version (base/Version.h) and our own fixed
-/// product UUID 9fa2e452-3dbd-4448-93a3-d93cef702075; the toolkit is this library, at the same version.
+/// Our identification: company "Vantrel", product "Vantrel DCP", the project's version (base/Version.h) and our own
+/// fixed product UUID 9fa2e452-3dbd-4448-93a3-d93cef702075; the toolkit is this library, at the same version.
 const WriterIdentification& VantrelIdentification();
 
 struct IdentificationSet {

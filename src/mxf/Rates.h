@@ -25,7 +25,6 @@ bool IsAllowedEditRate(const Rational& editRate);
 /// 48000/1 or 96000/1.
 bool IsAllowedSamplingRate(const Rational& samplingRate);
 
-
 /// The timecode base: the edit rate rounded to an integer (24 for 24000/1001).
 std::uint16_t RoundedTimecodeBase(const Rational& editRate);
 

@@ -59,9 +59,9 @@ struct TrackFileDescription {
     PictureEssence picture;
     SoundEssence sound;
 
-    std::uint64_t essenceStart = 0;  ///< the file offset of the first essence byte
-    std::uint64_t essenceEnd = 0;    ///< the file offset after the last (the footer partition)
-    std::int64_t indexDuration = 0;  ///< the IndexDuration of every segment, added up
+    std::uint64_t essenceStart = 0;       ///< the file offset of the first essence byte
+    std::uint64_t essenceEnd = 0;         ///< the file offset after the last (the footer partition)
+    std::int64_t indexDuration = 0;       ///< the IndexDuration of every segment, added up
     std::uint32_t editUnitByteCount = 0;  ///< non-zero for a constant-size index
 };
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "base/OutputFile.h"
 #include "mxf/Environment.h"
 #include "mxf/HeaderMetadata.h"
 #include "mxf/Index.h"
-#include "base/OutputFile.h"
 
 namespace vantrel::mxf {
 

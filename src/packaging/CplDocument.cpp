@@ -12,8 +12,8 @@ namespace vantrel::packaging {
 namespace {
 
 // Id, AnnotationText, EditRate, IntrinsicDuration, EntryPoint and Duration of a track asset.
-void AppendTrackAsset(XmlElement asset, const base::Uuid& id, const std::wstring& fileName,
-                      const std::string& editRate, std::int64_t intrinsicDuration, std::int64_t duration) {
+void AppendTrackAsset(XmlElement asset, const base::Uuid& id, const std::wstring& fileName, const std::string& editRate,
+                      std::int64_t intrinsicDuration, std::int64_t duration) {
     asset.Append("Id", UrnText(id));
     asset.Append("AnnotationText", fileName);
     asset.Append("EditRate", editRate);

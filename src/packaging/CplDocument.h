@@ -1,7 +1,7 @@
 #pragma once
+#include "packaging/InteropDocument.h"
 #include "packaging/PackageInfo.h"
 #include "packaging/TrackInfo.h"
-#include "packaging/InteropDocument.h"
 
 namespace vantrel::packaging {
 

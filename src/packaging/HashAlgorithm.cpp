@@ -17,8 +17,8 @@ void HashAlgorithm::Update(base::Stream& stream) {
         const std::uint64_t read = stream.Read(block.data(), 0, size);
         if (read != size) {
             BOOST_THROW_EXCEPTION(base::IOException("Short read while digesting: " + std::to_string(read) + " of " +
-                                              std::to_string(size) + " bytes at offset " +
-                                              std::to_string(stream.Length() - remaining)));
+                                                    std::to_string(size) + " bytes at offset " +
+                                                    std::to_string(stream.Length() - remaining)));
         }
         Update(block.data(), size);
         remaining -= size;

@@ -2,12 +2,12 @@
 // packing list (PROTO-ASDCP-PKL-20040311), asset map and volume index (PROTO-ASDCP-AM-20040311).
 #include "packaging/InteropXmlWriter.h"
 
-#include "packaging/SHA1Algorithm.h"
 #include "packaging/AssetMapDocument.h"
 #include "packaging/CplDocument.h"
 #include "packaging/PackageAsset.h"
 #include "packaging/PackageNaming.h"
 #include "packaging/PklDocument.h"
+#include "packaging/SHA1Algorithm.h"
 #include "packaging/VolumeIndexDocument.h"
 
 namespace vantrel::packaging {
@@ -18,8 +18,11 @@ InteropXmlWriter::InteropXmlWriter(const packaging::PictureTrackInfo& picture, c
 
 InteropXmlWriter::InteropXmlWriter(const packaging::PictureTrackInfo& picture, const packaging::SoundTrackInfo& sound,
                                    packaging::HashAlgorithm* hash, PackagingSources sources)
-    : _picture(picture), _sound(sound), _ownedHash(hash == nullptr ? new packaging::SHA1Algorithm : nullptr),
-      _hash(hash == nullptr ? _ownedHash.get() : hash), _sources(std::move(sources)) {}
+    : _picture(picture),
+      _sound(sound),
+      _ownedHash(hash == nullptr ? new packaging::SHA1Algorithm : nullptr),
+      _hash(hash == nullptr ? _ownedHash.get() : hash),
+      _sources(std::move(sources)) {}
 
 InteropXmlWriter::~InteropXmlWriter() = default;
 

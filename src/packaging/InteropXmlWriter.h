@@ -3,8 +3,8 @@
 
 #include "packaging/HashAlgorithm.h"
 #include "packaging/MxfXmlWriter.h"
-#include "packaging/TrackInfo.h"
 #include "packaging/PackagingSources.h"
+#include "packaging/TrackInfo.h"
 #include "packaging/XercesSession.h"
 
 namespace vantrel::packaging {

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "packaging/PackageInfo.h"
 #include "base/Uuid.h"
+#include "packaging/PackageInfo.h"
 
 namespace vantrel::packaging {
 

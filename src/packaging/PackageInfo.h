@@ -8,8 +8,8 @@ namespace vantrel::packaging {
 
 /// What packaging needs to know of a package: its title and its track files.
 struct PackageInfo {
-    std::wstring title;                          // last directory component, "." and space made "_"
-    std::wstring directory;                      // without a trailing separator
+    std::wstring title;                                // last directory component, "." and space made "_"
+    std::wstring directory;                            // without a trailing separator
     std::map<base::Uuid, std::wstring> pictureTracks;  // asset id -> bare file name
     std::map<base::Uuid, std::wstring> soundTracks;
 };

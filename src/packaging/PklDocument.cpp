@@ -13,7 +13,9 @@ namespace vantrel::packaging {
 
 PklDocument::PklDocument(const base::Uuid& pklId, const std::wstring& title, const std::wstring& directory,
                          packaging::HashAlgorithm& hash, const PackagingSources& sources)
-    : InteropDocument(kPklNamespace, "PackingList", sources), _directory(directory), _hash(hash),
+    : InteropDocument(kPklNamespace, "PackingList", sources),
+      _directory(directory),
+      _hash(hash),
       _assetList(AppendHeader(pklId, title)) {}
 
 XmlElement PklDocument::AppendHeader(const base::Uuid& pklId, const std::wstring& title) {
@@ -37,8 +39,8 @@ void PklDocument::AppendAsset(const base::Uuid& id, const std::wstring& fileName
     try {
         _hash.Update(file);
     } catch (const base::IOException& error) {
-        BOOST_THROW_EXCEPTION(base::IOException("Could not digest file '" + base::Utf8FromWide(path) +
-                                                    "': " + error.what()));
+        BOOST_THROW_EXCEPTION(
+            base::IOException("Could not digest file '" + base::Utf8FromWide(path) + "': " + error.what()));
     }
     asset.Append("Hash", Base64Text(_hash.Finish()));
     asset.Append("Size", std::to_string(file.Length()));

@@ -16,8 +16,8 @@ XercesSession::XercesSession() {
         xercesc::XMLPlatformUtils::Initialize();
     } catch (const xercesc::XMLException& error) {
         const std::u16string message(error.getMessage());
-        BOOST_THROW_EXCEPTION(base::Exception("Could not initialise Xerces-C: " +
-                                                 base::Utf8FromWide(base::WideFromUtf16(message))));
+        BOOST_THROW_EXCEPTION(
+            base::Exception("Could not initialise Xerces-C: " + base::Utf8FromWide(base::WideFromUtf16(message))));
     }
 }
 

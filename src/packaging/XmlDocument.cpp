@@ -153,8 +153,8 @@ void XmlDocument::Save(const std::wstring& path) const { WriteDocumentFile(path,
 
 XmlElement XmlElement::Append(std::string_view localName) {
     DOMElement* parent = Dom(_node);
-    DOMElement* child = parent->getOwnerDocument()->createElementNS(parent->getNamespaceURI(),
-                                                                    XmlText(localName).c_str());
+    DOMElement* child =
+        parent->getOwnerDocument()->createElementNS(parent->getNamespaceURI(), XmlText(localName).c_str());
     parent->appendChild(child);
     return XmlElement(reinterpret_cast<Node*>(child));
 }

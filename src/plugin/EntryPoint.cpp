@@ -1,10 +1,10 @@
 #include "plugin/EntryPoint.h"
 
+#include "base/Guard.h"
 #include "export/ExportJob.h"
 #include "host_api/HostResults.h"
 #include "host_api/SelectorRecords.h"
 #include "host_api/Selectors.h"
-#include "base/Guard.h"
 #include "plugin/ExportParameters.h"
 #include "plugin/InstanceLifecycle.h"
 #include "plugin/OutputSettings.h"
@@ -33,13 +33,11 @@ host_api::HostResult Dispatch(std::int32_t selector, host_api::StandardParams* s
             return BeginInstance(standardParams, RecordOf<host_api::InstanceRecord>(record));
         case Selector::GenerateDefaultParams: {
             const auto& instanceRecord = RecordOf<host_api::InstanceSelectorRecord>(record);
-            return ExportParameters(InstanceOf(instanceRecord.privateData), instanceRecord.exporterId)
-                .BuildDefaults();
+            return ExportParameters(InstanceOf(instanceRecord.privateData), instanceRecord.exporterId).BuildDefaults();
         }
         case Selector::PostProcessParams: {
             const auto& instanceRecord = RecordOf<host_api::InstanceSelectorRecord>(record);
-            return ExportParameters(InstanceOf(instanceRecord.privateData), instanceRecord.exporterId)
-                .PostProcess();
+            return ExportParameters(InstanceOf(instanceRecord.privateData), instanceRecord.exporterId).PostProcess();
         }
         case Selector::ParamChanged: {
             auto& changed = RecordOf<host_api::ParamChangedRecord>(record);

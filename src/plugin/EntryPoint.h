@@ -14,5 +14,5 @@
 /// suite or record missing, 29 the button changed nothing, the export's own codes for selector 9).
 /// The second record is never used. No exception leaves it.
 extern "C" VANTREL_PLUGIN_API std::int32_t xSDKExport(std::int32_t selector,
-                                                      vantrel::host_api::StandardParams* standardParams,
-                                                      void* record, void* secondRecord);
+                                                      vantrel::host_api::StandardParams* standardParams, void* record,
+                                                      void* secondRecord);

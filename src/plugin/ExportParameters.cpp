@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "export/Containers.h"
+#include "export/ParamIds.h"
 #include "plugin/HostText.h"
 #include "plugin/LabelTable.h"
 #include "plugin/ParamCells.h"
-#include "export/ParamIds.h"
 
 namespace vantrel::plugin {
 
@@ -72,9 +72,8 @@ host_api::HostResult ExportParameters::Changed(host_api::ParamChangedRecord& rec
         ReadParamValues(*suite, _exporterId, record.groupIndex, exportjob::paramid::Container).value;
     const host_api::ParamValues width = MakeParamValues(
         IntegerCell(kContainerMinWidth), IntegerCell(kContainerMaxWidth), IntegerCell(size.pair.first), true);
-    const host_api::ParamValues height =
-        MakeParamValues(IntegerCell(kContainerMinHeight), IntegerCell(kContainerMaxHeight),
-                        IntegerCell(size.pair.second), true);
+    const host_api::ParamValues height = MakeParamValues(
+        IntegerCell(kContainerMinHeight), IntegerCell(kContainerMaxHeight), IntegerCell(size.pair.second), true);
     suite->replaceValues(_exporterId, 0, exportjob::paramid::VideoWidth, &width);
     suite->replaceValues(_exporterId, 0, exportjob::paramid::VideoHeight, &height);
     record.rebuildAllParams = 1;
@@ -132,18 +131,17 @@ void ExportParameters::AddGroupsAndParams(const SourceDefaults& source,
     const auto addGroup = [&](const char* parent, const char* id, const char16_t* name) {
         suite.addParamGroup(_exporterId, groupIndex, parent, id, name, 0, 0, 0);
     };
-    const auto addParam = [&](const char* parent, const char* id, ParamType type,
-                              const host_api::ParamValues& values) {
+    const auto addParam = [&](const char* parent, const char* id, ParamType type, const host_api::ParamValues& values) {
         const host_api::ParamRecord param = MakeParamRecord(id, type, values);
         suite.addParam(_exporterId, groupIndex, parent, &param);
     };
-    const auto noRange = [&](const char* parent, const char* id, ParamType type,
-                             const host_api::ValueCell& value) {
+    const auto noRange = [&](const char* parent, const char* id, ParamType type, const host_api::ValueCell& value) {
         addParam(parent, id, type, MakeParamValues(EmptyCell(), EmptyCell(), value, false));
     };
 
     addGroup(exportjob::paramid::TopParamGroup, exportjob::paramid::VideoTabGroup, kTabGroupName);
-    addGroup(exportjob::paramid::VideoTabGroup, exportjob::paramid::BasicVideoGroup, LabelTable::Text(LabelRow::LabelBasicVideo));
+    addGroup(exportjob::paramid::VideoTabGroup, exportjob::paramid::BasicVideoGroup,
+             LabelTable::Text(LabelRow::LabelBasicVideo));
     noRange(exportjob::paramid::BasicVideoGroup, exportjob::paramid::VideoCodec, ParamType::Integer, IntegerCell(1));
     addParam(exportjob::paramid::BasicVideoGroup, exportjob::paramid::Container, ParamType::Pair,
              MakeParamValues(PairCell(kContainerMinWidth, kContainerMinHeight),
@@ -176,13 +174,15 @@ void ExportParameters::AddGroupsAndParams(const SourceDefaults& source,
              MakeParamValues(FloatingCell(250.0), FloatingCell(250.0), FloatingCell(250.0), false));
 
     addGroup(exportjob::paramid::TopParamGroup, exportjob::paramid::AudioTabGroup, kTabGroupName);
-    addGroup(exportjob::paramid::AudioTabGroup, exportjob::paramid::BasicAudioGroup, LabelTable::Text(LabelRow::LabelBasicAudio));
+    addGroup(exportjob::paramid::AudioTabGroup, exportjob::paramid::BasicAudioGroup,
+             LabelTable::Text(LabelRow::LabelBasicAudio));
     noRange(exportjob::paramid::BasicAudioGroup, exportjob::paramid::AudioCodec, ParamType::Integer, IntegerCell(1));
     noRange(exportjob::paramid::BasicAudioGroup, exportjob::paramid::AudioRatePerSecond, ParamType::Floating,
             FloatingCell(48000.0));
     noRange(exportjob::paramid::BasicAudioGroup, exportjob::paramid::AudioNumChannels, ParamType::Integer,
             IntegerCell(host_api::kChannelTypeStereo));
-    noRange(exportjob::paramid::BasicAudioGroup, exportjob::paramid::AudioSampleSize, ParamType::Integer, IntegerCell(1));
+    noRange(exportjob::paramid::BasicAudioGroup, exportjob::paramid::AudioSampleSize, ParamType::Integer,
+            IntegerCell(1));
 }
 
 void ExportParameters::SetNames(bool withFrameRate) const {
@@ -227,22 +227,23 @@ void ExportParameters::RebuildLists(std::optional<host_api::HostTime> ticksPerSe
     rebuild(exportjob::paramid::VideoTargetBitrate, {{FloatingCell(250.0), u"250"}});
     const auto cell = [](exportjob::ContainerSize size) { return PairCell(size.width, size.height); };
     rebuild(exportjob::paramid::Container, {{cell(exportjob::kFullContainer), label(LabelRow::LabelFull)},
-                                 {cell(exportjob::kScopeContainer), label(LabelRow::LabelScope)},
-                                 {cell(exportjob::kFlatContainer), label(LabelRow::LabelFlat)}});
+                                            {cell(exportjob::kScopeContainer), label(LabelRow::LabelScope)},
+                                            {cell(exportjob::kFlatContainer), label(LabelRow::LabelFlat)}});
     rebuild(exportjob::paramid::VideoAspect, {{PairCell(1, 1), label(LabelRow::LabelSquarePixels)}});
     rebuild(exportjob::paramid::FakedPar, {{FloatingCell(1.0), label(LabelRow::LabelSquarePixels)}});
     rebuild(exportjob::paramid::VideoFieldType,
             {{IntegerCell(host_api::kFieldTypeProgressive), label(LabelRow::LabelProgressive)}});
     if (ticksPerSecond) {
         rebuild(exportjob::paramid::VideoFps, {{TicksCell(FrameDuration(*ticksPerSecond, 24)), u"24"},
-                                    {TicksCell(FrameDuration(*ticksPerSecond, 25)), u"25 (PAL)"}});
+                                               {TicksCell(FrameDuration(*ticksPerSecond, 25)), u"25 (PAL)"}});
     }
     rebuild(exportjob::paramid::VideoCodec, {{IntegerCell(1), u"JPEG2000"}});
     rebuild(exportjob::paramid::AudioCodec, {{IntegerCell(1), label(LabelRow::LabelUncompressed)}});
     rebuild(exportjob::paramid::AudioSampleSize, {{IntegerCell(1), label(LabelRow::Label24Bit)}});
     rebuild(exportjob::paramid::AudioRatePerSecond, {{FloatingCell(48000.0), label(LabelRow::Label48000Hz)}});
-    rebuild(exportjob::paramid::AudioNumChannels, {{IntegerCell(host_api::kChannelTypeStereo), label(LabelRow::LabelStereo)},
-                                        {IntegerCell(host_api::kChannelType51), u"5.1"}});
+    rebuild(exportjob::paramid::AudioNumChannels,
+            {{IntegerCell(host_api::kChannelTypeStereo), label(LabelRow::LabelStereo)},
+             {IntegerCell(host_api::kChannelType51), u"5.1"}});
 }
 
 }  // namespace vantrel::plugin

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "export/ExporterInstance.h"
 #include "host_api/HostResults.h"
 #include "host_api/SelectorRecords.h"
-#include "export/ExporterInstance.h"
 
 namespace vantrel::plugin {
 

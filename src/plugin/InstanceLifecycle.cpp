@@ -48,13 +48,12 @@ void Acquire(host_api::SuiteBroker& broker, const char* name, std::int32_t versi
 // Gives back everything the record holds and frees it; returns the memory suite's release result.
 host_api::HostResult ReleaseInstance(exportjob::ExporterInstance* instance) {
     host_api::SuiteBroker& broker = *instance->suiteBroker;
-    ForEachSuiteAfterMemory(*instance,
-                            [&broker](const char* name, std::int32_t version, const auto*& member) {
-                                if (member != nullptr) {
-                                    broker.releaseSuite(name, version);
-                                    member = nullptr;
-                                }
-                            });
+    ForEachSuiteAfterMemory(*instance, [&broker](const char* name, std::int32_t version, const auto*& member) {
+        if (member != nullptr) {
+            broker.releaseSuite(name, version);
+            member = nullptr;
+        }
+    });
     const host_api::MemorySuite* memorySuite = instance->memorySuite;
     memorySuite->free(instance);
     return broker.releaseSuite(host_api::kMemorySuiteName, host_api::kMemorySuiteVersion);

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "export/ChannelLayout.h"
-#include "plugin/ParamCells.h"
 #include "export/ParamIds.h"
+#include "plugin/ParamCells.h"
 
 namespace vantrel::plugin {
 

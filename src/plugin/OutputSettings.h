@@ -1,7 +1,7 @@
 #pragma once
+#include "export/ExporterInstance.h"
 #include "host_api/HostResults.h"
 #include "host_api/SelectorRecords.h"
-#include "export/ExporterInstance.h"
 
 namespace vantrel::plugin {
 

@@ -36,7 +36,7 @@ host_api::ValueCell PairCell(std::int32_t first, std::int32_t second) {
 }
 
 host_api::ParamValues MakeParamValues(const host_api::ValueCell& minimum, const host_api::ValueCell& maximum,
-                                  const host_api::ValueCell& value, bool hidden) {
+                                      const host_api::ValueCell& value, bool hidden) {
     host_api::ParamValues values;
     std::memset(&values, 0, sizeof values);
     values.structVersion = 1;
@@ -59,7 +59,7 @@ host_api::ParamRecord MakeParamRecord(const char* id, host_api::ParamType type, 
 }
 
 host_api::ParamValues ReadParamValues(const host_api::ExportParamSuite& suite, host_api::ExporterId exporterId,
-                                  std::int32_t groupIndex, const char* paramId) {
+                                      std::int32_t groupIndex, const char* paramId) {
     host_api::ParamValues values;
     std::memset(&values, 0, sizeof values);
     values.structVersion = 1;

@@ -18,13 +18,13 @@ host_api::ValueCell EmptyCell();
 /// Parameter values of record version 1 with the given range, value and hidden flag; not disabled,
 /// no private data.
 host_api::ParamValues MakeParamValues(const host_api::ValueCell& minimum, const host_api::ValueCell& maximum,
-                                  const host_api::ValueCell& value, bool hidden);
+                                      const host_api::ValueCell& value, bool hidden);
 
 /// A parameter record of version 1 with flags 0; `id` is cut to 255 characters.
 host_api::ParamRecord MakeParamRecord(const char* id, host_api::ParamType type, const host_api::ParamValues& values);
 
 /// The host's values of parameter `paramId`; a refused call leaves its cells zero.
 host_api::ParamValues ReadParamValues(const host_api::ExportParamSuite& suite, host_api::ExporterId exporterId,
-                                  std::int32_t groupIndex, const char* paramId);
+                                      std::int32_t groupIndex, const char* paramId);
 
 }  // namespace vantrel::plugin

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <utility>
 
+#include "export/ParamIds.h"
 #include "plugin/HostText.h"
 #include "plugin/LabelTable.h"
 #include "plugin/ParamCells.h"
-#include "export/ParamIds.h"
 
 namespace vantrel::plugin {
 
@@ -57,11 +57,10 @@ ParamSummary::Texts ParamSummary::Describe() const {
 
     Texts texts;
     // "%ix%i (%0.1f), %0.1f fps, %ls "
-    texts.video =
-        Cut(Utf16FromAscii(std::to_string(width) + "x" + std::to_string(height) + " (" +
-                           FixedPointText(pixelAspect, 1) + "), " + FixedPointText(frameRate, 1) + " fps, ") +
-                LabelTable::Text(LabelRow::LabelProgressive) + u" ",
-            kTextLimit);
+    texts.video = Cut(Utf16FromAscii(std::to_string(width) + "x" + std::to_string(height) + " (" +
+                                     FixedPointText(pixelAspect, 1) + "), " + FixedPointText(frameRate, 1) + " fps, ") +
+                          LabelTable::Text(LabelRow::LabelProgressive) + u" ",
+                      kTextLimit);
 
     // "%.0f Hz, " ("%.0f Гц, " in Russian), then the channel layout.
     const std::u16string_view hertz = languageColumn == kRussianColumn ? u" Гц, " : u" Hz, ";
@@ -77,9 +76,9 @@ ParamSummary::Texts ParamSummary::Describe() const {
     texts.audio = Cut(std::move(audio), kTextLimit);
 
     // "%ls 250 %ls": the target is always 250 Mbit/s, whatever the bit-rate parameter holds.
-    texts.bitrate = Cut(std::u16string(LabelTable::Text(LabelRow::LabelTarget)) + u" 250 " +
-                            LabelTable::Text(LabelRow::LabelMbps),
-                        kTextLimit);
+    texts.bitrate =
+        Cut(std::u16string(LabelTable::Text(LabelRow::LabelTarget)) + u" 250 " + LabelTable::Text(LabelRow::LabelMbps),
+            kTextLimit);
     return texts;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
+#include "export/ExporterInstance.h"
 #include "host_api/HostResults.h"
 #include "host_api/SelectorRecords.h"
-#include "export/ExporterInstance.h"
 
 namespace vantrel::plugin {
 

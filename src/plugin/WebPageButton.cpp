@@ -16,8 +16,8 @@ constexpr std::int32_t kButtonPrivateDataSize = 4;
 
 }  // namespace
 
-host_api::HostResult PressWebPageButton(const exportjob::ExporterInstance& instance, host_api::ParamButtonRecord& record,
-                                    WebPageOpener& opener) {
+host_api::HostResult PressWebPageButton(const exportjob::ExporterInstance& instance,
+                                        host_api::ParamButtonRecord& record, WebPageOpener& opener) {
     const host_api::ExportParamSuite* suite = instance.exportParamSuite;
     const std::string buttonId = IdentifierFromField(record.buttonParamId);
     std::vector<std::uint8_t> privateData;
@@ -38,8 +38,7 @@ host_api::HostResult PressWebPageButton(const exportjob::ExporterInstance& insta
     }
     opener.Open(kWebsiteAddress);
     if (suite != nullptr) {
-        suite->setPrivateData(record.exporterId, record.groupIndex, buttonId.c_str(), size,
-                              privateData.data());
+        suite->setPrivateData(record.exporterId, record.groupIndex, buttonId.c_str(), size, privateData.data());
     }
     return host_api::kResultButtonCancel;
 }

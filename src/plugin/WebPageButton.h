@@ -1,7 +1,7 @@
 #pragma once
+#include "export/ExporterInstance.h"
 #include "host_api/HostResults.h"
 #include "host_api/SelectorRecords.h"
-#include "export/ExporterInstance.h"
 #include "plugin/WebPageOpener.h"
 
 namespace vantrel::plugin {
@@ -14,6 +14,6 @@ extern const char* const kWebsiteAddress;
 /// Without the parameter suite only the page is opened. Always returns 29, so that the host treats the
 /// parameters as unchanged.
 [[nodiscard]] host_api::HostResult PressWebPageButton(const exportjob::ExporterInstance& instance,
-                                                  host_api::ParamButtonRecord& record, WebPageOpener& opener);
+                                                      host_api::ParamButtonRecord& record, WebPageOpener& opener);
 
 }  // namespace vantrel::plugin

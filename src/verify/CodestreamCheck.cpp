@@ -7,7 +7,6 @@
 #include <climits>
 #include <stdexcept>
 
-
 #include "j2k/CodestreamMarkers.h"
 
 namespace vantrel::verify {
@@ -34,11 +33,11 @@ std::vector<ProfileFault> ProfileFaults(const j2k::J2kMainHeader& header) {
     const std::uint16_t rsiz = fourK ? 4 : 3;
     if (header.xsiz > 4096 || header.ysiz > 2160) {
         faults.emplace_back("the picture is " + std::to_string(header.xsiz) + " x " + std::to_string(header.ysiz) +
-                         ", larger than 4096 x 2160");
+                            ", larger than 4096 x 2160");
     }
     if (header.rsiz != rsiz) {
         faults.emplace_back("Rsiz is " + std::to_string(header.rsiz) + ", expected " + std::to_string(rsiz) + " (" +
-                         (fourK ? "4K" : "2K") + ")");
+                            (fourK ? "4K" : "2K") + ")");
     }
     if (header.csiz != 3) {
         faults.emplace_back(std::to_string(header.csiz) + " components, expected 3");
@@ -74,7 +73,8 @@ std::vector<ProfileFault> ProfileFaults(const j2k::J2kMainHeader& header) {
             faults.emplace_back("no multiple component transform");
         }
         if (levels > expectedLevels || levels < 1 || (!fourK && levels != 5)) {
-            faults.emplace_back(std::to_string(levels) + " decomposition levels, expected " + std::to_string(expectedLevels));
+            faults.emplace_back(std::to_string(levels) + " decomposition levels, expected " +
+                                std::to_string(expectedLevels));
         }
         if (cod[6] != 3 || cod[7] != 3) {
             faults.emplace_back("code-blocks are not 32 x 32");
@@ -97,7 +97,8 @@ std::vector<ProfileFault> ProfileFaults(const j2k::J2kMainHeader& header) {
         faults.emplace_back("the QCD marker segment is empty");
     } else {
         if ((qcd[0] & 0x1f) != 2) {
-            faults.emplace_back("quantization style " + std::to_string(qcd[0] & 0x1f) + ", expected scalar expounded (2)");
+            faults.emplace_back("quantization style " + std::to_string(qcd[0] & 0x1f) +
+                                ", expected scalar expounded (2)");
         }
         // Decoders take other guard bits alike; packages of common tools carry 2.
         if (qcd[0] >> 5 != 1) {
@@ -140,7 +141,8 @@ void CodestreamCheck::Note(NoteCode code, const std::string& reason, std::int64_
 
 void CodestreamCheck::CheckMainHeader(std::int64_t index, std::span<const std::uint8_t> codestream) {
     std::string error;
-    const std::optional<j2k::J2kMainHeader> header = j2k::ParseJ2kMainHeader(codestream.data(), codestream.size(), error);
+    const std::optional<j2k::J2kMainHeader> header =
+        j2k::ParseJ2kMainHeader(codestream.data(), codestream.size(), error);
     if (!header) {
         Note(NoteCode::MalformedCodestream, error, index);
         return;
@@ -171,7 +173,8 @@ void CodestreamCheck::Frame(std::int64_t index, std::span<const std::uint8_t> co
     }
     const std::uint64_t tileParts = IsFourK(_width, _height) ? 2 : 1;
     for (const std::int64_t bytes : components) {
-        const std::uint64_t data = static_cast<std::uint64_t>(bytes) - std::min<std::uint64_t>(bytes, kTilePartHeaderBytes * tileParts);
+        const std::uint64_t data =
+            static_cast<std::uint64_t>(bytes) - std::min<std::uint64_t>(bytes, kTilePartHeaderBytes * tileParts);
         if (data > _componentBudget) {
             Note(NoteCode::OversizedComponent, "", index, data);
         }

@@ -36,7 +36,10 @@ double NiceStep(double range, double parts) {
 std::string Escaped(const std::string& text) {
     std::string out;
     for (const char c : text) {
-        out += c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : std::string(1, c);
+        out += c == '&'   ? std::string("&amp;")
+               : c == '<' ? std::string("&lt;")
+               : c == '>' ? std::string("&gt;")
+                          : std::string(1, c);
     }
     return out;
 }
@@ -45,8 +48,10 @@ std::string Escaped(const std::string& text) {
 
 std::string FrameSizePlot(const PictureFrameSizes& picture) {
     const std::size_t frames = picture.frameBytes.size();
-    const std::uint32_t largest = frames == 0 ? 0 : *std::max_element(picture.frameBytes.begin(), picture.frameBytes.end());
-    const double top = std::max<double>(1.0, std::max<double>(static_cast<double>(picture.frameBudget) * 1.1, largest * 1.05));
+    const std::uint32_t largest =
+        frames == 0 ? 0 : *std::max_element(picture.frameBytes.begin(), picture.frameBytes.end());
+    const double top =
+        std::max<double>(1.0, std::max<double>(static_cast<double>(picture.frameBudget) * 1.1, largest * 1.05));
     const double plotWidth = kWidth - kLeft - kRight;
     const double plotHeight = kHeight - kTop - kBottom;
     const double span = std::max<double>(1.0, static_cast<double>(frames) - 1.0);
@@ -57,7 +62,8 @@ std::string FrameSizePlot(const PictureFrameSizes& picture) {
                       Number(kHeight) + "\" width=\"" + Number(kWidth) + "\" height=\"" + Number(kHeight) +
                       "\" role=\"img\" font-family=\"sans-serif\" font-size=\"12\">\n";
     svg += "<title>Bytes of every frame of " + Escaped(picture.file) + " against the budget</title>\n";
-    svg += "<rect x=\"0\" y=\"0\" width=\"" + Number(kWidth) + "\" height=\"" + Number(kHeight) + "\" fill=\"#ffffff\"/>\n";
+    svg += "<rect x=\"0\" y=\"0\" width=\"" + Number(kWidth) + "\" height=\"" + Number(kHeight) +
+           "\" fill=\"#ffffff\"/>\n";
 
     // Megabytes on the left.
     const double megabyte = 1e6;
@@ -74,17 +80,17 @@ std::string FrameSizePlot(const PictureFrameSizes& picture) {
                             : 24.0;
     const double xStep = NiceStep(span, 10);
     for (double frame = 0; frame <= span + 0.5; frame += xStep) {
-        svg += "<line x1=\"" + Number(x(frame)) + "\" x2=\"" + Number(x(frame)) + "\" y1=\"" + Number(kTop + plotHeight) +
-               "\" y2=\"" + Number(kTop + plotHeight + 5) + "\" stroke=\"#444444\"/>\n";
-        svg += "<text x=\"" + Number(x(frame)) + "\" y=\"" + Number(kTop + plotHeight + 18) + "\" text-anchor=\"middle\">" +
-               std::to_string(static_cast<long long>(frame)) + "</text>\n";
+        svg += "<line x1=\"" + Number(x(frame)) + "\" x2=\"" + Number(x(frame)) + "\" y1=\"" +
+               Number(kTop + plotHeight) + "\" y2=\"" + Number(kTop + plotHeight + 5) + "\" stroke=\"#444444\"/>\n";
+        svg += "<text x=\"" + Number(x(frame)) + "\" y=\"" + Number(kTop + plotHeight + 18) +
+               "\" text-anchor=\"middle\">" + std::to_string(static_cast<long long>(frame)) + "</text>\n";
         svg += "<text x=\"" + Number(x(frame)) + "\" y=\"" + Number(kTop + plotHeight + 32) +
                "\" text-anchor=\"middle\" fill=\"#777777\">" + Number(frame / rate) + " s</text>\n";
     }
     svg += "<line x1=\"" + Number(kLeft) + "\" x2=\"" + Number(kLeft) + "\" y1=\"" + Number(kTop) + "\" y2=\"" +
            Number(kTop + plotHeight) + "\" stroke=\"#444444\"/>\n";
-    svg += "<line x1=\"" + Number(kLeft) + "\" x2=\"" + Number(kWidth - kRight) + "\" y1=\"" + Number(kTop + plotHeight) +
-           "\" y2=\"" + Number(kTop + plotHeight) + "\" stroke=\"#444444\"/>\n";
+    svg += "<line x1=\"" + Number(kLeft) + "\" x2=\"" + Number(kWidth - kRight) + "\" y1=\"" +
+           Number(kTop + plotHeight) + "\" y2=\"" + Number(kTop + plotHeight) + "\" stroke=\"#444444\"/>\n";
 
     // The frame sizes as a filled curve.
     if (frames > 0) {
@@ -94,12 +100,14 @@ std::string FrameSizePlot(const PictureFrameSizes& picture) {
                       Number(y(picture.frameBytes[frame]));
         }
         points += " " + Number(x(span)) + "," + Number(y(0));
-        svg += "<polygon class=\"frames\" points=\"" + points + "\" fill=\"#4a7fc1\" fill-opacity=\"0.55\" stroke=\"#2b5d9c\" stroke-width=\"1\"/>\n";
+        svg += "<polygon class=\"frames\" points=\"" + points +
+               "\" fill=\"#4a7fc1\" fill-opacity=\"0.55\" stroke=\"#2b5d9c\" stroke-width=\"1\"/>\n";
     }
     // The budget, and every frame above it.
     const double budgetY = y(static_cast<double>(picture.frameBudget));
     svg += "<line class=\"budget\" x1=\"" + Number(kLeft) + "\" x2=\"" + Number(kWidth - kRight) + "\" y1=\"" +
-           Number(budgetY) + "\" y2=\"" + Number(budgetY) + "\" stroke=\"#d62728\" stroke-width=\"2\" stroke-dasharray=\"8 5\"/>\n";
+           Number(budgetY) + "\" y2=\"" + Number(budgetY) +
+           "\" stroke=\"#d62728\" stroke-width=\"2\" stroke-dasharray=\"8 5\"/>\n";
     svg += "<text x=\"" + Number(kWidth - kRight - 4) + "\" y=\"" + Number(budgetY - 6) +
            "\" text-anchor=\"end\" fill=\"#d62728\">budget " + std::to_string(picture.frameBudget) + " bytes</text>\n";
     for (std::size_t frame = 0; frame < frames; ++frame) {

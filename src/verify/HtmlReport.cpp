@@ -46,8 +46,8 @@ code{font-size:13px}figure{margin:0 0 24px}figcaption{color:#444;margin-bottom:6
 std::string HtmlReport(const VerificationResult& result) {
     const std::size_t errors = result.Count(Severity::Error);
     const std::size_t warnings = result.Count(Severity::Warning);
-    const std::string title = result.directory.filename().empty() ? result.directory.string()
-                                                                  : result.directory.filename().string();
+    const std::string title =
+        result.directory.filename().empty() ? result.directory.string() : result.directory.filename().string();
     std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Package check: " +
                        Escaped(title) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
     page += "<h1>Package check: " + Escaped(title) + "</h1>\n<p class=\"path\">" + Escaped(result.directory.string()) +
@@ -61,7 +61,8 @@ std::string HtmlReport(const VerificationResult& result) {
     if (result.notes.empty()) {
         page += "<p>Nothing to report.</p>\n";
     } else {
-        page += "<table>\n<tr><th>Severity</th><th>Finding</th><th>File</th><th>What was found and expected</th></tr>\n";
+        page +=
+            "<table>\n<tr><th>Severity</th><th>Finding</th><th>File</th><th>What was found and expected</th></tr>\n";
         for (const VerificationNote& note : result.notes) {
             const std::string severity(SeverityName(note.severity));
             page += "<tr><td class=\"" + severity + "\">" + severity + "</td><td><code>" +
@@ -77,17 +78,17 @@ std::string HtmlReport(const VerificationResult& result) {
     }
     for (const PictureFrameSizes& picture : result.pictures) {
         const auto largest = std::max_element(picture.frameBytes.begin(), picture.frameBytes.end());
-        const std::size_t over = static_cast<std::size_t>(std::count_if(
-            picture.frameBytes.begin(), picture.frameBytes.end(),
-            [&](std::uint32_t bytes) { return bytes > picture.frameBudget; }));
+        const std::size_t over =
+            static_cast<std::size_t>(std::count_if(picture.frameBytes.begin(), picture.frameBytes.end(),
+                                                   [&](std::uint32_t bytes) { return bytes > picture.frameBudget; }));
         char share[32];
         std::snprintf(share, sizeof share, "%.1f",
                       picture.frameBudget == 0 ? 0.0 : 100.0 * *largest / static_cast<double>(picture.frameBudget));
-        page += "<figure>\n<figcaption><strong>" + Escaped(picture.file) + "</strong>: " +
-                std::to_string(picture.frameBytes.size()) + " frames; the largest is frame " +
+        page += "<figure>\n<figcaption><strong>" + Escaped(picture.file) +
+                "</strong>: " + std::to_string(picture.frameBytes.size()) + " frames; the largest is frame " +
                 std::to_string(largest - picture.frameBytes.begin()) + " with " + std::to_string(*largest) +
-                " bytes (" + share + " % of the budget); " + std::to_string(over) +
-                (over == 1 ? " frame" : " frames") + " above it.</figcaption>\n";
+                " bytes (" + share + " % of the budget); " + std::to_string(over) + (over == 1 ? " frame" : " frames") +
+                " above it.</figcaption>\n";
         page += FrameSizePlot(picture);
         page += "</figure>\n";
     }

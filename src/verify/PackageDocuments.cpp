@@ -126,7 +126,8 @@ std::optional<AssetMap> ReadAssetMap(const std::filesystem::path& path, const st
     }
     AssetMap map;
     map.id = ReadId(*root, name, "the asset map", findings);
-    if (const auto volumes = ReadCount(*root, "VolumeCount", name, "the asset map's", findings); volumes && *volumes != 1) {
+    if (const auto volumes = ReadCount(*root, "VolumeCount", name, "the asset map's", findings);
+        volumes && *volumes != 1) {
         findings.Warning(NoteCode::MalformedDocument, name,
                          "VolumeCount is " + std::to_string(*volumes) + "; only single-volume packages are checked");
     }
@@ -208,8 +209,9 @@ std::optional<PackingList> ReadPackingList(const std::filesystem::path& path, co
             findings.Error(NoteCode::MalformedDocument, name, where + " has no Size");
         }
         if (asset.type != kPictureType && asset.type != kSoundType && asset.type != kPlaylistType) {
-            findings.Warning(NoteCode::UnknownAssetType, name,
-                             where + " has the Type '" + asset.type + "', none of the Interop picture, sound or playlist types");
+            findings.Warning(
+                NoteCode::UnknownAssetType, name,
+                where + " has the Type '" + asset.type + "', none of the Interop picture, sound or playlist types");
         }
         ids.push_back(asset.id);
         list.assets.push_back(std::move(asset));
@@ -251,8 +253,9 @@ std::optional<CompositionPlaylist> ReadPlaylist(const std::filesystem::path& pat
             const std::optional<std::string> rate = element.ChildText("EditRate");
             track.editRate = rate ? ParseEditRate(*rate) : std::nullopt;
             if (!track.editRate) {
-                findings.Error(NoteCode::MalformedDocument, name,
-                               where + " has the EditRate '" + rate.value_or("") + "', expected two numbers such as '24 1'");
+                findings.Error(
+                    NoteCode::MalformedDocument, name,
+                    where + " has the EditRate '" + rate.value_or("") + "', expected two numbers such as '24 1'");
             }
             if (const std::optional<std::string> frameRate = element.ChildText("FrameRate")) {
                 track.frameRate = ParseEditRate(*frameRate);

@@ -62,7 +62,9 @@ bool IsInside(const fs::path& directory, const fs::path& path) {
     return error || IsUnder(fs::canonical(directory, error), real);
 }
 
-std::string RateText(const EditRate& rate) { return std::to_string(rate.numerator) + " " + std::to_string(rate.denominator); }
+std::string RateText(const EditRate& rate) {
+    return std::to_string(rate.numerator) + " " + std::to_string(rate.denominator);
+}
 
 bool SameRate(const EditRate& playlist, const mxf::Rational& file) {
     return playlist.numerator * file.denominator == static_cast<std::int64_t>(file.numerator) * playlist.denominator;
@@ -89,7 +91,8 @@ void RunJobs(std::vector<ReadJob>& jobs, unsigned threads) {
                     job.result.digest = FileDigest::OfFile(job.file->path);
                 }
             } catch (const std::exception& error) {
-                job.result.findings.Error(NoteCode::MissingAsset, job.file->name, std::string("cannot be read: ") + error.what());
+                job.result.findings.Error(NoteCode::MissingAsset, job.file->name,
+                                          std::string("cannot be read: ") + error.what());
             }
         }
     };
@@ -139,7 +142,8 @@ private:
         }
         const std::optional<fs::path> assetMapPath = FindDocument(_directory, "ASSETMAP");
         if (!assetMapPath) {
-            _findings.Error(NoteCode::MissingDocument, "ASSETMAP", "the volume has no ASSETMAP: nothing can be located");
+            _findings.Error(NoteCode::MissingDocument, "ASSETMAP",
+                            "the volume has no ASSETMAP: nothing can be located");
             return;
         }
         _assetMapName = assetMapPath->filename().string();
@@ -209,8 +213,8 @@ private:
             }
             if (!list->id.empty() && list->id != asset.id) {
                 _findings.Error(NoteCode::MismatchedIdentifier, file->name,
-                                "the packing list's Id is urn:uuid:" + list->id + ", the asset map lists it as urn:uuid:" +
-                                    asset.id);
+                                "the packing list's Id is urn:uuid:" + list->id +
+                                    ", the asset map lists it as urn:uuid:" + asset.id);
             }
             _packingLists.push_back(std::move(*list));
         }
@@ -235,16 +239,16 @@ private:
                 const LocatedFile* file = Located(asset.id);
                 if (file == nullptr) {
                     if (!_located.contains(asset.id)) {
-                        _findings.Error(NoteCode::MissingAsset, list.file,
-                                        "the packing list holds urn:uuid:" + asset.id +
-                                            ", which the asset map does not locate");
+                        _findings.Error(
+                            NoteCode::MissingAsset, list.file,
+                            "the packing list holds urn:uuid:" + asset.id + ", which the asset map does not locate");
                     }
                     continue;
                 }
                 if (asset.size && *asset.size != file->size) {
                     _findings.Error(NoteCode::MismatchedSize, file->name,
-                                    "the packing list gives the Size " + std::to_string(*asset.size) + ", the file has " +
-                                        std::to_string(file->size) + " bytes");
+                                    "the packing list gives the Size " + std::to_string(*asset.size) +
+                                        ", the file has " + std::to_string(file->size) + " bytes");
                 }
                 const bool trackFile = asset.type == kPictureType || asset.type == kSoundType;
                 _jobs.push_back(ReadJob{&asset, file, trackFile, {}});
@@ -254,9 +258,9 @@ private:
         for (ReadJob& job : _jobs) {
             _findings.Append(job.result.findings);
             if (job.asset->hash != job.result.digest && !job.result.digest.empty()) {
-                _findings.Error(NoteCode::MismatchedHash, job.file->name,
-                                "the packing list gives the SHA-1 " + job.asset->hash + ", the file's is " +
-                                    job.result.digest);
+                _findings.Error(
+                    NoteCode::MismatchedHash, job.file->name,
+                    "the packing list gives the SHA-1 " + job.asset->hash + ", the file's is " + job.result.digest);
             }
             _results[job.asset->id] = &job;
         }
@@ -290,7 +294,8 @@ private:
             }
         }
         if (!anyPlaylist && !_packingLists.empty()) {
-            _findings.Error(NoteCode::MissingDocument, _packingLists.front().file, "the packing list holds no playlist");
+            _findings.Error(NoteCode::MissingDocument, _packingLists.front().file,
+                            "the packing list holds no playlist");
         }
         for (const ReadJob& job : _jobs) {
             if (job.trackFile && !played.contains(job.asset->id)) {
@@ -328,8 +333,7 @@ private:
             const auto packed = _packed.find(track.id);
             if (packed == _packed.end()) {
                 if (!_refused.contains(track.id)) {
-                    _findings.Error(NoteCode::MissingAsset, cpl,
-                                    where + " is in no packing list of the volume");
+                    _findings.Error(NoteCode::MissingAsset, cpl, where + " is in no packing list of the volume");
                 }
                 continue;
             }
@@ -418,8 +422,8 @@ private:
     Findings _findings;
     std::string _assetMapName;
     std::map<std::string, LocatedFile> _located;  // by asset id
-    std::set<std::string> _refused;  // ids whose path leads outside the volume
-    std::set<std::string> _listed;   // names of the volume's files that the asset map lists
+    std::set<std::string> _refused;               // ids whose path leads outside the volume
+    std::set<std::string> _listed;                // names of the volume's files that the asset map lists
     std::vector<PackingList> _packingLists;
     std::map<std::string, const PackingListAsset*> _packed;
     std::vector<ReadJob> _jobs;
@@ -429,7 +433,8 @@ private:
 }  // namespace
 
 PackageVerifier::PackageVerifier(std::filesystem::path directory, unsigned threads)
-    : _directory(std::move(directory)), _threads(threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : threads) {}
+    : _directory(std::move(directory)),
+      _threads(threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : threads) {}
 
 VerificationResult PackageVerifier::Verify() const { return Verification(_directory, _threads).Run(); }
 

@@ -2,10 +2,10 @@
 // 2000 (SMPTE 429-4) and wave audio (SMPTE 382M), 24-bit 48 kHz PCM.
 #include "verify/TrackFileCheck.h"
 
-#include "mxf/SoundFraming.h"
 #include "mxf/Dictionary.h"
 #include "mxf/MxfReader.h"
 #include "mxf/Rates.h"
+#include "mxf/SoundFraming.h"
 #include "verify/CodestreamCheck.h"
 #include "verify/FileDigest.h"
 
@@ -35,7 +35,8 @@ void CheckLabels(const mxf::TrackFileDescription& description, const std::string
         if (!mxf::Matches(coding, description.picture.pictureEssenceCoding)) {
             findings.Error(NoteCode::UnexpectedLabel, name,
                            "the picture coding is " + mxf::FormatUl(description.picture.pictureEssenceCoding) +
-                               ", expected the " + (fourK ? "4K" : "2K") + " JPEG 2000 label " + mxf::FormatUl(coding.ul));
+                               ", expected the " + (fourK ? "4K" : "2K") + " JPEG 2000 label " +
+                               mxf::FormatUl(coding.ul));
         }
     } else if (description.essence == mxf::EssenceKind::Sound) {
         container = &mxf::dict::WaveFrameWrapping;
@@ -59,12 +60,13 @@ void CheckRatesAndDurations(const mxf::TrackFileDescription& description, std::i
     if (!description.editRate) {
         findings.Error(NoteCode::MalformedTrackFile, name, "the source package has no essence track with an edit rate");
     } else if (!mxf::IsAllowedEditRate(*description.editRate)) {
-        findings.Error(NoteCode::MismatchedEditRate, name,
-                       "the edit rate " + RateText(*description.editRate) + " is none of " + mxf::AllowedEditRatesText());
+        findings.Error(
+            NoteCode::MismatchedEditRate, name,
+            "the edit rate " + RateText(*description.editRate) + " is none of " + mxf::AllowedEditRatesText());
     } else if (description.sampleRate && *description.sampleRate != *description.editRate) {
         findings.Error(NoteCode::MismatchedEditRate, name,
-                       "the descriptor's SampleRate is " + RateText(*description.sampleRate) + ", the track's EditRate " +
-                           RateText(*description.editRate) + ": they must be equal");
+                       "the descriptor's SampleRate is " + RateText(*description.sampleRate) +
+                           ", the track's EditRate " + RateText(*description.editRate) + ": they must be equal");
     }
     if (!description.containerDuration || *description.containerDuration <= 0) {
         findings.Error(NoteCode::MalformedTrackFile, name, "the descriptor gives no ContainerDuration");
@@ -102,7 +104,9 @@ public:
     SoundFrameCheck(const mxf::TrackFileDescription& description, std::int64_t frames)
         : _blockAlign(description.sound.blockAlign), _frames(frames) {
         if (description.editRate && mxf::IsAllowedEditRate(*description.editRate)) {
-            _frameSize = static_cast<std::uint64_t>(mxf::SamplesPerFrame(48000, 1, description.editRate->numerator, description.editRate->denominator)) * _blockAlign;
+            _frameSize = static_cast<std::uint64_t>(mxf::SamplesPerFrame(48000, 1, description.editRate->numerator,
+                                                                         description.editRate->denominator)) *
+                         _blockAlign;
         }
     }
 
@@ -126,8 +130,8 @@ public:
         }
         if (_shortLast.first >= 0) {
             findings.Warning(NoteCode::MismatchedFrameSize, name,
-                             "the last frame holds " + std::to_string(_shortLast.second) + " bytes, not a whole edit unit of " +
-                                 std::to_string(_frameSize));
+                             "the last frame holds " + std::to_string(_shortLast.second) +
+                                 " bytes, not a whole edit unit of " + std::to_string(_frameSize));
         }
     }
 
@@ -170,15 +174,15 @@ TrackFileResult CheckTrackFile(const std::filesystem::path& path, const std::str
         CheckSoundDescriptor(description.sound, name, result.findings);
     }
     FileDigest digest;
-    const std::optional<mxf::MxfFormatError> fault = reader->ReadSequentially(
-        [&digest](const std::uint8_t* bytes, std::size_t size) { digest.Update(bytes, size); },
-        [&](std::int64_t frame, std::span<const std::uint8_t> value) {
-            if (picture) {
-                codestreams.Frame(frame, value);
-            } else if (sound) {
-                soundFrames.Frame(frame, value.size());
-            }
-        });
+    const std::optional<mxf::MxfFormatError> fault =
+        reader->ReadSequentially([&digest](const std::uint8_t* bytes, std::size_t size) { digest.Update(bytes, size); },
+                                 [&](std::int64_t frame, std::span<const std::uint8_t> value) {
+                                     if (picture) {
+                                         codestreams.Frame(frame, value);
+                                     } else if (sound) {
+                                         soundFrames.Frame(frame, value.size());
+                                     }
+                                 });
     result.digest = digest.Base64();
     if (fault) {
         const bool truncated = fault->Kind() == mxf::MxfFormatError::Fault::Truncated;

@@ -30,11 +30,11 @@ enum class NoteCode : std::uint8_t {
     UnreferencedAsset,      ///< a packed track file that no playlist plays (warning)
     UnlistedFile,           ///< a file of the volume that the ASSETMAP does not list (warning)
     // Track files.
-    MalformedTrackFile,           ///< an MXF structure that cannot be read
-    TruncatedTrackFile,           ///< an MXF structure that leads past the end of the file
-    UnexpectedLabel,              ///< an operational pattern, essence container or coding label that is not the Interop one
-    MissingRandomIndexPack,       ///< no random index pack at the end (warning)
-    MismatchedEditRate,           ///< edit rates of the playlist, the track and the descriptor differ
+    MalformedTrackFile,      ///< an MXF structure that cannot be read
+    TruncatedTrackFile,      ///< an MXF structure that leads past the end of the file
+    UnexpectedLabel,         ///< an operational pattern, essence container or coding label that is not the Interop one
+    MissingRandomIndexPack,  ///< no random index pack at the end (warning)
+    MismatchedEditRate,      ///< edit rates of the playlist, the track and the descriptor differ
     MismatchedIntrinsicDuration,  ///< the playlist's IntrinsicDuration differs from the frames of the track file
     OverlongDuration,             ///< EntryPoint + Duration beyond the IntrinsicDuration
     MismatchedReelDuration,       ///< picture and sound of one reel play for different durations

@@ -30,16 +30,16 @@ std::vector<std::uint8_t> Bytes(std::size_t count, std::uint8_t first = 1) {
 class TempDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() /
-               ("vantrel-stream-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _dir =
+            std::filesystem::temp_directory_path() / ("vantrel-stream-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(_dir);
     }
     void TearDown() override { std::filesystem::remove_all(_dir); }
     std::wstring Path(const std::string& name) const { return (_dir / name).wstring(); }
     void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-        std::ofstream(_dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                            static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(_dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     std::filesystem::path _dir;
 };
@@ -80,8 +80,7 @@ TEST(MemoryStream, SeekRules) {
         {0, 0, SeekOrigin::End, 100, ""},
         {0, -4, SeekOrigin::End, -1, "xMemoryStream length must be non-negative and less than 2^63 - 1 - origin."},
         {100, -4, SeekOrigin::End, 96, ""},
-        {0, -1, SeekOrigin::Current, -1,
-         "xMemoryStream length must be non-negative and less than 2^63 - 1 - origin."},
+        {0, -1, SeekOrigin::Current, -1, "xMemoryStream length must be non-negative and less than 2^63 - 1 - origin."},
         {5, -1, SeekOrigin::Begin, -1, "Unable to seek to before stream start location"},
         {5, 3, SeekOrigin::Current, 8, ""},
         {5, 50, SeekOrigin::Begin, 50, ""},
@@ -129,8 +128,8 @@ TEST(MemoryStream, ReadsUpToTheEnd) {
 
 TEST(MemoryStream, NullBuffersAreRefused) {
     MemoryStream stream;
-    for (const auto& call : std::vector<std::function<void()>>{
-             [&] { stream.Read(nullptr, 0, 1); }, [&] { stream.Write(nullptr, 0, 0); }}) {
+    for (const auto& call : std::vector<std::function<void()>>{[&] { stream.Read(nullptr, 0, 1); },
+                                                               [&] { stream.Write(nullptr, 0, 0); }}) {
         try {
             call();
             ADD_FAILURE() << "no error";
@@ -196,7 +195,8 @@ TEST_F(FileStreams, ReadFileStreamErrors) {
         ReadFileStream stream(missing);
         ADD_FAILURE();
     } catch (const std::runtime_error& error) {
-        EXPECT_EQ(std::string(error.what()), "Could not open file for reading '" + (_dir / "missing.mxf").string() + "'");
+        EXPECT_EQ(std::string(error.what()),
+                  "Could not open file for reading '" + (_dir / "missing.mxf").string() + "'");
     }
     WriteFile("one", Bytes(1));
     ReadFileStream stream(Path("one"));

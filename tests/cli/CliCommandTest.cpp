@@ -27,8 +27,7 @@ struct HelpCase {
 
 class HelpTest : public testing::TestWithParam<HelpCase> {};
 
-TEST_P(HelpTest, ListsEveryOptionAndSucceeds)
-{
+TEST_P(HelpTest, ListsEveryOptionAndSucceeds) {
     const HelpCase& c = GetParam();
     const ProcessResult result = RunCli(c.arguments);
     EXPECT_EQ(result.status, 0) << result.err;
@@ -51,8 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HelpCase{"Settings", {"settings", "--help"}, {"--language", "--plugin"}}),
     [](const testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
 
-TEST(SettingsTest, ShowsTheDialogInTheLanguageAsked)
-{
+TEST(SettingsTest, ShowsTheDialogInTheLanguageAsked) {
     const ProcessResult result = RunCli({"settings", "--language", "ja_JP"});
     ASSERT_EQ(result.status, 0) << result.err;
     for (const char* label : {"ビデオのサイズ [Container]", "2048x858 (Scope)", "フレームレート [YMOXVideoFPS]",
@@ -62,8 +60,7 @@ TEST(SettingsTest, ShowsTheDialogInTheLanguageAsked)
     }
 }
 
-TEST(SettingsTest, TakesTheLanguageFromTheLocale)
-{
+TEST(SettingsTest, TakesTheLanguageFromTheLocale) {
     const ProcessResult german = RunCli({"settings"}, {"LC_ALL=", "LC_MESSAGES=", "LANG=de_DE.UTF-8"});
     ASSERT_EQ(german.status, 0) << german.err;
     EXPECT_THAT(german.out, HasSubstr("Videoabmessungen [Container]: 2048x1080 (Voll)"));
@@ -75,8 +72,7 @@ TEST(SettingsTest, TakesTheLanguageFromTheLocale)
 // Inputs for the bad requests; the placeholders in a case's arguments name them.
 class BadRequestTest : public testing::TestWithParam<struct BadRequest> {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         media = std::make_unique<TempDirectory>();
         Ffmpeg({"-f", "lavfi", "-i", "testsrc=s=64x36:r=25:d=1", "-f", "lavfi", "-i", "sine=f=440:d=1", "-c:v", "mpeg4",
                 "-c:a", "aac", "-shortest", (*media / "clip.mp4").string()});
@@ -99,13 +95,14 @@ struct BadRequest {
 };
 
 std::string Expand(std::string text, const std::filesystem::path& media, const std::filesystem::path& dir,
-                   const std::filesystem::path& readonly)
-{
-    const std::pair<const char*, std::string> names[] = {
-        {"{clip}", (media / "clip.mp4").string()},   {"{pictures}", (media / "pictures.mp4").string()},
-        {"{sound}", (media / "sound.wav").string()},
-        {"{still}", (media / "still.png").string()}, {"{data}", std::string(VANTREL_TEST_DATA_DIR) + "/cli"},
-        {"{readonly}", readonly.string()},           {"{dir}", dir.string()}};
+                   const std::filesystem::path& readonly) {
+    const std::pair<const char*, std::string> names[] = {{"{clip}", (media / "clip.mp4").string()},
+                                                         {"{pictures}", (media / "pictures.mp4").string()},
+                                                         {"{sound}", (media / "sound.wav").string()},
+                                                         {"{still}", (media / "still.png").string()},
+                                                         {"{data}", std::string(VANTREL_TEST_DATA_DIR) + "/cli"},
+                                                         {"{readonly}", readonly.string()},
+                                                         {"{dir}", dir.string()}};
     for (const auto& [name, value] : names) {
         for (std::size_t at; (at = text.find(name)) != std::string::npos;) {
             text.replace(at, std::string_view(name).size(), value);
@@ -114,8 +111,7 @@ std::string Expand(std::string text, const std::filesystem::path& media, const s
     return text;
 }
 
-TEST_P(BadRequestTest, IsRefusedWithOneLineAndWritesNothing)
-{
+TEST_P(BadRequestTest, IsRefusedWithOneLineAndWritesNothing) {
     ASSERT_FALSE(HasFailure());
     const BadRequest& c = GetParam();
     TempDirectory dir;
@@ -186,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"export", "{clip}", "-o", "{dir}/caf\xE9"},
                    1,
                    "the output path {dir}/caf\\xE9 is not valid UTF-8"},
-        BadRequest{"InputNotUtf8", {"export", "{dir}/caf\xE9.mp4", "-o", "{dir}/out"}, 1,
-                   "{dir}/caf\\xE9.mp4 does not exist"},
+        BadRequest{
+            "InputNotUtf8", {"export", "{dir}/caf\xE9.mp4", "-o", "{dir}/out"}, 1, "{dir}/caf\\xE9.mp4 does not exist"},
         BadRequest{"SequenceRateOfAVideoFile",
                    {"export", "{clip}", "-o", "{dir}/out", "--sequence-rate", "25"},
                    1,
@@ -224,7 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"export", "{clip}", "-o", "{dir}/out", "--duration", "0.02"},
                    1,
                    "the range holds no whole frame at 24 fps"},
-        BadRequest{"StillWithoutDuration", {"export", "{still}", "-o", "{dir}/out"}, 1,
+        BadRequest{"StillWithoutDuration",
+                   {"export", "{still}", "-o", "{dir}/out"},
+                   1,
                    "{still} is a still picture: give --duration"},
         BadRequest{"MissingPlugin",
                    {"export", "{clip}", "-o", "{dir}/out", "--plugin", "{dir}/none.so"},

@@ -35,8 +35,7 @@ constexpr int kPatchLeft = 800, kPatchTop = 400, kPatchWidth = 320, kPatchHeight
 
 // X'Y'Z' in 12 bits of an 8-bit sRGB colour, as the plug-in's colour tables make it: gamma 2.2 to
 // linear light, the RGB-to-XYZ matrix, then v^(1/2.6) scaled by 0.965 (white gives Y' 63241/65535).
-std::array<double, 3> XyzOf(const std::array<int, 3>& rgb)
-{
+std::array<double, 3> XyzOf(const std::array<int, 3>& rgb) {
     const double r = std::pow(rgb[0] / 255.0, 2.2), g = std::pow(rgb[1] / 255.0, 2.2),
                  b = std::pow(rgb[2] / 255.0, 2.2);
     const double xyz[3] = {0.4124 * r + 0.3576 * g + 0.1805 * b, 0.2126 * r + 0.7152 * g + 0.0722 * b,
@@ -52,8 +51,7 @@ std::array<double, 3> XyzOf(const std::array<int, 3>& rgb)
 class XyzFrame {
 public:
     XyzFrame(const std::filesystem::path& trackFile, int frame, int width, int height, const TempDirectory& dir)
-        : _width(width)
-    {
+        : _width(width) {
         const std::filesystem::path raw = dir / "frame.xyz";
         Ffmpeg({"-i", trackFile.string(), "-vf", "select=eq(n\\," + std::to_string(frame) + ")", "-frames:v", "1", "-f",
                 "rawvideo", "-pix_fmt", "xyz12le", raw.string()});
@@ -66,8 +64,7 @@ public:
         _complete = _samples.size() == static_cast<std::size_t>(width) * height * 3;
     }
     bool Complete() const { return _complete; }
-    std::array<int, 3> At(int x, int y) const
-    {
+    std::array<int, 3> At(int x, int y) const {
         const std::size_t at = (static_cast<std::size_t>(y) * _width + x) * 3;
         return {_samples[at], _samples[at + 1], _samples[at + 2]};
     }
@@ -79,16 +76,14 @@ private:
 };
 
 void ExpectXyzNear(const std::array<int, 3>& actual, const std::array<double, 3>& expected, double tolerance,
-                   const char* where)
-{
+                   const char* where) {
     for (std::size_t c = 0; c < 3; ++c) {
         EXPECT_NEAR(actual[c], expected[c], tolerance) << where << ", component " << c;
     }
 }
 
 // The durations a composition playlist states: every <IntrinsicDuration> and <Duration>.
-std::vector<long> PlaylistDurations(const std::filesystem::path& playlist)
-{
+std::vector<long> PlaylistDurations(const std::filesystem::path& playlist) {
     const std::string text = ReadText(playlist);
     static const std::regex duration("<(?:Intrinsic)?Duration>([0-9]+)</");
     std::vector<long> durations;
@@ -100,8 +95,7 @@ std::vector<long> PlaylistDurations(const std::filesystem::path& playlist)
 
 class CliExportTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         media = std::make_unique<TempDirectory>();
         {
             std::ofstream out(*media / "patch.ppm", std::ios::binary);
@@ -161,8 +155,7 @@ protected:
 
 std::unique_ptr<TempDirectory> CliExportTest::media;
 
-TEST_F(CliExportTest, ScopeExportHoldsTheFittedPictureAndTheSound)
-{
+TEST_F(CliExportTest, ScopeExportHoldsTheFittedPictureAndTheSound) {
     ASSERT_FALSE(HasFailure());
     TempDirectory dir;
     const std::filesystem::path package = dir / "Patch Test";
@@ -195,8 +188,7 @@ TEST_F(CliExportTest, ScopeExportHoldsTheFittedPictureAndTheSound)
     ExpectPackageChecks(package);
 }
 
-TEST_F(CliExportTest, SoundAloneMakesAPackageWithoutPictures)
-{
+TEST_F(CliExportTest, SoundAloneMakesAPackageWithoutPictures) {
     ASSERT_FALSE(HasFailure());
     TempDirectory dir;
     const ProcessResult result = RunCli({"export", (*media / "patch.mp4").string(), "-o", (dir / "sound").string(),
@@ -218,8 +210,7 @@ TEST_F(CliExportTest, SoundAloneMakesAPackageWithoutPictures)
     ExpectPackageChecks(dir / "sound");
 }
 
-TEST_F(CliExportTest, InterruptLeavesAConsistentPackageAndStatus130)
-{
+TEST_F(CliExportTest, InterruptLeavesAConsistentPackageAndStatus130) {
     ASSERT_FALSE(HasFailure());
     TempDirectory dir;
     const std::filesystem::path package = dir / "stopped";
@@ -251,8 +242,7 @@ TEST_F(CliExportTest, InterruptLeavesAConsistentPackageAndStatus130)
     ExpectPackageChecks(package);
 }
 
-TEST_F(CliExportTest, PicturesThatStopDecodingFailTheExport)
-{
+TEST_F(CliExportTest, PicturesThatStopDecodingFailTheExport) {
     // The file states 1 s; from its eleventh frame on nothing decodes, which only the export finds.
     const std::filesystem::path input =
         std::filesystem::path(VANTREL_TEST_DATA_DIR) / "cli" / "mjpeg_undecodable_from_frame_10.avi";
@@ -282,8 +272,7 @@ struct WholeInputCase {
 
 class WholeInputTest : public testing::TestWithParam<WholeInputCase> {};
 
-TEST_P(WholeInputTest, ExportsTheLastFrameToo)
-{
+TEST_P(WholeInputTest, ExportsTheLastFrameToo) {
     const WholeInputCase& c = GetParam();
     TempDirectory dir;
     std::vector<std::string> arguments{"-f", "lavfi", "-i", std::string("color=s=32x16:r=24:d=1,") + kGreyRamp};
@@ -313,18 +302,18 @@ TEST_P(WholeInputTest, ExportsTheLastFrameToo)
     ExpectXyzNear(last.At(999, 540), XyzOf(GreyOfFrame(23)), 6, "the last frame");
 }
 
-INSTANTIATE_TEST_SUITE_P(Containers, WholeInputTest,
-                         testing::Values(WholeInputCase{"MatroskaFfv1", "ramp.mkv", {"-c:v", "ffv1"}},
-                                         WholeInputCase{"WebmVp8", "ramp.webm", {"-c:v", "libvpx", "-crf", "4"}},
-                                         WholeInputCase{"Mp4H264", "ramp.mp4", {"-c:v", "libx264", "-qp", "0", "-pix_fmt", "yuv420p"}}),
-                         [](const testing::TestParamInfo<WholeInputCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Containers, WholeInputTest,
+    testing::Values(WholeInputCase{"MatroskaFfv1", "ramp.mkv", {"-c:v", "ffv1"}},
+                    WholeInputCase{"WebmVp8", "ramp.webm", {"-c:v", "libvpx", "-crf", "4"}},
+                    WholeInputCase{"Mp4H264", "ramp.mp4", {"-c:v", "libx264", "-qp", "0", "-pix_fmt", "yuv420p"}}),
+    [](const testing::TestParamInfo<WholeInputCase>& info) { return std::string(info.param.name); });
 
-TEST(ImageSequenceExportTest, GivesOneFramePerImage)
-{
+TEST(ImageSequenceExportTest, GivesOneFramePerImage) {
     TempDirectory dir;
     std::filesystem::create_directory(dir / "frames");
-    Ffmpeg({"-f", "lavfi", "-i", std::string("color=s=32x16:r=24,") + kGreyRamp, "-frames:v", "30", "-pix_fmt",
-            "rgb24", (dir / "frames" / "%06d.png").string()});
+    Ffmpeg({"-f", "lavfi", "-i", std::string("color=s=32x16:r=24,") + kGreyRamp, "-frames:v", "30", "-pix_fmt", "rgb24",
+            (dir / "frames" / "%06d.png").string()});
     ASSERT_FALSE(HasFailure());
     const std::filesystem::path package = dir / "sequence";
     const ProcessResult result = RunCli({"export", (dir / "frames" / "%06d.png").string(), "-o", package.string()});
@@ -351,8 +340,7 @@ const Patch kPatches[] = {{0.10, 0.25, 0.30, 0.75, {193, 64, 32}},
                           {0.40, 0.25, 0.60, 0.75, {32, 159, 64}},
                           {0.70, 0.25, 0.90, 0.75, {40, 60, 200}}};
 
-void WritePatches(const std::filesystem::path& file, int width, int height)
-{
+void WritePatches(const std::filesystem::path& file, int width, int height) {
     std::ofstream out(file, std::ios::binary);
     out << "P6\n" << width << " " << height << "\n255\n";
     std::vector<char> row(static_cast<std::size_t>(width) * 3);
@@ -386,19 +374,18 @@ protected:
     // The one frame of an export of the patches at `width` × `height`, at the finest quantisation: the test
     // measures colour, not compression.
     static XyzFrame Export(const TempDirectory& dir, const std::string& name, int width, int height, bool yuv,
-                           const char* container, int frameWidth, int frameHeight)
-    {
+                           const char* container, int frameWidth, int frameHeight) {
         std::filesystem::path input = dir / (name + ".ppm");
         WritePatches(input, width, height);
         if (yuv) {
             Ffmpeg({"-framerate", "24", "-i", input.string(), "-vf",
-                    "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p", "-colorspace", "bt709",
-                    "-color_range", "tv", "-c:v", "libx264", "-qp", "0", (dir / (name + ".mp4")).string()});
+                    "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p", "-colorspace", "bt709", "-color_range",
+                    "tv", "-c:v", "libx264", "-qp", "0", (dir / (name + ".mp4")).string()});
             input = dir / (name + ".mp4");
         }
         const std::filesystem::path package = dir / name;
-        const ProcessResult result = RunCli({"export", input.string(), "-o", package.string(), "--container",
-                                             container, "--duration", "0.042", "--quality", "66"});
+        const ProcessResult result = RunCli({"export", input.string(), "-o", package.string(), "--container", container,
+                                             "--duration", "0.042", "--quality", "66"});
         EXPECT_EQ(result.status, 0) << result.out << result.err;
         const auto pictures = FilesLike(package, name + "_", "_video.mxf");
         EXPECT_EQ(pictures.size(), 1u);
@@ -406,8 +393,7 @@ protected:
     }
 };
 
-TEST_P(ScaledColourTest, EachPatchKeepsItsColourToOneCodeValue)
-{
+TEST_P(ScaledColourTest, EachPatchKeepsItsColourToOneCodeValue) {
     const ScaleCase& c = GetParam();
     TempDirectory dir;
     // 2048 × 1080 in Full: the picture as it is.

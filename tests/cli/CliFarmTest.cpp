@@ -24,8 +24,7 @@ using testing::HasSubstr;
 // that are merged; shared by the tests that look at the result.
 class MergedPartsTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         _files = std::make_unique<TempDirectory>();
         MakeFarmClip(*_files / "clip.mov", 2);
         const std::string clip = (*_files / "clip.mov").string();
@@ -44,8 +43,7 @@ protected:
     static inline ProcessResult _merge;
 };
 
-TEST_F(MergedPartsTest, HoldsTheCodestreamsAndSoundOfASingleExport)
-{
+TEST_F(MergedPartsTest, HoldsTheCodestreamsAndSoundOfASingleExport) {
     ASSERT_EQ(_single.status, 0) << _single.err;
     for (const ProcessResult& part : _parts) {
         ASSERT_EQ(part.status, 0) << part.err;
@@ -65,8 +63,7 @@ TEST_F(MergedPartsTest, HoldsTheCodestreamsAndSoundOfASingleExport)
     EXPECT_EQ(FilesLike(farm, "part-", "").size(), 0u);
 }
 
-TEST_F(MergedPartsTest, PassesOurVerifierAndTheSharedChecker)
-{
+TEST_F(MergedPartsTest, PassesOurVerifierAndTheSharedChecker) {
     ASSERT_EQ(_merge.status, 0) << _merge.err;
     const ProcessResult verify = RunCli({"verify", (*_files / "farm").string()});
     EXPECT_EQ(verify.status, 0) << verify.out;
@@ -74,8 +71,7 @@ TEST_F(MergedPartsTest, PassesOurVerifierAndTheSharedChecker)
     ExpectSharedCheckerPasses(*_files / "farm");
 }
 
-TEST_F(MergedPartsTest, IsNotMergedTwice)
-{
+TEST_F(MergedPartsTest, IsNotMergedTwice) {
     ASSERT_EQ(_merge.status, 0) << _merge.err;
     const ProcessResult again = RunCli({"merge", (*_files / "farm").string()});
     EXPECT_EQ(again.status, 1);
@@ -87,16 +83,14 @@ class MergeRefusalTest : public testing::Test {
 protected:
     void SetUp() override { MakeFarmClip(_files / "clip.mov", 2); }
 
-    ProcessResult ExportPart(int k, const std::string& sound = "stereo")
-    {
+    ProcessResult ExportPart(int k, const std::string& sound = "stereo") {
         return RunCli({"export", (_files / "clip.mov").string(), "-o", Farm().string(), "--no-video", "-s", sound,
                        "--part", std::to_string(k) + "/3"});
     }
     fs::path Farm() const { return _files / "farm"; }
 
     // The merge fails naming every fault, and writes nothing.
-    void ExpectRefused(const std::vector<std::string>& named)
-    {
+    void ExpectRefused(const std::vector<std::string>& named) {
         const ProcessResult merge = RunCli({"merge", Farm().string()});
         EXPECT_EQ(merge.status, 1) << merge.out;
         for (const std::string& text : named) {
@@ -109,15 +103,13 @@ protected:
     TempDirectory _files;
 };
 
-TEST_F(MergeRefusalTest, NamesAMissingPart)
-{
+TEST_F(MergeRefusalTest, NamesAMissingPart) {
     ASSERT_EQ(ExportPart(0).status, 0);
     ASSERT_EQ(ExportPart(2).status, 0);
     ExpectRefused({"missing: part-1-of-3"});
 }
 
-TEST_F(MergeRefusalTest, NamesPartsMadeWithOtherSettingsAndUnfinishedOnes)
-{
+TEST_F(MergeRefusalTest, NamesPartsMadeWithOtherSettingsAndUnfinishedOnes) {
     ASSERT_EQ(ExportPart(0).status, 0);
     ASSERT_EQ(ExportPart(1, "5.1").status, 0);
     ASSERT_EQ(ExportPart(2).status, 0);
@@ -125,8 +117,7 @@ TEST_F(MergeRefusalTest, NamesPartsMadeWithOtherSettingsAndUnfinishedOnes)
     ExpectRefused({"part-1-of-3 (sound, sound-used)", "incomplete: part-2-of-3"});
 }
 
-TEST_F(MergeRefusalTest, NamesAPartWhosePackageDoesNotVerify)
-{
+TEST_F(MergeRefusalTest, NamesAPartWhosePackageDoesNotVerify) {
     for (int k = 0; k < 3; ++k) {
         ASSERT_EQ(ExportPart(k).status, 0);
     }
@@ -137,20 +128,18 @@ TEST_F(MergeRefusalTest, NamesAPartWhosePackageDoesNotVerify)
     EXPECT_TRUE(fs::exists(Farm() / "part-0-of-3"));  // nothing of the parts is removed
 }
 
-TEST_F(MergeRefusalTest, RefusesPartsOfOtherCountsAndADirectoryWithoutParts)
-{
+TEST_F(MergeRefusalTest, RefusesPartsOfOtherCountsAndADirectoryWithoutParts) {
     ProcessResult empty = RunCli({"merge", _files.Path().string()});
     EXPECT_EQ(empty.status, 1);
     EXPECT_THAT(empty.err, HasSubstr("holds no parts"));
     ASSERT_EQ(ExportPart(0).status, 0);
-    ASSERT_EQ(RunCli({"export", (_files / "clip.mov").string(), "-o", Farm().string(), "--no-video", "--part", "0/2"})
-                  .status,
-              0);
+    ASSERT_EQ(
+        RunCli({"export", (_files / "clip.mov").string(), "-o", Farm().string(), "--no-video", "--part", "0/2"}).status,
+        0);
     ExpectRefused({"different farm exports"});
 }
 
-TEST(ExportPartTest, RefusesAPartOutOfRangeOrAnAutoPartWithoutAnIndex)
-{
+TEST(ExportPartTest, RefusesAPartOutOfRangeOrAnAutoPartWithoutAnIndex) {
     TempDirectory files;
     MakeFarmClip(files / "clip.mov", 1);
     const std::string clip = (files / "clip.mov").string();
@@ -173,24 +162,20 @@ TEST(ExportPartTest, RefusesAPartOutOfRangeOrAnAutoPartWithoutAnIndex)
     }
 }
 
-TEST(ExportPartTest, TakesTheArrayIndexFromTheScheduler)
-{
+TEST(ExportPartTest, TakesTheArrayIndexFromTheScheduler) {
     TempDirectory files;
     MakeFarmClip(files / "clip.mov", 1);
-    const ProcessResult result =
-        RunCli({"export", (files / "clip.mov").string(), "-o", (files / "farm").string(), "--no-video", "--part",
-                "auto/4"},
-               {"SLURM_ARRAY_TASK_ID=3"});
+    const ProcessResult result = RunCli(
+        {"export", (files / "clip.mov").string(), "-o", (files / "farm").string(), "--no-video", "--part", "auto/4"},
+        {"SLURM_ARRAY_TASK_ID=3"});
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string settings = ReadText(files / "farm" / "part-3-of-4.txt");
     EXPECT_THAT(settings, AllOf(HasSubstr("\npart=3/4\n"), HasSubstr("\npart-first-frame=18\n"),
-                                HasSubstr("\npart-frames=6\n"), HasSubstr("\nframes=24\n"),
-                                HasSubstr("\nversion=")));
+                                HasSubstr("\npart-frames=6\n"), HasSubstr("\nframes=24\n"), HasSubstr("\nversion=")));
     EXPECT_TRUE(fs::exists(files / "farm" / "part-3-of-4" / "ASSETMAP"));
 }
 
-TEST(FarmSlurmTest, DryRunPrintsTheScriptsAndSubmitsNothing)
-{
+TEST(FarmSlurmTest, DryRunPrintsTheScriptsAndSubmitsNothing) {
     TempDirectory files;
     const fs::path output = files / "out dir";
     const ProcessResult result =
@@ -207,16 +192,15 @@ TEST(FarmSlurmTest, DryRunPrintsTheScriptsAndSubmitsNothing)
     EXPECT_TRUE(fs::exists(output / "farm-parts.sh"));
 }
 
-TEST(FarmSlurmTest, SaysWhenTheOutputCannotBeWrittenOrTheOptionsSplit)
-{
+TEST(FarmSlurmTest, SaysWhenTheOutputCannotBeWrittenOrTheOptionsSplit) {
     TempDirectory files;
     std::ofstream(files / "file") << "not a directory";
     const ProcessResult unwritable =
         RunCli({"farm", "slurm", "clip.mov", "-o", (files / "file" / "out").string(), "--parts", "2", "--dry-run"});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_THAT(unwritable.err, AllOf(HasSubstr("cannot write in"), HasSubstr("shared file system")));
-    const ProcessResult badOptions = RunCli(
-        {"farm", "slurm", "clip.mov", "-o", (files / "out").string(), "--parts", "2", "--sbatch", "'open", "--dry-run"});
+    const ProcessResult badOptions = RunCli({"farm", "slurm", "clip.mov", "-o", (files / "out").string(), "--parts",
+                                             "2", "--sbatch", "'open", "--dry-run"});
     EXPECT_EQ(badOptions.status, 1);
     EXPECT_THAT(badOptions.err, HasSubstr("unterminated '"));
 }

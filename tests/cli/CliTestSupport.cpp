@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string_view>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -22,14 +22,12 @@ namespace vantrel::hosting::cli::test {
 
 std::filesystem::path CliProgram() { return VANTREL_CLI_PATH; }
 
-std::string ReadText(const std::filesystem::path& file)
-{
+std::string ReadText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
-{
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -66,8 +64,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std:
     }
 }
 
-ChildProcess::~ChildProcess()
-{
+ChildProcess::~ChildProcess() {
     if (!_waited) {
         Wait();
     }
@@ -75,8 +72,7 @@ ChildProcess::~ChildProcess()
 
 std::string ChildProcess::OutputSoFar() const { return ReadText(_files / "out"); }
 
-ProcessResult ChildProcess::Wait()
-{
+ProcessResult ChildProcess::Wait() {
     int status = 0;
     while (waitpid(_pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -88,28 +84,24 @@ ProcessResult ChildProcess::Wait()
     return result;
 }
 
-ProcessResult RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
-{
+ProcessResult RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
     return ChildProcess(arguments, environment).Wait();
 }
 
-ProcessResult RunCli(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
-{
+ProcessResult RunCli(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
     std::vector<std::string> all{CliProgram().string()};
     all.insert(all.end(), arguments.begin(), arguments.end());
     return RunProgram(all, environment);
 }
 
-void Ffmpeg(const std::vector<std::string>& arguments)
-{
+void Ffmpeg(const std::vector<std::string>& arguments) {
     std::vector<std::string> all{"ffmpeg", "-nostdin", "-v", "error", "-y"};
     all.insert(all.end(), arguments.begin(), arguments.end());
     const ProcessResult result = RunProgram(all);
     ASSERT_EQ(result.status, 0) << "ffmpeg failed: " << result.err;
 }
 
-void ExpectPackageChecks(const std::filesystem::path& package)
-{
+void ExpectPackageChecks(const std::filesystem::path& package) {
     const std::filesystem::path checker = std::filesystem::path(VANTREL_SHARED_DIR) / "tools" / "check-package";
     if (!std::filesystem::exists(checker)) {
         GTEST_SKIP() << "no package checker at " << checker << " (the shared folder is absent)";
@@ -119,8 +111,7 @@ void ExpectPackageChecks(const std::filesystem::path& package)
     EXPECT_NE(result.out.find("package OK"), std::string::npos) << result.out;
 }
 
-long FfprobeFrames(const std::filesystem::path& file)
-{
+long FfprobeFrames(const std::filesystem::path& file) {
     const ProcessResult result =
         RunProgram({"ffprobe", "-v", "error", "-count_packets", "-select_streams", "0", "-show_entries",
                     "stream=nb_read_packets", "-of", "csv=p=0", file.string()});
@@ -130,8 +121,7 @@ long FfprobeFrames(const std::filesystem::path& file)
     return std::strtol(result.out.c_str(), nullptr, 10);
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
@@ -141,8 +131,7 @@ std::vector<std::string> Lines(const std::string& text)
 }
 
 std::vector<std::filesystem::path> FilesLike(const std::filesystem::path& directory, const std::string& prefix,
-                                             const std::string& suffix)
-{
+                                             const std::string& suffix) {
     std::vector<std::filesystem::path> files;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {

@@ -23,8 +23,7 @@ using testing::HasSubstr;
 // One second of a moving pattern with a tone, exported with --verify.
 class CliVerifyTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=24", "-f", "lavfi", "-i",
                 "sine=frequency=440:sample_rate=48000", "-t", "1", "-ac", "2", "-c:v", "mjpeg", "-q:v", "3",
                 (_directory / "input.avi").string()});
@@ -38,8 +37,7 @@ protected:
     ProcessResult _exported;
 };
 
-TEST_F(CliVerifyTest, ExportVerifiesItsPackage)
-{
+TEST_F(CliVerifyTest, ExportVerifiesItsPackage) {
     EXPECT_EQ(_exported.status, 0) << _exported.out << _exported.err;
     EXPECT_THAT(_exported.out, HasSubstr(_package.string() + ": 0 errors, 0 warnings"));
 
@@ -51,18 +49,17 @@ TEST_F(CliVerifyTest, ExportVerifiesItsPackage)
         std::fputs(verified.out.c_str(), file);
         std::fclose(file);
     }
-    const ProcessResult parsed = RunProgram(
-        {"python3", "-c",
-         "import json,sys; d=json.load(open(sys.argv[1])); p=d['pictures'][0]; "
-         "print(d['errors'], d['warnings'], len(d['notes']), len(p['frameBytes']), p['frameBudget'], "
-         "max(p['frameBytes']) <= p['frameBudget'])",
-         json.string()});
+    const ProcessResult parsed =
+        RunProgram({"python3", "-c",
+                    "import json,sys; d=json.load(open(sys.argv[1])); p=d['pictures'][0]; "
+                    "print(d['errors'], d['warnings'], len(d['notes']), len(p['frameBytes']), p['frameBudget'], "
+                    "max(p['frameBytes']) <= p['frameBudget'])",
+                    json.string()});
     EXPECT_EQ(parsed.status, 0) << parsed.err << verified.out;
     EXPECT_EQ(parsed.out, "0 0 0 24 1302083 True\n");
 }
 
-TEST_F(CliVerifyTest, DamagedCopyFailsWithItsFinding)
-{
+TEST_F(CliVerifyTest, DamagedCopyFailsWithItsFinding) {
     ASSERT_EQ(_exported.status, 0) << _exported.err;
     const std::filesystem::path copy = _directory / "copy";
     std::filesystem::copy(_package, copy);
@@ -83,8 +80,7 @@ TEST_F(CliVerifyTest, DamagedCopyFailsWithItsFinding)
     EXPECT_EQ(RunCli({"verify", (_directory / "nowhere").string()}).status, 1);
 }
 
-TEST(CliVerifyFixtureTest, OtherToolsPackagePasses)
-{
+TEST(CliVerifyFixtureTest, OtherToolsPackagePasses) {
     const std::filesystem::path package = std::filesystem::path(VANTREL_SHARED_DIR) / "fixtures" / "interop-package";
     if (!std::filesystem::exists(package)) {
         GTEST_SKIP() << "no fixture package at " << package << " (the shared folder is absent)";
@@ -95,8 +91,7 @@ TEST(CliVerifyFixtureTest, OtherToolsPackagePasses)
 }
 
 // Pixels of the screenshot near `rgb`, read back through ffmpeg as raw RGB.
-std::int64_t PixelsNear(const std::filesystem::path& png, int width, int height, std::array<int, 3> rgb)
-{
+std::int64_t PixelsNear(const std::filesystem::path& png, int width, int height, std::array<int, 3> rgb) {
     const TempDirectory scratch;
     Ffmpeg({"-i", png.string(), "-f", "rawvideo", "-pix_fmt", "rgb24", (scratch / "raw").string()});
     const std::string raw = ReadText(scratch / "raw");
@@ -112,8 +107,7 @@ std::int64_t PixelsNear(const std::filesystem::path& png, int width, int height,
     return count;
 }
 
-TEST_F(CliVerifyTest, ReportShowsThePlotInABrowser)
-{
+TEST_F(CliVerifyTest, ReportShowsThePlotInABrowser) {
     ASSERT_EQ(_exported.status, 0) << _exported.err;
     const std::filesystem::path page = _directory / "report.html";
     const ProcessResult verified = RunCli({"verify", _package.string(), "--report", page.string()});
@@ -126,10 +120,17 @@ TEST_F(CliVerifyTest, ReportShowsThePlotInABrowser)
         GTEST_SKIP() << "chromium is not installed (scripts/setup installs it): the page was not opened";
     }
     const std::filesystem::path shot = _directory / "report.png";
-    std::vector<std::string> arguments{"chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                                       "--disable-background-networking", "--disable-component-update",
-                                       "--disable-sync", "--user-data-dir=" + (_directory / "profile").string(),
-                                       "--screenshot=" + shot.string(), "--window-size=1100,900"};
+    std::vector<std::string> arguments{"chromium",
+                                       "--headless",
+                                       "--disable-gpu",
+                                       "--disable-quic",
+                                       "--no-first-run",
+                                       "--disable-background-networking",
+                                       "--disable-component-update",
+                                       "--disable-sync",
+                                       "--user-data-dir=" + (_directory / "profile").string(),
+                                       "--screenshot=" + shot.string(),
+                                       "--window-size=1100,900"};
     if (geteuid() == 0) {
         arguments.push_back("--no-sandbox");  // Chromium refuses to run as root with its sandbox
     }

@@ -8,19 +8,16 @@
 
 namespace vantrel::hosting::cli::test {
 
-void MakeFarmClip(const std::filesystem::path& file, int seconds)
-{
+void MakeFarmClip(const std::filesystem::path& file, int seconds) {
     const std::string length = std::to_string(seconds);
     Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=24:duration=" + length, "-f", "lavfi", "-i",
-            "sine=frequency=440:sample_rate=48000:duration=" + length, "-ac", "2", "-c:v", "mpeg4", "-g", "12",
-            "-q:v", "5", "-c:a", "pcm_s16le", file.string()});
+            "sine=frequency=440:sample_rate=48000:duration=" + length, "-ac", "2", "-c:v", "mpeg4", "-g", "12", "-q:v",
+            "5", "-c:a", "pcm_s16le", file.string()});
 }
 
-std::vector<std::string> EssenceDigests(const std::filesystem::path& trackFile)
-{
-    const ProcessResult result =
-        RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-i", trackFile.string(), "-map", "0", "-c", "copy", "-f",
-                    "framemd5", "-"});
+std::vector<std::string> EssenceDigests(const std::filesystem::path& trackFile) {
+    const ProcessResult result = RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-i", trackFile.string(), "-map", "0",
+                                             "-c", "copy", "-f", "framemd5", "-"});
     EXPECT_EQ(result.status, 0) << result.err;
     std::vector<std::string> digests;
     for (const std::string& line : Lines(result.out)) {
@@ -31,14 +28,12 @@ std::vector<std::string> EssenceDigests(const std::filesystem::path& trackFile)
     return digests;
 }
 
-std::filesystem::path OnlyFile(const std::filesystem::path& directory, const std::string& suffix)
-{
+std::filesystem::path OnlyFile(const std::filesystem::path& directory, const std::string& suffix) {
     const std::vector<std::filesystem::path> files = FilesLike(directory, "", suffix);
     return files.size() == 1 ? files.front() : std::filesystem::path();
 }
 
-void ExpectSharedCheckerPasses(const std::filesystem::path& package)
-{
+void ExpectSharedCheckerPasses(const std::filesystem::path& package) {
     const std::filesystem::path checker = std::filesystem::path(VANTREL_SHARED_DIR) / "tools" / "check-package";
     if (!std::filesystem::exists(checker)) {
         GTEST_SKIP() << "no package checker at " << checker << " (the shared folder is absent)";

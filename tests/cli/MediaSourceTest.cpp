@@ -3,11 +3,11 @@
 // to the export's channels at 48 kHz.
 #include <array>
 #include <cmath>
-#include <string>
 #include <cstdint>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -45,8 +45,7 @@ struct FitCase {
 
 class FitPictureTest : public testing::TestWithParam<FitCase> {};
 
-TEST_P(FitPictureTest, KeepsTheShapeCentredAndEven)
-{
+TEST_P(FitPictureTest, KeepsTheShapeCentredAndEven) {
     const FitCase& c = GetParam();
     EXPECT_EQ(FitPicture(c.sourceWidth, c.sourceHeight, c.sourceAspect, c.frameWidth, c.frameHeight, {1, 1}),
               c.expected);
@@ -79,16 +78,14 @@ struct HostFrame {
     std::uint8_t* TopRow() { return bytes.data() + static_cast<std::size_t>((height - 1) * width * 4); }
     std::int64_t Step() const { return -std::int64_t{width} * 4; }
     // x from the left, y from the top of the picture.
-    std::array<int, 4> Pixel(int x, int y) const
-    {
+    std::array<int, 4> Pixel(int x, int y) const {
         const std::uint8_t* p = bytes.data() + static_cast<std::size_t>(((height - 1 - y) * width + x) * 4);
         return {p[0], p[1], p[2], p[3]};
     }
 };
 
 void WritePpm(const std::filesystem::path& file, int width, int height,
-              const std::function<std::array<std::uint8_t, 3>(int, int)>& rgb)
-{
+              const std::function<std::array<std::uint8_t, 3>(int, int)>& rgb) {
     std::ofstream out(file, std::ios::binary);
     out << "P6\n" << width << " " << height << "\n255\n";
     for (int y = 0; y < height; ++y) {
@@ -99,8 +96,7 @@ void WritePpm(const std::filesystem::path& file, int width, int height,
     }
 }
 
-TEST(MediaFrameSourceTest, DrawsTheTopOfThePictureLastInMemoryWithBlackBarsBeside)
-{
+TEST(MediaFrameSourceTest, DrawsTheTopOfThePictureLastInMemoryWithBlackBarsBeside) {
     TempDirectory dir;
     // 32 × 32: red above, blue below.
     WritePpm(dir / "picture.ppm", 32, 32, [](int, int y) {
@@ -151,8 +147,7 @@ const Muxing kMuxings[] = {
 };
 
 // The number of the frame drawn in `frame`, as the two halves tell it.
-int FrameNumberOf(const std::array<int, 4>& left, const std::array<int, 4>& right)
-{
+int FrameNumberOf(const std::array<int, 4>& left, const std::array<int, 4>& right) {
     // Limited-range luma 16 + 16 m comes out as 255 × 16 m / 219.
     const auto level = [](int green) { return static_cast<int>(std::lround(green * 219.0 / 255.0 / 16.0)); };
     return level(left[1]) + 12 * level(right[1]);
@@ -164,8 +159,7 @@ struct TimingCase {
 };
 
 // The number of the source frame drawn at export frame `index`.
-int FrameAt(MediaFrameSource& source, std::int64_t index, int exportRate)
-{
+int FrameAt(MediaFrameSource& source, std::int64_t index, int exportRate) {
     HostFrame frame(kCodeWidth, kCodeHeight);
     source.Render(index * (kTicksPerSecond / exportRate), kTicksPerSecond, kCodeWidth, kCodeHeight, frame.TopRow(),
                   frame.Step());
@@ -174,8 +168,7 @@ int FrameAt(MediaFrameSource& source, std::int64_t index, int exportRate)
 
 class FramesByTimeTest : public testing::TestWithParam<TimingCase> {};
 
-TEST_P(FramesByTimeTest, CountsEveryFrameAndShowsEachAtItsExportTime)
-{
+TEST_P(FramesByTimeTest, CountsEveryFrameAndShowsEachAtItsExportTime) {
     const TimingCase& c = GetParam();
     TempDirectory dir;
     const std::filesystem::path file = dir / c.muxing->file;
@@ -211,8 +204,7 @@ TEST_P(FramesByTimeTest, CountsEveryFrameAndShowsEachAtItsExportTime)
     }
 }
 
-std::vector<TimingCase> TimingCases()
-{
+std::vector<TimingCase> TimingCases() {
     std::vector<TimingCase> cases;
     for (const Muxing& muxing : kMuxings) {
         for (const int sourceRate : {24, 25, 48}) {
@@ -224,8 +216,7 @@ std::vector<TimingCase> TimingCases()
 
 INSTANTIATE_TEST_SUITE_P(Containers, FramesByTimeTest, testing::ValuesIn(TimingCases()),
                          [](const testing::TestParamInfo<TimingCase>& info) {
-                             return std::string(info.param.muxing->name) + "At" +
-                                    std::to_string(info.param.sourceRate);
+                             return std::string(info.param.muxing->name) + "At" + std::to_string(info.param.sourceRate);
                          });
 
 // An image sequence: one image per frame at the rate asked for, whatever FFmpeg's own (25).
@@ -237,8 +228,7 @@ struct SequenceCase {
 
 class ImageSequenceTest : public testing::TestWithParam<SequenceCase> {};
 
-TEST_P(ImageSequenceTest, ShowsOneImagePerFrameAtItsRate)
-{
+TEST_P(ImageSequenceTest, ShowsOneImagePerFrameAtItsRate) {
     const SequenceCase& c = GetParam();
     constexpr int kImages = 30;
     TempDirectory dir;
@@ -275,8 +265,7 @@ struct MixCase {
 
 class SoundMappingTest : public testing::TestWithParam<MixCase> {};
 
-TEST_P(SoundMappingTest, GivesEachExportChannelItsShare)
-{
+TEST_P(SoundMappingTest, GivesEachExportChannelItsShare) {
     const MixCase& c = GetParam();
     TempDirectory dir;
     Ffmpeg({"-f", "lavfi", "-i", c.source, "-c:a", "pcm_f32le", (dir / "sound.wav").string()});
@@ -319,8 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class SoundTimingTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         directory = std::make_unique<TempDirectory>();
         // Each sample is its own time in seconds.
         Ffmpeg({"-f", "lavfi", "-i", "aevalsrc=t:c=mono:s=48000:d=2", "-c:a", "pcm_f32le",
@@ -328,8 +316,7 @@ protected:
     }
     static void TearDownTestSuite() { directory.reset(); }
 
-    static std::vector<float> Left(MediaAudioSource& source, std::int64_t first, int frames)
-    {
+    static std::vector<float> Left(MediaAudioSource& source, std::int64_t first, int frames) {
         std::vector<float> left(static_cast<std::size_t>(frames)), right(static_cast<std::size_t>(frames));
         float* channels[] = {left.data(), right.data()};
         source.Read(first, frames, channels, 2);
@@ -341,8 +328,7 @@ protected:
 
 std::unique_ptr<TempDirectory> SoundTimingTest::directory;
 
-TEST_F(SoundTimingTest, ReadsContinueInOrderAndSeekElsewhere)
-{
+TEST_F(SoundTimingTest, ReadsContinueInOrderAndSeekElsewhere) {
     ASSERT_FALSE(HasFailure());
     MediaAudioSource source(*directory / "ramp.wav", 2, 0);
     const auto first = Left(source, 24000, 1000);
@@ -356,8 +342,7 @@ TEST_F(SoundTimingTest, ReadsContinueInOrderAndSeekElsewhere)
     EXPECT_EQ(source.SamplesRead(), 2020);
 }
 
-TEST_F(SoundTimingTest, PadsAShortEndWithinItsToleranceAndReportsALongerOne)
-{
+TEST_F(SoundTimingTest, PadsAShortEndWithinItsToleranceAndReportsALongerOne) {
     ASSERT_FALSE(HasFailure());
     MediaAudioSource source(*directory / "ramp.wav", 2, 2000);
     const auto last = Left(source, 96000 - 1000, 2000);  // 1000 samples beyond the end
@@ -372,11 +357,12 @@ TEST_F(SoundTimingTest, PadsAShortEndWithinItsToleranceAndReportsALongerOne)
     }
 }
 
-TEST(MediaSourceErrorsTest, SayWhatIsWrongWithTheFile)
-{
-    EXPECT_THROW(MediaFrameSource(std::filesystem::path(VANTREL_TEST_DATA_DIR) / "cli" / "not_media.mp4", {24, 1}), MediaError);
+TEST(MediaSourceErrorsTest, SayWhatIsWrongWithTheFile) {
+    EXPECT_THROW(MediaFrameSource(std::filesystem::path(VANTREL_TEST_DATA_DIR) / "cli" / "not_media.mp4", {24, 1}),
+                 MediaError);
     try {
-        MediaFrameSource source(std::filesystem::path(VANTREL_TEST_DATA_DIR) / "cli" / "undecodable_mjpeg.avi", {24, 1});
+        MediaFrameSource source(std::filesystem::path(VANTREL_TEST_DATA_DIR) / "cli" / "undecodable_mjpeg.avi",
+                                {24, 1});
         FAIL() << "undecodable pictures were accepted";
     } catch (const MediaError& error) {
         EXPECT_THAT(error.what(), HasSubstr("cannot decode the video of"));

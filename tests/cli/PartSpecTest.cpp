@@ -17,16 +17,14 @@ namespace {
 
 using testing::HasSubstr;
 
-EnvironmentLookup Environment(std::map<std::string, std::string> variables)
-{
+EnvironmentLookup Environment(std::map<std::string, std::string> variables) {
     return [variables = std::move(variables)](const char* name) -> const char* {
         const auto found = variables.find(name);
         return found == variables.end() ? nullptr : found->second.c_str();
     };
 }
 
-TEST(PartFramesTest, CoversTheRangeInOrderWithRunsDifferingByAtMostOne)
-{
+TEST(PartFramesTest, CoversTheRangeInOrderWithRunsDifferingByAtMostOne) {
     struct Case {
         std::int64_t frames;
         std::int64_t parts;
@@ -46,8 +44,7 @@ TEST(PartFramesTest, CoversTheRangeInOrderWithRunsDifferingByAtMostOne)
     EXPECT_THROW(PartFrames(3, {0, 4}), CliError);  // a part without a frame
 }
 
-TEST(ParsePartSpecTest, ReadsKOfNAndTheArrayIndex)
-{
+TEST(ParsePartSpecTest, ReadsKOfNAndTheArrayIndex) {
     const auto none = Environment({});
     EXPECT_EQ(ParsePartSpec("0/4", none), (PartSpec{0, 4}));
     EXPECT_EQ(ParsePartSpec("3/4", none), (PartSpec{3, 4}));
@@ -56,15 +53,18 @@ TEST(ParsePartSpecTest, ReadsKOfNAndTheArrayIndex)
     EXPECT_EQ(ParsePartSpec("auto/4", Environment({{"JOB_COMPLETION_INDEX", "1"}})), (PartSpec{1, 4}));
 }
 
-TEST(ParsePartSpecTest, RefusesWhatIsNotAPartNamingIt)
-{
+TEST(ParsePartSpecTest, RefusesWhatIsNotAPartNamingIt) {
     const struct {
         const char* text;
         std::map<std::string, std::string> environment;
         const char* named;
     } cases[] = {
-        {"4/4", {}, "0 to 3"},           {"-1/4", {}, "-1/4"},        {"1/0", {}, "1/0"},
-        {"2", {}, "\"2\""},              {"a/4", {}, "a/4"},          {"1/4x", {}, "1/4x"},
+        {"4/4", {}, "0 to 3"},
+        {"-1/4", {}, "-1/4"},
+        {"1/0", {}, "1/0"},
+        {"2", {}, "\"2\""},
+        {"a/4", {}, "a/4"},
+        {"1/4x", {}, "1/4x"},
         {"auto/4", {}, "SLURM_ARRAY_TASK_ID or JOB_COMPLETION_INDEX"},
         {"auto/4", {{"SLURM_ARRAY_TASK_ID", "4"}}, "SLURM_ARRAY_TASK_ID=4"},
         {"auto/4", {{"SLURM_ARRAY_TASK_ID", ""}}, "SLURM_ARRAY_TASK_ID="},
@@ -79,19 +79,18 @@ TEST(ParsePartSpecTest, RefusesWhatIsNotAPartNamingIt)
     }
 }
 
-TEST(PartDirectoryNameTest, ReadsBackOnlyItsOwnNames)
-{
+TEST(PartDirectoryNameTest, ReadsBackOnlyItsOwnNames) {
     PartSpec part;
     EXPECT_TRUE(ParsePartDirectoryName(PartSpec{2, 12}.DirectoryName(), part));
     EXPECT_EQ(part, (PartSpec{2, 12}));
     EXPECT_EQ((PartSpec{2, 12}).SettingsFileName(), "part-2-of-12.txt");
-    for (const char* name : {"part-02-of-12", "part-12-of-12", "part-1-of-", "part-x-of-2", "parts-1-of-2", "part-1-of-2.txt"}) {
+    for (const char* name :
+         {"part-02-of-12", "part-12-of-12", "part-1-of-", "part-x-of-2", "parts-1-of-2", "part-1-of-2.txt"}) {
         EXPECT_FALSE(ParsePartDirectoryName(name, part)) << name;
     }
 }
 
-TEST(ShellWordsTest, SplitsAsAShellWouldWithoutExpanding)
-{
+TEST(ShellWordsTest, SplitsAsAShellWouldWithoutExpanding) {
     EXPECT_EQ(SplitShellWords(""), std::vector<std::string>{});
     EXPECT_EQ(SplitShellWords("  --partition=render\t-c 4 "),
               (std::vector<std::string>{"--partition=render", "-c", "4"}));
@@ -104,8 +103,7 @@ TEST(ShellWordsTest, SplitsAsAShellWouldWithoutExpanding)
     EXPECT_EQ(SplitShellWords(QuoteShellWord("it's $x \"y\"")), std::vector<std::string>{"it's $x \"y\""});
 }
 
-TEST(ArraySpecTest, JoinsConsecutiveParts)
-{
+TEST(ArraySpecTest, JoinsConsecutiveParts) {
     EXPECT_EQ(ArraySpec({0, 1, 2, 3}), "0-3");
     EXPECT_EQ(ArraySpec({2}), "2");
     EXPECT_EQ(ArraySpec({0, 2, 3, 4, 7}), "0,2-4,7");

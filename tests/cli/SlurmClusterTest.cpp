@@ -38,8 +38,7 @@ using testing::HasSubstr;
 constexpr auto kClusterStartLimit = 30s;
 constexpr auto kJobLimit = 300s;
 
-std::string Find(const std::string& program)
-{
+std::string Find(const std::string& program) {
     for (const char* folder : {"/usr/sbin", "/usr/bin", "/sbin", "/bin", "/usr/local/sbin", "/usr/local/bin"}) {
         const fs::path path = fs::path(folder) / program;
         if (access(path.c_str(), X_OK) == 0) {
@@ -49,8 +48,7 @@ std::string Find(const std::string& program)
     return {};
 }
 
-int FreePort()
-{
+int FreePort() {
     const int socketFd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -68,8 +66,7 @@ int FreePort()
 // A daemon in the foreground, its output in a log file; stopped with TERM, then KILL, when it goes.
 class Daemon {
 public:
-    Daemon(const std::vector<std::string>& arguments, const fs::path& log)
-    {
+    Daemon(const std::vector<std::string>& arguments, const fs::path& log) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -85,8 +82,7 @@ public:
         }
         posix_spawn_file_actions_destroy(&actions);
     }
-    ~Daemon()
-    {
+    ~Daemon() {
         if (!Alive()) {
             return;
         }
@@ -102,8 +98,7 @@ public:
     Daemon(const Daemon&) = delete;
     Daemon& operator=(const Daemon&) = delete;
 
-    bool Alive()
-    {
+    bool Alive() {
         if (_pid < 0) {
             return false;
         }
@@ -124,9 +119,9 @@ private:
 class OneNodeCluster {
 public:
     /// Empty when the cluster is up; otherwise why it is not.
-    std::string Start()
-    {
-        for (const char* program : {"munged", "slurmctld", "slurmd", "sbatch", "squeue", "scontrol", "scancel", "sinfo"}) {
+    std::string Start() {
+        for (const char* program :
+             {"munged", "slurmctld", "slurmd", "sbatch", "squeue", "scontrol", "scancel", "sinfo"}) {
             if (Find(program).empty()) {
                 return std::string(program) + " is not installed (scripts/setup installs slurm-wlm and munge)";
             }
@@ -195,8 +190,8 @@ public:
         while (std::chrono::steady_clock::now() < limit) {
             if (!_munged->Alive() || !_slurmctld->Alive() || !_slurmd->Alive()) {
                 return std::string("a daemon of the cluster stopped: ") + (!_munged->Alive() ? "munged" : "") +
-                       (!_slurmctld->Alive() ? " slurmctld" : "") + (!_slurmd->Alive() ? " slurmd" : "") + " (logs in " +
-                       _directory.string() + ", removed)";
+                       (!_slurmctld->Alive() ? " slurmctld" : "") + (!_slurmd->Alive() ? " slurmd" : "") +
+                       " (logs in " + _directory.string() + ", removed)";
             }
             const ProcessResult state = RunProgram({"sinfo", "-h", "-o", "%T"});
             if (state.status == 0 && state.out.find("idle") != std::string::npos) {
@@ -207,8 +202,7 @@ public:
         return "the one-node cluster did not come up within " + std::to_string(kClusterStartLimit.count()) + " s";
     }
 
-    ~OneNodeCluster()
-    {
+    ~OneNodeCluster() {
         _slurmd.reset();
         _slurmctld.reset();
         _munged.reset();
@@ -228,8 +222,7 @@ private:
 };
 
 // One scontrol field of a job ("JobState", "Reason"); empty when the job is unknown.
-std::string JobField(const std::string& job, const std::string& field)
-{
+std::string JobField(const std::string& job, const std::string& field) {
     const ProcessResult shown = RunProgram({"scontrol", "-o", "show", "job", job});
     const std::regex pattern("(^| )" + field + "=([^ \n]*)");
     std::smatch match;
@@ -237,8 +230,7 @@ std::string JobField(const std::string& job, const std::string& field)
 }
 
 // Waits until no job of `jobs` ("A,B") is in the queue; false when the limit passed.
-bool WaitForQueueToEmpty(const std::string& jobs)
-{
+bool WaitForQueueToEmpty(const std::string& jobs) {
     const auto limit = std::chrono::steady_clock::now() + kJobLimit;
     while (std::chrono::steady_clock::now() < limit) {
         const ProcessResult queue = RunProgram({"squeue", "-h", "-j", jobs, "-o", "%i %T"});
@@ -255,8 +247,7 @@ struct Submission {
     std::string mergeJob;
 };
 
-Submission Submit(const fs::path& clip, const fs::path& output, std::string& printed)
-{
+Submission Submit(const fs::path& clip, const fs::path& output, std::string& printed) {
     const ProcessResult farm =
         RunCli({"farm", "slurm", clip.string(), "-o", output.string(), "--parts", "4", "-c", "scope"});
     printed = farm.out + farm.err;
@@ -270,8 +261,7 @@ Submission Submit(const fs::path& clip, const fs::path& output, std::string& pri
 
 class SlurmClusterTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         _files = std::make_unique<TempDirectory>();
         if (const std::string reason = _cluster.Start(); !reason.empty()) {
             GTEST_SKIP() << "no Slurm cluster: " << reason;
@@ -280,10 +270,9 @@ protected:
     }
 
     // A single export of the same range, to compare the farm's package with.
-    void ExpectSameEssenceAsSingleExport(const fs::path& package)
-    {
-        const ProcessResult single = RunCli(
-            {"export", (*_files / "clip.mov").string(), "-o", (*_files / "single").string(), "-c", "scope"});
+    void ExpectSameEssenceAsSingleExport(const fs::path& package) {
+        const ProcessResult single =
+            RunCli({"export", (*_files / "clip.mov").string(), "-o", (*_files / "single").string(), "-c", "scope"});
         ASSERT_EQ(single.status, 0) << single.err;
         for (const char* suffix : {"_video.mxf", "_audio.mxf"}) {
             const fs::path merged = OnlyFile(package, suffix);
@@ -301,8 +290,7 @@ protected:
     OneNodeCluster _cluster;
 };
 
-TEST_F(SlurmClusterTest, FourPartFarmExportMergesToTheSingleExport)
-{
+TEST_F(SlurmClusterTest, FourPartFarmExportMergesToTheSingleExport) {
     const fs::path output = *_files / "Farm Film";
     std::string printed;
     const Submission jobs = Submit(*_files / "clip.mov", output, printed);
@@ -316,8 +304,7 @@ TEST_F(SlurmClusterTest, FourPartFarmExportMergesToTheSingleExport)
     ExpectSameEssenceAsSingleExport(output);
 }
 
-TEST_F(SlurmClusterTest, AKilledPartLeavesTheMergeUnrunAndIsSubmittedAlone)
-{
+TEST_F(SlurmClusterTest, AKilledPartLeavesTheMergeUnrunAndIsSubmittedAlone) {
     const fs::path output = *_files / "farm";
     std::string printed;
     const Submission first = Submit(*_files / "clip.mov", output, printed);

@@ -10,8 +10,8 @@
 
 #include "Recorders.h"
 #include "export/ExportJob.h"
-#include "host/Host.h"
 #include "export/ExporterInstance.h"
+#include "host/Host.h"
 
 namespace vantrel::testing {
 
@@ -47,8 +47,10 @@ public:
         std::int32_t group = 0;
         ASSERT_EQ(_host->Params().AddMultiGroup(group), host_api::kResultOk);
         const std::pair<const char*, host_api::ParamType> params[] = {
-            {"YMOXVideoWidth", host_api::ParamType::Integer},   {"YMOXVideoHeight", host_api::ParamType::Integer},
-            {"YMOXVideoAspect", host_api::ParamType::Pair},     {"YMOXVideoFPS", host_api::ParamType::FrameDuration},
+            {"YMOXVideoWidth", host_api::ParamType::Integer},
+            {"YMOXVideoHeight", host_api::ParamType::Integer},
+            {"YMOXVideoAspect", host_api::ParamType::Pair},
+            {"YMOXVideoFPS", host_api::ParamType::FrameDuration},
             {"YMOXAudioRatePerSecond", host_api::ParamType::Floating},
             {"YMOXAudioNumChannels", host_api::ParamType::Integer},
         };
@@ -58,7 +60,8 @@ public:
             std::snprintf(record.identifier, sizeof record.identifier, "%s", id);
             record.type = type;
             record.values.structVersion = 1;
-            ASSERT_EQ(_host->Params().AddParam(group, hosting::ParamStore::kRootGroupId, record), host_api::kResultOk) << id;
+            ASSERT_EQ(_host->Params().AddParam(group, hosting::ParamStore::kRootGroupId, record), host_api::kResultOk)
+                << id;
         }
     }
 
@@ -83,12 +86,14 @@ public:
         };
         acquire(host_api::kMemorySuiteName, host_api::kMemorySuiteVersion, _instance.memorySuite);
         acquire(host_api::kExportParamSuiteName, host_api::kExportParamSuiteVersion, _instance.exportParamSuite);
-        acquire(host_api::kExportProgressSuiteName, host_api::kExportProgressSuiteVersion, _instance.exportProgressSuite);
+        acquire(host_api::kExportProgressSuiteName, host_api::kExportProgressSuiteVersion,
+                _instance.exportProgressSuite);
         acquire(host_api::kExportFileSuiteName, host_api::kExportFileSuiteVersion, _instance.exportFileSuite);
         acquire(host_api::kPixelBufferSuiteName, host_api::kPixelBufferSuiteVersion, _instance.pixelBufferSuite);
         acquire(host_api::kSequenceAudioSuiteName, host_api::kSequenceAudioSuiteVersion, _instance.sequenceAudioSuite);
         acquire(host_api::kAudioSuiteName, host_api::kAudioSuiteVersion, _instance.audioSuite);
-        acquire(host_api::kSequenceRenderSuiteName, host_api::kSequenceRenderSuiteVersion, _instance.sequenceRenderSuite);
+        acquire(host_api::kSequenceRenderSuiteName, host_api::kSequenceRenderSuiteVersion,
+                _instance.sequenceRenderSuite);
         acquire(host_api::kTimeSuiteName, host_api::kTimeSuiteVersion, _instance.timeSuite);
     }
     void ReleaseSuites() {
@@ -99,12 +104,14 @@ public:
         };
         release(host_api::kMemorySuiteName, host_api::kMemorySuiteVersion, _instance.memorySuite);
         release(host_api::kExportParamSuiteName, host_api::kExportParamSuiteVersion, _instance.exportParamSuite);
-        release(host_api::kExportProgressSuiteName, host_api::kExportProgressSuiteVersion, _instance.exportProgressSuite);
+        release(host_api::kExportProgressSuiteName, host_api::kExportProgressSuiteVersion,
+                _instance.exportProgressSuite);
         release(host_api::kExportFileSuiteName, host_api::kExportFileSuiteVersion, _instance.exportFileSuite);
         release(host_api::kPixelBufferSuiteName, host_api::kPixelBufferSuiteVersion, _instance.pixelBufferSuite);
         release(host_api::kSequenceAudioSuiteName, host_api::kSequenceAudioSuiteVersion, _instance.sequenceAudioSuite);
         release(host_api::kAudioSuiteName, host_api::kAudioSuiteVersion, _instance.audioSuite);
-        release(host_api::kSequenceRenderSuiteName, host_api::kSequenceRenderSuiteVersion, _instance.sequenceRenderSuite);
+        release(host_api::kSequenceRenderSuiteName, host_api::kSequenceRenderSuiteVersion,
+                _instance.sequenceRenderSuite);
         release(host_api::kTimeSuiteName, host_api::kTimeSuiteVersion, _instance.timeSuite);
         _instance = exportjob::ExporterInstance{};
     }

@@ -38,8 +38,8 @@ TEST_F(ExportJob, AlignedRangeRendersEveryFrameInOrder) {
     const host_api::HostTime start = 10 * F();
     ASSERT_EQ(Export(true, false, start, start + 5 * F()), host_api::kResultOk);
 
-    EXPECT_EQ(RenderTimes(*_host), (std::vector<host_api::HostTime>{start, start + F(), start + 2 * F(), start + 3 * F(),
-                                                               start + 4 * F()}));
+    EXPECT_EQ(RenderTimes(*_host),
+              (std::vector<host_api::HostTime>{start, start + F(), start + 2 * F(), start + 3 * F(), start + 4 * F()}));
     ASSERT_EQ(_recording.pictureTracks.size(), 1u);
     const TrackRecord& track = *_recording.pictureTracks[0];
     EXPECT_EQ(FrameNumbers(track), (std::vector<std::int32_t>{0, 1, 2, 3, 4}));
@@ -115,8 +115,9 @@ TEST_F(ExportJob, PhasesFollowTheExportFlags) {
         EXPECT_EQ(packaging.picture.width, c.video ? 1998 : 0) << label;
         EXPECT_EQ(packaging.sound.channelCount, c.audio ? 2 : 0) << label;
         if (c.video && c.audio) {
-            const std::vector<float> fractions(_host->Progress().Fractions().begin() + static_cast<std::ptrdiff_t>(reports),
-                                               _host->Progress().Fractions().end());
+            const std::vector<float> fractions(
+                _host->Progress().Fractions().begin() + static_cast<std::ptrdiff_t>(reports),
+                _host->Progress().Fractions().end());
             EXPECT_THAT(fractions, ::testing::Pointwise(::testing::FloatNear(1e-6f), std::vector<float>{0.0f, 0.45f}))
                 << "video fills 0.9 of the bar";
         }
@@ -196,8 +197,7 @@ TEST_F(ExportJob, SettingsThePassesCannotUseFailTheExportNamingThem) {
         {"YMOXVideoHeight", [](ExportFixture& f) { f._host->Params().SetInt("YMOXVideoHeight", 4000); }, 0, 10},
         {"YMOXAudioRatePerSecond",
          [](ExportFixture& f) { f._host->Params().SetDouble("YMOXAudioRatePerSecond", 44100.0); }, 0, 10},
-        {"YMOXAudioNumChannels", [](ExportFixture& f) { f._host->Params().SetInt("YMOXAudioNumChannels", 9); }, 0,
-         10},
+        {"YMOXAudioNumChannels", [](ExportFixture& f) { f._host->Params().SetInt("YMOXAudioNumChannels", 9); }, 0, 10},
         {"before it starts", [](ExportFixture&) {}, 10, 0},
         {"VANTREL_DCP_QUALITY", [](ExportFixture&) { setenv("VANTREL_DCP_QUALITY", "50", 1); }, 0, 10},
         {"VANTREL_DCP_THREADS", [](ExportFixture&) { setenv("VANTREL_DCP_THREADS", "none", 1); }, 0, 10},
@@ -232,10 +232,10 @@ TEST_F(ExportJob, MissingSuitesReturnOutOfMemoryCode) {
         bool video, audio;
     };
     const Case cases[] = {
-        {host_api::kExportParamSuiteName, false, false},   {host_api::kExportFileSuiteName, false, false},
-        {host_api::kTimeSuiteName, false, false},          {host_api::kSequenceRenderSuiteName, true, false},
-        {host_api::kPixelBufferSuiteName, true, false},    {host_api::kExportProgressSuiteName, true, false},
-        {host_api::kSequenceAudioSuiteName, false, true},  {host_api::kAudioSuiteName, false, true},
+        {host_api::kExportParamSuiteName, false, false},  {host_api::kExportFileSuiteName, false, false},
+        {host_api::kTimeSuiteName, false, false},         {host_api::kSequenceRenderSuiteName, true, false},
+        {host_api::kPixelBufferSuiteName, true, false},   {host_api::kExportProgressSuiteName, true, false},
+        {host_api::kSequenceAudioSuiteName, false, true}, {host_api::kAudioSuiteName, false, true},
         {host_api::kMemorySuiteName, false, true},
     };
     for (const Case& c : cases) {

@@ -55,7 +55,10 @@ public:
             std::lock_guard lock(_recording.mutex);
             _recording.encodedFrames.emplace_back(samples, samples + 4);
         }
-        const std::uint8_t bytes[] = {'J', '2', 'K', static_cast<std::uint8_t>(samples[0] >> 8),
+        const std::uint8_t bytes[] = {'J',
+                                      '2',
+                                      'K',
+                                      static_cast<std::uint8_t>(samples[0] >> 8),
                                       static_cast<std::uint8_t>(samples[1] >> 8),
                                       static_cast<std::uint8_t>(samples[2] >> 8)};
         output->Write(bytes, 0, sizeof bytes);

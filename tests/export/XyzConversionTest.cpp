@@ -6,21 +6,22 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/Exception.h"
 #include "export/ColourTables.h"
 #include "export/XyzConversion.h"
-#include "base/Exception.h"
 
+using vantrel::base::ArgumentNullException;
 using vantrel::exportjob::ConvertBgraToXyz;
 using vantrel::exportjob::DecodingTable;
 using vantrel::exportjob::EncodingTable;
-using vantrel::base::ArgumentNullException;
 
 namespace {
 
 using Samples = std::vector<std::uint16_t>;
 
 // One pixel's X', Y', Z' and fourth sample.
-std::array<std::uint16_t, 4> ConvertPixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha = 255) {
+std::array<std::uint16_t, 4> ConvertPixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                                          std::uint8_t alpha = 255) {
     const std::uint8_t bgra[4] = {blue, green, red, alpha};
     std::array<std::uint16_t, 4> xyz{};
     ConvertBgraToXyz(bgra, 4, 1, 1, xyz.data());
@@ -31,7 +32,8 @@ std::array<std::uint16_t, 4> ConvertPixel(std::uint8_t red, std::uint8_t green, 
 std::vector<std::uint8_t> RandomFrame(int height, std::int64_t rowBytes, unsigned seed) {
     std::mt19937 random(seed);
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(rowBytes) * height);
-    for (auto& byte : frame) byte = static_cast<std::uint8_t>(random());
+    for (auto& byte : frame)
+        byte = static_cast<std::uint8_t>(random());
     return frame;
 }
 
@@ -55,7 +57,8 @@ TEST(ColourTables, DecodingTableHoldsGammaTwoPointTwo) {
     for (auto [i, value] : {std::pair{2, 2}, {3, 4}, {10, 53}, {100, 8358}, {200, 38402}, {254, 64971}}) {
         EXPECT_EQ(dec[static_cast<std::size_t>(i)], value) << i;
     }
-    for (std::size_t i = 1; i < dec.size(); ++i) EXPECT_LE(dec[i - 1], dec[i]) << i;
+    for (std::size_t i = 1; i < dec.size(); ++i)
+        EXPECT_LE(dec[i - 1], dec[i]) << i;
 }
 
 TEST(ColourTables, EncodingTableHoldsGammaOneOverTwoPointSix) {
@@ -65,14 +68,16 @@ TEST(ColourTables, EncodingTableHoldsGammaOneOverTwoPointSix) {
     EXPECT_EQ(enc[1], 888);
     EXPECT_EQ(enc[65535], 63241);
     // Further entries, computed apart from this code.
-    for (auto [i, value] : {std::pair{2, 1160}, {10, 2153}, {100, 5221}, {1000, 12658}, {32768, 48442}, {62291, 62018},
-                            {71359, 65346}}) {
+    for (auto [i, value] :
+         {std::pair{2, 1160}, {10, 2153}, {100, 5221}, {1000, 12658}, {32768, 48442}, {62291, 62018}, {71359, 65346}}) {
         EXPECT_EQ(enc[static_cast<std::size_t>(i)], value) << i;
     }
     EXPECT_EQ(enc[71894], 65534);
     EXPECT_EQ(enc[71895], 65535);  // reached by the curve itself; from 71898 on the curve passes 65535 and is capped
-    for (std::size_t i = 71895; i < enc.size(); ++i) ASSERT_EQ(enc[i], 65535) << i;
-    for (std::size_t i = 1; i < enc.size(); ++i) ASSERT_LE(enc[i - 1], enc[i]) << i;
+    for (std::size_t i = 71895; i < enc.size(); ++i)
+        ASSERT_EQ(enc[i], 65535) << i;
+    for (std::size_t i = 1; i < enc.size(); ++i)
+        ASSERT_LE(enc[i - 1], enc[i]) << i;
 }
 
 TEST(ColourTables, AreTheSameTablesEveryTime) {
@@ -89,26 +94,29 @@ TEST(XyzConversion, BlackWhiteAndGreyGiveTheirValues) {
 // The byte order is blue, green, red: pure red, green and blue give the matrix's columns.
 TEST(XyzConversion, ReadsBlueGreenRedInThatOrder) {
     const auto& enc = EncodingTable();
-    EXPECT_EQ(ConvertPixel(255, 0, 0), (std::array<std::uint16_t, 4>{enc[(13516u * 65535 + 16384) >> 15],
-                                                                     enc[(6969u * 65535 + 16384) >> 15],
-                                                                     enc[(634u * 65535 + 16384) >> 15], 65535}));
-    EXPECT_EQ(ConvertPixel(0, 255, 0), (std::array<std::uint16_t, 4>{enc[(11717u * 65535 + 16384) >> 15],
-                                                                     enc[(23434u * 65535 + 16384) >> 15],
-                                                                     enc[(3906u * 65535 + 16384) >> 15], 65535}));
-    EXPECT_EQ(ConvertPixel(0, 0, 255), (std::array<std::uint16_t, 4>{enc[(5913u * 65535 + 16384) >> 15],
-                                                                     enc[(2365u * 65535 + 16384) >> 15],
-                                                                     enc[(31140u * 65535 + 16384) >> 15], 65535}));
+    EXPECT_EQ(ConvertPixel(255, 0, 0),
+              (std::array<std::uint16_t, 4>{enc[(13516u * 65535 + 16384) >> 15], enc[(6969u * 65535 + 16384) >> 15],
+                                            enc[(634u * 65535 + 16384) >> 15], 65535}));
+    EXPECT_EQ(ConvertPixel(0, 255, 0),
+              (std::array<std::uint16_t, 4>{enc[(11717u * 65535 + 16384) >> 15], enc[(23434u * 65535 + 16384) >> 15],
+                                            enc[(3906u * 65535 + 16384) >> 15], 65535}));
+    EXPECT_EQ(ConvertPixel(0, 0, 255),
+              (std::array<std::uint16_t, 4>{enc[(5913u * 65535 + 16384) >> 15], enc[(2365u * 65535 + 16384) >> 15],
+                                            enc[(31140u * 65535 + 16384) >> 15], 65535}));
 }
 
 TEST(XyzConversion, AlphaIsNeverRead) {
     const int width = 37;
     const int height = 5;
     std::vector<std::uint8_t> frame = RandomFrame(height, width * 4, 11);
-    for (std::size_t i = 3; i < frame.size(); i += 4) frame[i] = 0;
+    for (std::size_t i = 3; i < frame.size(); i += 4)
+        frame[i] = 0;
     const Samples transparent = Convert(frame, width * 4, width, height);
-    for (std::size_t i = 3; i < frame.size(); i += 4) frame[i] = 255;
+    for (std::size_t i = 3; i < frame.size(); i += 4)
+        frame[i] = 255;
     EXPECT_EQ(Convert(frame, width * 4, width, height), transparent);
-    for (std::size_t i = 3; i < transparent.size(); i += 4) EXPECT_EQ(transparent[i], 65535);
+    for (std::size_t i = 3; i < transparent.size(); i += 4)
+        EXPECT_EQ(transparent[i], 65535);
 }
 
 TEST(XyzConversion, FirstRowInMemoryBecomesTheLastRow) {
@@ -116,7 +124,8 @@ TEST(XyzConversion, FirstRowInMemoryBecomesTheLastRow) {
     const int height = 4;
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(width) * height * 4, 0);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) frame[(static_cast<std::size_t>(y) * width + x) * 4 + 1] = static_cast<std::uint8_t>(64 * y);
+        for (int x = 0; x < width; ++x)
+            frame[(static_cast<std::size_t>(y) * width + x) * 4 + 1] = static_cast<std::uint8_t>(64 * y);
     }
     const Samples xyz = Convert(frame, width * 4, width, height);
     for (int y = 0; y < height; ++y) {

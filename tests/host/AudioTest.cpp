@@ -30,11 +30,11 @@ TEST(Pcm24Test, ClipsScalesAndRoundsToNearest) {
         {std::numeric_limits<float>::infinity(), 8388607},
         {-std::numeric_limits<float>::infinity(), -8388607},
         {std::numeric_limits<float>::quiet_NaN(), 0},
-        {0.5F, 4194304},     // 4194303.5 rounds away from zero
+        {0.5F, 4194304},  // 4194303.5 rounds away from zero
         {-0.5F, -4194304},
-        {0.25F, 2097152},    // 2097151.75
-        {1e-7F, 1},          // 0.839
-        {-5e-8F, 0},         // -0.419
+        {0.25F, 2097152},  // 2097151.75
+        {1e-7F, 1},        // 0.839
+        {-5e-8F, 0},       // -0.419
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Pcm24FromFloat(c.sample), c.expected) << c.sample;
@@ -59,8 +59,8 @@ class AudioTest : public ::testing::Test {
 protected:
     host_api::RendererId Make(host_api::HostTime start, std::int32_t channelType) {
         host_api::RendererId renderer = 0;
-        EXPECT_EQ(_sequence.makeAudioRenderer(kExporter, start, channelType, host_api::kAudioSampleTypeFloat32, 48000.0F,
-                                              &renderer),
+        EXPECT_EQ(_sequence.makeAudioRenderer(kExporter, start, channelType, host_api::kAudioSampleTypeFloat32,
+                                              48000.0F, &renderer),
                   host_api::kResultOk);
         return renderer;
     }

@@ -82,7 +82,8 @@ TEST(BrokerTest, RefusesReleasesWithoutAnAcquisition) {
     Host host;
     host_api::SuiteBroker* broker = host.Standard()->getSuiteBroker();
     const void* table = nullptr;
-    ASSERT_EQ(broker->acquireSuite(host_api::kAudioSuiteName, host_api::kAudioSuiteVersion, &table), host_api::kResultOk);
+    ASSERT_EQ(broker->acquireSuite(host_api::kAudioSuiteName, host_api::kAudioSuiteVersion, &table),
+              host_api::kResultOk);
     EXPECT_EQ(broker->releaseSuite(host_api::kAudioSuiteName, host_api::kAudioSuiteVersion + 1), kResultHostError);
     EXPECT_EQ(broker->releaseSuite("No Such Suite", 1), kResultHostError);
     EXPECT_EQ(broker->releaseSuite(host_api::kAudioSuiteName, host_api::kAudioSuiteVersion), host_api::kResultOk);

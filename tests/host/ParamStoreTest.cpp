@@ -62,8 +62,8 @@ protected:
     }
 
     Host _host;
-    const host_api::ExportParamSuite& _params =
-        AcquireSuite<host_api::ExportParamSuite>(_host, host_api::kExportParamSuiteName, host_api::kExportParamSuiteVersion);
+    const host_api::ExportParamSuite& _params = AcquireSuite<host_api::ExportParamSuite>(
+        _host, host_api::kExportParamSuiteName, host_api::kExportParamSuiteVersion);
     ParamStore& _store = _host.Params();
     std::int32_t _group = -1;
 };

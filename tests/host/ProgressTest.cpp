@@ -29,7 +29,8 @@ TEST_F(ProgressTest, AnswersAsScriptedPerCallAndRecordsTheFractions) {
         answers.push_back(_progress.updateProgress(kExporter, fraction));
         _host.Progress().Resume();
     }
-    EXPECT_EQ(answers, (std::vector<host_api::HostResult>{0, host_api::kResultPaused, 0, host_api::kResultCancelled, 0}));
+    EXPECT_EQ(answers,
+              (std::vector<host_api::HostResult>{0, host_api::kResultPaused, 0, host_api::kResultCancelled, 0}));
     EXPECT_EQ(_host.Progress().Fractions(), (std::vector<float>{0.0F, 0.25F, 0.5F, 0.75F, 0.9F}));
 }
 

@@ -44,7 +44,8 @@ private:
 
 class ThrowingSource final : public FrameSource {
 public:
-    void Render(host_api::HostTime, host_api::HostTime, std::int32_t, std::int32_t, std::uint8_t*, std::int64_t) override {
+    void Render(host_api::HostTime, host_api::HostTime, std::int32_t, std::int32_t, std::uint8_t*,
+                std::int64_t) override {
         throw std::runtime_error("no picture here");
     }
 };
@@ -52,8 +53,9 @@ public:
 const std::uint32_t kRequestedFormat = host_api::kPixelFormatBgra8;
 
 host_api::RenderParams Params(std::int32_t width, std::int32_t height, std::int32_t compositeOnBlack = 1) {
-    return host_api::RenderParams{&kRequestedFormat, 1, width, height, 1, 1, host_api::kRenderQualityHigh,
-                              host_api::kFieldTypeProgressive, 0, 4, compositeOnBlack};
+    return host_api::RenderParams{
+        &kRequestedFormat, 1, width, height, 1, 1, host_api::kRenderQualityHigh, host_api::kFieldTypeProgressive, 0, 4,
+        compositeOnBlack};
 }
 
 class RenderTest : public ::testing::Test {
@@ -67,9 +69,10 @@ protected:
 
     // Renders one frame; the pixel buffer handle, or null when the render did not answer 0.
     host_api::PixelBufferHandle Render(host_api::HostTime time, const host_api::RenderParams& params,
-                                   host_api::HostResult expected = host_api::kResultOk) {
+                                       host_api::HostResult expected = host_api::kResultOk) {
         host_api::RenderResult result{};
-        EXPECT_EQ(_render.renderVideoFrame(_renderer, time, &params, 0, host_api::kPixelFormatConform, &result), expected);
+        EXPECT_EQ(_render.renderVideoFrame(_renderer, time, &params, 0, host_api::kPixelFormatConform, &result),
+                  expected);
         return expected == host_api::kResultOk ? result.pixelBuffer : nullptr;
     }
 
@@ -94,7 +97,8 @@ protected:
     Host _host;
     const host_api::SequenceRenderSuite& _render =
         AcquireSuite<host_api::SequenceRenderSuite>(_host, host_api::kSequenceRenderSuiteName, 4);
-    const host_api::PixelBufferSuite& _pixels = AcquireSuite<host_api::PixelBufferSuite>(_host, host_api::kPixelBufferSuiteName, 1);
+    const host_api::PixelBufferSuite& _pixels =
+        AcquireSuite<host_api::PixelBufferSuite>(_host, host_api::kPixelBufferSuiteName, 1);
     MarkingSource* _source = nullptr;
     host_api::RendererId _renderer = 0;
 };
@@ -159,7 +163,8 @@ TEST_F(RenderTest, AnswersChosenResultsAtChosenFramesWithoutAPixelBuffer) {
         const host_api::RenderParams params = Params(2, 2);
         host_api::RenderResult result{};
         result.pixelBuffer = &result;
-        results.push_back(_render.renderVideoFrame(_renderer, frame * 100, &params, 0, host_api::kPixelFormatConform, &result));
+        results.push_back(
+            _render.renderVideoFrame(_renderer, frame * 100, &params, 0, host_api::kPixelFormatConform, &result));
         const host_api::PixelBufferHandle handle = result.pixelBuffer;
         if (results.back() == host_api::kResultOk) {
             EXPECT_EQ(_pixels.dispose(handle), host_api::kResultOk);
@@ -208,13 +213,17 @@ TEST_F(RenderTest, RefusesUnusableRequests) {
     const host_api::RenderParams good = Params(2, 2);
     const host_api::RenderParams empty = Params(0, 2);
     host_api::RenderResult result{};
-    EXPECT_EQ(_render.renderVideoFrame(_renderer + 1, 0, &good, 0, host_api::kPixelFormatConform, &result), kResultHostError);
+    EXPECT_EQ(_render.renderVideoFrame(_renderer + 1, 0, &good, 0, host_api::kPixelFormatConform, &result),
+              kResultHostError);
     EXPECT_EQ(_render.renderVideoFrame(_renderer, 0, &good, 0, host_api::kPixelFormatBgra8, &result), kResultHostError);
-    EXPECT_EQ(_render.renderVideoFrame(_renderer, 0, &empty, 0, host_api::kPixelFormatConform, &result), kResultHostError);
-    EXPECT_EQ(_render.renderVideoFrame(_renderer, 0, nullptr, 0, host_api::kPixelFormatConform, &result), kResultHostError);
+    EXPECT_EQ(_render.renderVideoFrame(_renderer, 0, &empty, 0, host_api::kPixelFormatConform, &result),
+              kResultHostError);
+    EXPECT_EQ(_render.renderVideoFrame(_renderer, 0, nullptr, 0, host_api::kPixelFormatConform, &result),
+              kResultHostError);
     EXPECT_EQ(_render.releaseVideoRenderer(kExporter, _renderer), host_api::kResultOk);
     EXPECT_EQ(_render.releaseVideoRenderer(kExporter, _renderer), kResultHostError);
-    EXPECT_EQ(_render.renderVideoFrame(_renderer, 0, &good, 0, host_api::kPixelFormatConform, &result), kResultHostError);
+    EXPECT_EQ(_render.renderVideoFrame(_renderer, 0, &good, 0, host_api::kPixelFormatConform, &result),
+              kResultHostError);
     host_api::RendererId renderer = 0;
     EXPECT_EQ(_render.makeVideoRenderer(kExporter, &renderer, 0), kResultHostError);
     EXPECT_EQ(_host.PixelBuffers().Created(), 0U);
@@ -266,7 +275,8 @@ TEST(TestPatternTest, RendersWhatPixelDescribesAndMovesOverTime) {
     EXPECT_NE(first, later);
     // Bars on top (the first: 75 % white), the ramp below from black to white.
     EXPECT_EQ(TestPattern::Pixel(0, 0, kWidth, kHeight, 0, kTicks), (std::array<std::uint8_t, 4>{191, 191, 191, 255}));
-    EXPECT_EQ(TestPattern::Pixel(kWidth - 1, 0, kWidth, kHeight, 0, kTicks), (std::array<std::uint8_t, 4>{191, 0, 0, 255}));
+    EXPECT_EQ(TestPattern::Pixel(kWidth - 1, 0, kWidth, kHeight, 0, kTicks),
+              (std::array<std::uint8_t, 4>{191, 0, 0, 255}));
     EXPECT_EQ(TestPattern::Pixel(kWidth - 1, kHeight - 1, kWidth, kHeight, 0, kTicks),
               (std::array<std::uint8_t, 4>{255, 255, 255, 255}));
 }
@@ -279,13 +289,17 @@ TEST(TestPatternTest, IsTheHostsDefaultPictureDeliveredBottomUp) {
     ASSERT_EQ(render.makeVideoRenderer(kExporter, &renderer, 10584000000), host_api::kResultOk);
     const host_api::RenderParams params = Params(2048, 1080);
     host_api::RenderResult result{};
-    ASSERT_EQ(render.renderVideoFrame(renderer, 0, &params, 0, host_api::kPixelFormatConform, &result), host_api::kResultOk);
+    ASSERT_EQ(render.renderVideoFrame(renderer, 0, &params, 0, host_api::kPixelFormatConform, &result),
+              host_api::kResultOk);
     char* bytes = nullptr;
     ASSERT_EQ(pixels.getPixels(result.pixelBuffer, 0, &bytes), host_api::kResultOk);
     const auto* top = reinterpret_cast<const std::uint8_t*>(bytes) + 1079 * 2048 * 4;
-    EXPECT_EQ(std::memcmp(top, TestPattern::Pixel(0, 0, 2048, 1080, 0, HostClock::kDefaultTicksPerSecond).data(), 4), 0);
+    EXPECT_EQ(std::memcmp(top, TestPattern::Pixel(0, 0, 2048, 1080, 0, HostClock::kDefaultTicksPerSecond).data(), 4),
+              0);
     const auto* bottom = reinterpret_cast<const std::uint8_t*>(bytes) + 2047 * 4;
-    EXPECT_EQ(std::memcmp(bottom, TestPattern::Pixel(2047, 1079, 2048, 1080, 0, HostClock::kDefaultTicksPerSecond).data(), 4), 0);
+    EXPECT_EQ(
+        std::memcmp(bottom, TestPattern::Pixel(2047, 1079, 2048, 1080, 0, HostClock::kDefaultTicksPerSecond).data(), 4),
+        0);
     EXPECT_EQ(pixels.dispose(result.pixelBuffer), host_api::kResultOk);
 }
 

@@ -36,58 +36,58 @@ std::int32_t FakeEntryPoint(std::int32_t selector, host_api::StandardParams* sta
     gFake.lastSelector = selector;
     gFake.standardParams = standardParams;
     switch (static_cast<Selector>(selector)) {
-    case Selector::Startup:
-        WriteText(static_cast<host_api::ExporterInfoRecord*>(record)->displayName, u"Fake");
-        return 0;
-    case Selector::BeginInstance: {
-        auto* begin = static_cast<host_api::InstanceRecord*>(record);
-        gFake.exporterId = begin->exporterId;
-        begin->privateData = &gFake.instance;
-        return 0;
-    }
-    case Selector::EndInstance:
-        gFake.privateData = static_cast<host_api::InstanceRecord*>(record)->privateData;
-        return 0;
-    case Selector::GenerateDefaultParams:
-    case Selector::PostProcessParams: {
-        const auto* instance = static_cast<host_api::InstanceSelectorRecord*>(record);
-        gFake.exporterId = instance->exporterId;
-        gFake.privateData = instance->privateData;
-        return 0;
-    }
-    case Selector::ParamChanged: {
-        auto* changed = static_cast<host_api::ParamChangedRecord*>(record);
-        gFake.groupIndex = changed->groupIndex;
-        gFake.paramId = changed->changedParamId;
-        changed->rebuildAllParams = gFake.paramId == "Container" ? 1 : 0;
-        return 0;
-    }
-    case Selector::GetParamSummary: {
-        auto* summary = static_cast<host_api::ParamSummaryRecord*>(record);
-        WriteText(summary->videoSummary, u"video");
-        WriteText(summary->bitrateSummary, u"rate");
-        return 0;
-    }
-    case Selector::ParamButton: {
-        const auto* button = static_cast<host_api::ParamButtonRecord*>(record);
-        gFake.paramId = button->buttonParamId;
-        return 29;
-    }
-    case Selector::Export:
-        gFake.exportRecord = *static_cast<host_api::ExportRecord*>(record);
-        return 0;
-    case Selector::QueryFileExtension:
-        WriteText(static_cast<host_api::FileExtensionRecord*>(record)->extension, u"dcp");
-        return 0;
-    case Selector::QueryOutputSettings: {
-        auto* settings = static_cast<host_api::OutputSettingsRecord*>(record);
-        if (settings->exportVideo != 0) {
-            settings->width = 2048;
+        case Selector::Startup:
+            WriteText(static_cast<host_api::ExporterInfoRecord*>(record)->displayName, u"Fake");
+            return 0;
+        case Selector::BeginInstance: {
+            auto* begin = static_cast<host_api::InstanceRecord*>(record);
+            gFake.exporterId = begin->exporterId;
+            begin->privateData = &gFake.instance;
+            return 0;
         }
-        return 0;
-    }
-    default:
-        return -100;
+        case Selector::EndInstance:
+            gFake.privateData = static_cast<host_api::InstanceRecord*>(record)->privateData;
+            return 0;
+        case Selector::GenerateDefaultParams:
+        case Selector::PostProcessParams: {
+            const auto* instance = static_cast<host_api::InstanceSelectorRecord*>(record);
+            gFake.exporterId = instance->exporterId;
+            gFake.privateData = instance->privateData;
+            return 0;
+        }
+        case Selector::ParamChanged: {
+            auto* changed = static_cast<host_api::ParamChangedRecord*>(record);
+            gFake.groupIndex = changed->groupIndex;
+            gFake.paramId = changed->changedParamId;
+            changed->rebuildAllParams = gFake.paramId == "Container" ? 1 : 0;
+            return 0;
+        }
+        case Selector::GetParamSummary: {
+            auto* summary = static_cast<host_api::ParamSummaryRecord*>(record);
+            WriteText(summary->videoSummary, u"video");
+            WriteText(summary->bitrateSummary, u"rate");
+            return 0;
+        }
+        case Selector::ParamButton: {
+            const auto* button = static_cast<host_api::ParamButtonRecord*>(record);
+            gFake.paramId = button->buttonParamId;
+            return 29;
+        }
+        case Selector::Export:
+            gFake.exportRecord = *static_cast<host_api::ExportRecord*>(record);
+            return 0;
+        case Selector::QueryFileExtension:
+            WriteText(static_cast<host_api::FileExtensionRecord*>(record)->extension, u"dcp");
+            return 0;
+        case Selector::QueryOutputSettings: {
+            auto* settings = static_cast<host_api::OutputSettingsRecord*>(record);
+            if (settings->exportVideo != 0) {
+                settings->width = 2048;
+            }
+            return 0;
+        }
+        default:
+            return -100;
     }
 }
 

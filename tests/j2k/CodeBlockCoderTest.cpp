@@ -38,10 +38,13 @@ bool HaveCommand(const std::string& name) {
 std::string RunCommand(const std::string& command) {
     std::string output;
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
+    if (pipe == nullptr)
+        throw std::runtime_error("cannot run " + command);
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) != 0;) output.append(buffer, n);
-    if (pclose(pipe) != 0) throw std::runtime_error(command + " failed:\n" + output);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) != 0;)
+        output.append(buffer, n);
+    if (pclose(pipe) != 0)
+        throw std::runtime_error(command + " failed:\n" + output);
     return output;
 }
 
@@ -68,12 +71,14 @@ private:
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path);
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
 }
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) throw std::runtime_error("cannot read " + path);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in.tellg()));
     in.seekg(0);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -87,8 +92,8 @@ enum class Decoder { OpenJpeg, Ffmpeg };
 
 const char* DecoderName(Decoder decoder) { return decoder == Decoder::OpenJpeg ? "opj_decompress" : "ffmpeg"; }
 
-Samples Decode(Decoder decoder, const TemporaryDirectory& dir, const std::vector<std::uint8_t>& codestream,
-               int width, int height, int precision, const std::string& name = "block") {
+Samples Decode(Decoder decoder, const TemporaryDirectory& dir, const std::vector<std::uint8_t>& codestream, int width,
+               int height, int precision, const std::string& name = "block") {
     const std::string in = dir.File(name + ".j2k");
     WriteFile(in, codestream);
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -99,7 +104,8 @@ Samples Decode(Decoder decoder, const TemporaryDirectory& dir, const std::vector
         RunCommand("opj_decompress -quiet -i '" + in + "' -o '" + dir.File(name + ".pgx") + "'");
         const std::vector<std::uint8_t> pgx = ReadFile(dir.File(name + "_0.pgx"));
         const auto at = static_cast<std::size_t>(std::find(pgx.begin(), pgx.end(), '\n') - pgx.begin()) + 1;
-        if (pgx.size() != at + 4 * count) throw std::runtime_error("unexpected PGX from opj_decompress");
+        if (pgx.size() != at + 4 * count)
+            throw std::runtime_error("unexpected PGX from opj_decompress");
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint8_t* sample = pgx.data() + at + 4 * i;
             samples[i] = sample[0] << 24 | sample[1] << 16 | sample[2] << 8 | sample[3];
@@ -113,16 +119,22 @@ Samples Decode(Decoder decoder, const TemporaryDirectory& dir, const std::vector
         for (int field = 0; field < 3; ++field) {
             while (at < pgm.size() && (std::isspace(pgm[at]) || pgm[at] == '#')) {
                 if (pgm[at] == '#') {
-                    while (at < pgm.size() && pgm[at] != '\n') ++at;
+                    while (at < pgm.size() && pgm[at] != '\n')
+                        ++at;
                 } else {
                     ++at;
                 }
             }
-            while (at < pgm.size() && std::isdigit(pgm[at])) ++at;
+            while (at < pgm.size() && std::isdigit(pgm[at]))
+                ++at;
         }
         ++at;
         if (pgm.size() != at + count * (wide ? 2 : 1)) {
-            throw std::runtime_error("unexpected PGM from opj_decompress: " + std::string(pgm.begin(), pgm.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(at, pgm.size()))) + " then " + std::to_string(pgm.size() - at) + " bytes");
+            throw std::runtime_error(
+                "unexpected PGM from opj_decompress: " +
+                std::string(pgm.begin(),
+                            pgm.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(at, pgm.size()))) +
+                " then " + std::to_string(pgm.size() - at) + " bytes");
         }
         for (std::size_t i = 0; i < count; ++i) {
             samples[i] = wide ? pgm[at + 2 * i] << 8 | pgm[at + 2 * i + 1] : pgm[at + i];
@@ -133,10 +145,13 @@ Samples Decode(Decoder decoder, const TemporaryDirectory& dir, const std::vector
         RunCommand("ffmpeg -v error -y -i '" + in + "' -f rawvideo -pix_fmt " + (wide ? "gray16le" : "gray") + " '" +
                    out + "'");
         const std::vector<std::uint8_t> raw = ReadFile(out);
-        if (raw.size() != count * (wide ? 2 : 1)) throw std::runtime_error("unexpected frame size from ffmpeg");
-        for (std::size_t i = 0; i < count; ++i) samples[i] = wide ? raw[2 * i] | raw[2 * i + 1] << 8 : raw[i];
+        if (raw.size() != count * (wide ? 2 : 1))
+            throw std::runtime_error("unexpected frame size from ffmpeg");
+        for (std::size_t i = 0; i < count; ++i)
+            samples[i] = wide ? raw[2 * i] | raw[2 * i + 1] << 8 : raw[i];
         if (wide) {
-            for (int& sample : samples) sample >>= 16 - precision;
+            for (int& sample : samples)
+                sample >>= 16 - precision;
         }
     }
     return samples;
@@ -155,7 +170,8 @@ std::vector<Samples> DecodeEach(Decoder decoder, const TemporaryDirectory& dir,
                 return Decode(decoder, dir, codestreams[k], width, height, precision, "pass" + std::to_string(k));
             }));
         }
-        for (std::future<Samples>& samples : running) decoded.push_back(samples.get());
+        for (std::future<Samples>& samples : running)
+            decoded.push_back(samples.get());
     }
     return decoded;
 }
@@ -167,17 +183,20 @@ class HeaderBits {
 public:
     void Put(unsigned bit) {
         _current = static_cast<std::uint8_t>(_current << 1 | bit);
-        if (++_used == _capacity) Flush();
+        if (++_used == _capacity)
+            Flush();
     }
     void Put(std::uint32_t value, int bits) {
-        for (int i = bits - 1; i >= 0; --i) Put(value >> i & 1);
+        for (int i = bits - 1; i >= 0; --i)
+            Put(value >> i & 1);
     }
     std::vector<std::uint8_t> Finish() {
         if (_used > 0) {
             _current = static_cast<std::uint8_t>(_current << (_capacity - _used));
             Flush();
         }
-        if (!_bytes.empty() && _bytes.back() == 0xFF) _bytes.push_back(0);
+        if (!_bytes.empty() && _bytes.back() == 0xFF)
+            _bytes.push_back(0);
         return _bytes;
     }
 
@@ -217,8 +236,10 @@ std::vector<std::uint8_t> Packet(const std::vector<Contribution>& blocks, int pr
         for (const Contribution& c : blocks) {
             // Inclusion and zero bit-plane tag trees of a single node each, first layer.
             bits.Put(c.passes > 0 ? 1 : 0);
-            if (c.passes == 0) continue;
-            for (int i = MagnitudeBitPlanes(precision) - c.block->codedBitPlanes; i > 0; --i) bits.Put(0);
+            if (c.passes == 0)
+                continue;
+            for (int i = MagnitudeBitPlanes(precision) - c.block->codedBitPlanes; i > 0; --i)
+                bits.Put(0);
             bits.Put(1);
             // Number of coding passes (Table B.4).
             const auto n = static_cast<std::uint32_t>(c.passes);
@@ -274,14 +295,16 @@ std::vector<std::uint8_t> Codestream(int width, int height, int precision, int l
     Put16(out, 0xFF51);  // SIZ
     Put16(out, 41);
     Put16(out, 0);
-    for (const std::uint32_t value : {width, height, 0, 0, width, height, 0, 0}) Put32(out, value);
+    for (const std::uint32_t value : {width, height, 0, 0, width, height, 0, 0})
+        Put32(out, value);
     Put16(out, 1);
     out.push_back(static_cast<std::uint8_t>(precision - 1));
     out.push_back(1);
     out.push_back(1);
     Put16(out, 0xFF52);  // COD: LRCP, one layer, no colour transform, 64 x 64 blocks, 5/3
     Put16(out, 12);
-    for (const int value : {0, 0, 0, 1, 0, levels, 4, 4, 0, 1}) out.push_back(static_cast<std::uint8_t>(value));
+    for (const int value : {0, 0, 0, 1, 0, levels, 4, 4, 0, 1})
+        out.push_back(static_cast<std::uint8_t>(value));
     Put16(out, 0xFF5C);  // QCD: no quantisation
     const int subbands = 1 + 3 * levels;
     Put16(out, static_cast<std::uint32_t>(3 + subbands));
@@ -334,7 +357,8 @@ Block MakeBlock(int width, int height, unsigned seed, const Generator& generate)
     std::mt19937 random(seed);
     Block block{width, height, std::vector<std::int32_t>(static_cast<std::size_t>(width) * height)};
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) block.indices[static_cast<std::size_t>(y * width + x)] = generate(random, x, y);
+        for (int x = 0; x < width; ++x)
+            block.indices[static_cast<std::size_t>(y * width + x)] = generate(random, x, y);
     }
     return block;
 }
@@ -356,7 +380,8 @@ Generator Laplacian(double mean, int limit) {
 
 Generator Sparse(double density, int magnitude) {
     return [density, magnitude](std::mt19937& random, int, int) {
-        if (!std::bernoulli_distribution(density)(random)) return 0;
+        if (!std::bernoulli_distribution(density)(random))
+            return 0;
         return std::uniform_int_distribution<std::int32_t>(-magnitude, magnitude)(random);
     };
 }
@@ -388,7 +413,8 @@ CodedBlock Code(const Block& block, BandOrientation band, int maxPasses = -1) {
 int Reconstruction(std::int32_t index, int plane) {
     const std::int32_t magnitude = index < 0 ? -index : index;
     const std::int32_t known = magnitude & ~((1 << plane) - 1);
-    if (known == 0) return 0;
+    if (known == 0)
+        return 0;
     const std::int32_t value = known + (plane > 0 ? 1 << (plane - 1) : 0);
     return index < 0 ? -value : value;
 }
@@ -400,7 +426,8 @@ struct PassPosition {
 };
 
 PassPosition PositionOf(int pass, int codedBitPlanes) {
-    if (pass == 0) return {codedBitPlanes - 1, 2};
+    if (pass == 0)
+        return {codedBitPlanes - 1, 2};
     return {codedBitPlanes - 2 - (pass - 1) / 3, (pass - 1) % 3};
 }
 
@@ -435,7 +462,8 @@ void ExpectTruncatedReconstruction(const Block& block, const Samples& samples, i
 
 std::vector<int> SamplesOf(const Block& block, int precision) {
     Samples samples(block.indices.size());
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = block.indices[i] + (1 << (precision - 1));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = block.indices[i] + (1 << (precision - 1));
     return samples;
 }
 
@@ -484,7 +512,8 @@ TEST_P(LosslessBlocks, BothDecodersReturnEveryCoefficient) {
     const Block block = MakeBlock(param.width, param.height, 7, param.generate);
     const CodedBlock coded = Code(block, BandOrientation::LL);
     std::int32_t largest = 0;
-    for (const std::int32_t index : block.indices) largest = std::max(largest, std::abs(index));
+    for (const std::int32_t index : block.indices)
+        largest = std::max(largest, std::abs(index));
     ASSERT_EQ(coded.codedBitPlanes, std::bit_width(static_cast<std::uint32_t>(largest)));
     ASSERT_EQ(coded.passes.size(), largest == 0 ? 0u : static_cast<std::size_t>(3 * coded.codedBitPlanes - 2));
     if (largest == 0) {
@@ -504,8 +533,10 @@ TEST_P(LosslessBlocks, BothDecodersReturnEveryCoefficient) {
         Codestream(param.width, param.height, param.precision, 0, {{&coded, coded.passes.size()}});
     TemporaryDirectory dir;
     for (const Decoder decoder : {Decoder::OpenJpeg, Decoder::Ffmpeg}) {
-        if (!HaveCommand(DecoderName(decoder))) GTEST_SKIP() << DecoderName(decoder) << " is not installed";
-        if (decoder == Decoder::Ffmpeg && param.precision > 16) continue;
+        if (!HaveCommand(DecoderName(decoder)))
+            GTEST_SKIP() << DecoderName(decoder) << " is not installed";
+        if (decoder == Decoder::Ffmpeg && param.precision > 16)
+            continue;
         EXPECT_EQ(Decode(decoder, dir, codestream, param.width, param.height, param.precision),
                   SamplesOf(block, param.precision))
             << DecoderName(decoder);
@@ -552,15 +583,17 @@ TEST_P(TruncatedBlocks, EveryPassLengthDecodesThosePassesAndItsDistortionIsExact
     }
     TemporaryDirectory dir;
     for (const Decoder decoder : {Decoder::OpenJpeg, Decoder::Ffmpeg}) {
-        if (!HaveCommand(DecoderName(decoder))) GTEST_SKIP() << DecoderName(decoder) << " is not installed";
-        if (decoder == Decoder::Ffmpeg && param.precision > 16) continue;
+        if (!HaveCommand(DecoderName(decoder)))
+            GTEST_SKIP() << DecoderName(decoder) << " is not installed";
+        if (decoder == Decoder::Ffmpeg && param.precision > 16)
+            continue;
         const std::vector<Samples> decoded =
             DecodeEach(decoder, dir, codestreams, param.width, param.height, param.precision);
         double cumulative = 0;
         for (std::size_t k = 0; k < coded.passes.size(); ++k) {
             cumulative += coded.passes[k].distortionDecrease;
-            ExpectTruncatedReconstruction(block, decoded[k], static_cast<int>(k), coded.codedBitPlanes,
-                                          param.precision, DecoderName(decoder));
+            ExpectTruncatedReconstruction(block, decoded[k], static_cast<int>(k), coded.codedBitPlanes, param.precision,
+                                          DecoderName(decoder));
             // Above plane 0 what the decoder gives is the midpoint reconstruction itself.
             if (PositionOf(static_cast<int>(k), coded.codedBitPlanes).plane > 0) {
                 std::vector<double> reconstruction(decoded[k].size());
@@ -608,8 +641,10 @@ void Forward53(const std::vector<int>& x, std::vector<int>& low, std::vector<int
         return;
     }
     const auto at = [&](int i) {
-        if (i < 0) i = -i;
-        if (i >= n) i = 2 * (n - 1) - i;
+        if (i < 0)
+            i = -i;
+        if (i >= n)
+            i = 2 * (n - 1) - i;
         return x[static_cast<std::size_t>(i)];
     };
     std::vector<int> odd(static_cast<std::size_t>(n + 2));  // odd[i + 1]: the high-pass value at i
@@ -621,21 +656,24 @@ void Forward53(const std::vector<int>& x, std::vector<int>& low, std::vector<int
         const int after = i + 1 <= n ? odd[static_cast<std::size_t>(i + 2)] : before;
         low[static_cast<std::size_t>(i / 2)] = at(i) + static_cast<int>(std::floor((before + after + 2) / 4.0));
     }
-    for (int i = 1; i < n; i += 2) high[static_cast<std::size_t>(i / 2)] = odd[static_cast<std::size_t>(i + 1)];
+    for (int i = 1; i < n; i += 2)
+        high[static_cast<std::size_t>(i / 2)] = odd[static_cast<std::size_t>(i + 1)];
 }
 
 // One level of the 2-D transform (columns, then rows) of width x height samples less the DC
 // offset, as the four bands LL, HL, LH, HH.
 std::array<Block, 4> Decompose(const std::vector<int>& samples, int width, int height, int precision) {
     std::vector<int> plane(samples.size());
-    for (std::size_t i = 0; i < plane.size(); ++i) plane[i] = samples[i] - (1 << (precision - 1));
+    for (std::size_t i = 0; i < plane.size(); ++i)
+        plane[i] = samples[i] - (1 << (precision - 1));
     const int lowHeight = (height + 1) / 2;
     const int lowWidth = (width + 1) / 2;
     std::vector<int> column(static_cast<std::size_t>(height));
     std::vector<int> low;
     std::vector<int> high;
     for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) column[static_cast<std::size_t>(y)] = plane[static_cast<std::size_t>(y * width + x)];
+        for (int y = 0; y < height; ++y)
+            column[static_cast<std::size_t>(y)] = plane[static_cast<std::size_t>(y * width + x)];
         Forward53(column, low, high);
         for (int y = 0; y < height; ++y) {
             plane[static_cast<std::size_t>(y * width + x)] =
@@ -651,14 +689,15 @@ std::array<Block, 4> Decompose(const std::vector<int>& samples, int width, int h
     }
     std::array<Block, 4> bands;
     const std::array<std::array<int, 4>, 4> areas{{{0, 0, lowWidth, lowHeight},
-                                                    {lowWidth, 0, width - lowWidth, lowHeight},
-                                                    {0, lowHeight, lowWidth, height - lowHeight},
-                                                    {lowWidth, lowHeight, width - lowWidth, height - lowHeight}}};
+                                                   {lowWidth, 0, width - lowWidth, lowHeight},
+                                                   {0, lowHeight, lowWidth, height - lowHeight},
+                                                   {lowWidth, lowHeight, width - lowWidth, height - lowHeight}}};
     for (std::size_t b = 0; b < 4; ++b) {
         const auto [x0, y0, w, h] = areas[b];
         bands[b] = {w, h, {}};
         for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) bands[b].indices.push_back(plane[static_cast<std::size_t>((y0 + y) * width + x0 + x)]);
+            for (int x = 0; x < w; ++x)
+                bands[b].indices.push_back(plane[static_cast<std::size_t>((y0 + y) * width + x0 + x)]);
         }
     }
     return bands;
@@ -673,16 +712,21 @@ struct PictureCase {
 };
 
 const PictureCase kPictureCases[] = {
-    {"Noise64x64", 64, 64, [](std::mt19937& random, int, int) { return std::uniform_int_distribution<int>(0, 255)(random); }},
+    {"Noise64x64", 64, 64,
+     [](std::mt19937& random, int, int) { return std::uniform_int_distribution<int>(0, 255)(random); }},
     {"EdgesAndNoise128x128", 128, 128,
      [](std::mt19937& random, int x, int y) {
          const int edges = ((x / 5) % 2) * 90 + ((y / 7) % 2) * 60 + (x == y ? 80 : 0);
          return std::min(255, edges + std::uniform_int_distribution<int>(0, 20)(random));
      }},
     {"HorizontalLines61x37", 61, 37,
-     [](std::mt19937& random, int, int y) { return (y % 3 == 0 ? 200 : 40) + std::uniform_int_distribution<int>(0, 3)(random); }},
+     [](std::mt19937& random, int, int y) {
+         return (y % 3 == 0 ? 200 : 40) + std::uniform_int_distribution<int>(0, 3)(random);
+     }},
     {"VerticalLines37x61", 37, 61,
-     [](std::mt19937& random, int x, int) { return (x % 3 == 0 ? 200 : 40) + std::uniform_int_distribution<int>(0, 3)(random); }},
+     [](std::mt19937& random, int x, int) {
+         return (x % 3 == 0 ? 200 : 40) + std::uniform_int_distribution<int>(0, 3)(random);
+     }},
     {"Checkerboard9x6", 9, 6, [](std::mt19937&, int x, int y) { return (x + y) % 2 == 0 ? 255 : 0; }},
 };
 
@@ -696,7 +740,8 @@ TEST_P(OneLevelPictures, BandsOfEveryOrientationDecodeToThePicture) {
     std::mt19937 random(5);
     Samples picture(static_cast<std::size_t>(param.width) * param.height);
     for (int y = 0; y < param.height; ++y) {
-        for (int x = 0; x < param.width; ++x) picture[static_cast<std::size_t>(y * param.width + x)] = param.sample(random, x, y);
+        for (int x = 0; x < param.width; ++x)
+            picture[static_cast<std::size_t>(y * param.width + x)] = param.sample(random, x, y);
     }
     const std::array<Block, 4> bands = Decompose(picture, param.width, param.height, kPrecision);
     constexpr std::array<BandOrientation, 4> kOrientations{BandOrientation::LL, BandOrientation::HL,
@@ -711,7 +756,8 @@ TEST_P(OneLevelPictures, BandsOfEveryOrientationDecodeToThePicture) {
     const std::vector<std::uint8_t> codestream = Codestream(param.width, param.height, kPrecision, 1, contributions);
     TemporaryDirectory dir;
     for (const Decoder decoder : {Decoder::OpenJpeg, Decoder::Ffmpeg}) {
-        if (!HaveCommand(DecoderName(decoder))) GTEST_SKIP() << DecoderName(decoder) << " is not installed";
+        if (!HaveCommand(DecoderName(decoder)))
+            GTEST_SKIP() << DecoderName(decoder) << " is not installed";
         EXPECT_EQ(Decode(decoder, dir, codestream, param.width, param.height, kPrecision), picture)
             << DecoderName(decoder);
     }
@@ -736,9 +782,10 @@ TEST(CodeBlockCoder, MaxPassesStopsAndTerminatesThere) {
         }
         // Terminated after its last pass, so no longer than the full codeword cut there and flushed.
         EXPECT_LE(part.codeword.size(), full.passes[part.passes.size() - 1].length + 4);
-        if (!HaveCommand("opj_decompress")) GTEST_SKIP() << "opj_decompress is not installed";
-        const Samples samples = Decode(Decoder::OpenJpeg, dir, Codestream(32, 32, 12, 0, {{&part, part.passes.size()}}),
-                                       32, 32, 12);
+        if (!HaveCommand("opj_decompress"))
+            GTEST_SKIP() << "opj_decompress is not installed";
+        const Samples samples =
+            Decode(Decoder::OpenJpeg, dir, Codestream(32, 32, 12, 0, {{&part, part.passes.size()}}), 32, 32, 12);
         ExpectTruncatedReconstruction(block, samples, maxPasses - 1, part.codedBitPlanes, 12, "maxPasses");
     }
     ASSERT_EQ(full.passes.size(), 19u);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/MxfTestSupport.h"
 #include "j2k/CodestreamMarkers.h"
+#include "support/MxfTestSupport.h"
 
 namespace vantrel::j2k::test {
 using namespace vantrel::mxf::test;

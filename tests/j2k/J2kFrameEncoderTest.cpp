@@ -8,15 +8,15 @@
 
 #include "J2kTestSupport.h"
 #include "base/Exception.h"
-#include "j2k/J2kFrameEncoder.h"
-#include "j2k/ByteBudget.h"
 #include "base/MemoryStream.h"
+#include "j2k/ByteBudget.h"
+#include "j2k/J2kFrameEncoder.h"
 
 using vantrel::base::ArgumentNullException;
-using vantrel::j2k::EncoderSettings;
-using vantrel::j2k::ByteBudget;
-using vantrel::j2k::J2kFrameEncoder;
 using vantrel::base::MemoryStream;
+using vantrel::j2k::ByteBudget;
+using vantrel::j2k::EncoderSettings;
+using vantrel::j2k::J2kFrameEncoder;
 using namespace vantrel::j2ktest;
 
 namespace {
@@ -67,18 +67,18 @@ void ExpectTwoKCodestream(const Codestream& c, std::uint32_t width, std::uint32_
         EXPECT_EQ(component.dx, 1);
         EXPECT_EQ(component.dy, 1);
     }
-    EXPECT_EQ(c.scod & 1, 1);                  // user-defined precincts
-    EXPECT_EQ(c.scod & 6, 0);                  // no SOP, no EPH
-    EXPECT_EQ(c.progression, 4);               // CPRL
+    EXPECT_EQ(c.scod & 1, 1);     // user-defined precincts
+    EXPECT_EQ(c.scod & 6, 0);     // no SOP, no EPH
+    EXPECT_EQ(c.progression, 4);  // CPRL
     EXPECT_EQ(c.layers, 1);
-    EXPECT_EQ(c.mct, 1);                       // irreversible colour transform
+    EXPECT_EQ(c.mct, 1);  // irreversible colour transform
     EXPECT_EQ(c.levels, 5);
-    EXPECT_EQ(c.blockWidthExponent, 3);        // 32 x 32
+    EXPECT_EQ(c.blockWidthExponent, 3);  // 32 x 32
     EXPECT_EQ(c.blockHeightExponent, 3);
     EXPECT_EQ(c.blockStyle, 0);
-    EXPECT_EQ(c.transform, 0);                 // 9/7
+    EXPECT_EQ(c.transform, 0);  // 9/7
     EXPECT_EQ(c.precincts, (std::vector<std::uint8_t>{0x77, 0x88, 0x88, 0x88, 0x88, 0x88}));
-    EXPECT_EQ(c.quantisationStyle, 2);         // scalar expounded
+    EXPECT_EQ(c.quantisationStyle, 2);  // scalar expounded
     EXPECT_EQ(c.guardBits, 1);
     EXPECT_EQ(c.steps.size(), 16u);
     EXPECT_FALSE(c.hasCoc);
@@ -103,8 +103,8 @@ void ExpectSharedCheckerAccepts(const std::vector<std::uint8_t>& bytes, int fram
     }
     TemporaryDirectory dir;
     WriteFile(dir.File("frame.j2c"), bytes);
-    EXPECT_NO_THROW(RunCommand("python3 '" + checker + "' " + std::to_string(framesPerSecond) + " '" + dir.File("frame.j2c") +
-                        "' 2>&1"));
+    EXPECT_NO_THROW(RunCommand("python3 '" + checker + "' " + std::to_string(framesPerSecond) + " '" +
+                               dir.File("frame.j2c") + "' 2>&1"));
 }
 
 }  // namespace
@@ -194,22 +194,28 @@ struct BudgetCase {
 
 const char* Name(Content content) {
     switch (content) {
-        case Content::Noise: return "noise";
-        case Content::GreyNoise: return "grey_noise";
-        case Content::Natural: return "natural";
+        case Content::Noise:
+            return "noise";
+        case Content::GreyNoise:
+            return "grey_noise";
+        case Content::Natural:
+            return "natural";
     }
     return "";
 }
 
 Frame Make(Content content, int width, int height) {
     switch (content) {
-        case Content::Noise: return NoiseFrame(width, height, 1234);
+        case Content::Noise:
+            return NoiseFrame(width, height, 1234);
         case Content::GreyNoise: {
             Frame frame = NoiseFrame(width, height, 4321);
-            for (std::size_t i = 0; i < frame.size(); i += 4) frame[i + 1] = frame[i + 2] = frame[i];
+            for (std::size_t i = 0; i < frame.size(); i += 4)
+                frame[i + 1] = frame[i + 2] = frame[i];
             return frame;
         }
-        case Content::Natural: return NaturalFrame(width, height);
+        case Content::Natural:
+            return NaturalFrame(width, height);
     }
     return {};
 }
@@ -227,7 +233,8 @@ TEST_P(J2kFrameEncoderBudget, CodestreamKeepsTheProfileAndTheBudget) {
     const Codestream c = ParseCodestream(bytes);
     ExpectTwoKCodestream(c, static_cast<std::uint32_t>(p.width), static_cast<std::uint32_t>(p.height));
     EXPECT_LE(static_cast<std::int64_t>(bytes.size()), budget);
-    for (const auto& part : c.tileParts) EXPECT_LE(part.length, 1041666u);
+    for (const auto& part : c.tileParts)
+        EXPECT_LE(part.length, 1041666u);
     if (p.content == Content::Noise) {
         EXPECT_GE(static_cast<std::int64_t>(bytes.size()), budget - 4096) << "the budget should be nearly used";
     }
@@ -237,25 +244,23 @@ TEST_P(J2kFrameEncoderBudget, CodestreamKeepsTheProfileAndTheBudget) {
     ExpectSharedCheckerAccepts(bytes, p.framesPerSecond);
 }
 
-INSTANTIATE_TEST_SUITE_P(Containers, J2kFrameEncoderBudget,
-                         testing::Values(BudgetCase{2048, 1080, 24, Content::Noise},
-                                         BudgetCase{2048, 1080, 25, Content::Natural},
-                                         BudgetCase{1998, 1080, 24, Content::Natural},
-                                         BudgetCase{1998, 1080, 25, Content::Noise},
-                                         BudgetCase{2048, 858, 24, Content::GreyNoise},
-                                         BudgetCase{2048, 858, 25, Content::Natural},
-                                         BudgetCase{2048, 1080, 48, Content::Noise}),
-                         [](const testing::TestParamInfo<BudgetCase>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
-                                    std::to_string(info.param.framesPerSecond) + "fps_" +
-                                    Name(info.param.content);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Containers, J2kFrameEncoderBudget,
+    testing::Values(BudgetCase{2048, 1080, 24, Content::Noise}, BudgetCase{2048, 1080, 25, Content::Natural},
+                    BudgetCase{1998, 1080, 24, Content::Natural}, BudgetCase{1998, 1080, 25, Content::Noise},
+                    BudgetCase{2048, 858, 24, Content::GreyNoise}, BudgetCase{2048, 858, 25, Content::Natural},
+                    BudgetCase{2048, 1080, 48, Content::Noise}),
+    [](const testing::TestParamInfo<BudgetCase>& info) {
+        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
+               std::to_string(info.param.framesPerSecond) + "fps_" + Name(info.param.content);
+    });
 
 // Two independent decoders give back the 12-bit input within the budget's quality.
 TEST(J2kFrameEncoder, DecodersReturnTheInput) {
     const bool haveOpenJpeg = HaveCommand("opj_decompress");
     const bool haveFfmpeg = HaveCommand("ffmpeg");
-    if (!haveOpenJpeg && !haveFfmpeg) GTEST_SKIP() << "neither opj_decompress nor ffmpeg is installed";
+    if (!haveOpenJpeg && !haveFfmpeg)
+        GTEST_SKIP() << "neither opj_decompress nor ffmpeg is installed";
     const Frame frame = NaturalFrame(2048, 1080);
     const auto bytes = Encode(Settings(2048, 1080), frame);
     TemporaryDirectory dir;
@@ -276,14 +281,16 @@ TEST(J2kFrameEncoder, DecodersReturnTheInput) {
 }
 
 TEST(J2kFrameEncoder, BlackAndFullScaleDecodeToTheEnds) {
-    if (!HaveCommand("opj_decompress")) GTEST_SKIP() << "opj_decompress is not installed (Debian: libopenjp2-tools)";
+    if (!HaveCommand("opj_decompress"))
+        GTEST_SKIP() << "opj_decompress is not installed (Debian: libopenjp2-tools)";
     TemporaryDirectory dir;
     const auto black = DecodeWithOpenJpeg(dir, Encode(Settings(256, 128), ConstantFrame(256, 128, 0)), 256, 128);
     EXPECT_LE(*std::max_element(black.begin(), black.end()), 2);
     const auto full = DecodeWithOpenJpeg(dir, Encode(Settings(256, 128), ConstantFrame(256, 128, 65535)), 256, 128);
     EXPECT_GE(*std::min_element(full.begin(), full.end()), 4093);
     if (HaveCommand("ffmpeg")) {
-        const auto ffmpegFull = DecodeWithFfmpeg(dir, Encode(Settings(256, 128), ConstantFrame(256, 128, 65535)), 256, 128);
+        const auto ffmpegFull =
+            DecodeWithFfmpeg(dir, Encode(Settings(256, 128), ConstantFrame(256, 128, 65535)), 256, 128);
         EXPECT_GE(*std::min_element(ffmpegFull.begin(), ffmpegFull.end()), 4093);
     }
 }
@@ -297,21 +304,24 @@ TEST(J2kFrameEncoder, EqualSamplesGiveEqualCodestreams) {
     encoder.Encode(frame.data(), frame.size() * 2, &second);
     ASSERT_EQ(first.Length(), second.Length());
     EXPECT_TRUE(std::equal(first.GetBuffer(), first.GetBuffer() + first.Length(), second.GetBuffer()));
-    EXPECT_EQ(Encode(Settings(320, 180), frame), std::vector<std::uint8_t>(first.GetBuffer(), first.GetBuffer() + first.Length()));
+    EXPECT_EQ(Encode(Settings(320, 180), frame),
+              std::vector<std::uint8_t>(first.GetBuffer(), first.GetBuffer() + first.Length()));
 }
 
 TEST(J2kFrameEncoder, FourthSampleHasNoInfluence) {
     Frame frame = NaturalFrame(320, 180);
     const auto reference = Encode(Settings(320, 180), frame);
     const Frame noise = NoiseFrame(320, 180, 99);
-    for (std::size_t i = 3; i < frame.size(); i += 4) frame[i] = noise[i];
+    for (std::size_t i = 3; i < frame.size(); i += 4)
+        frame[i] = noise[i];
     EXPECT_EQ(Encode(Settings(320, 180), frame), reference);
 }
 
 TEST(J2kFrameEncoder, OnlyTheTopTwelveBitsCount) {
     Frame frame = NaturalFrame(320, 180);
     const auto reference = Encode(Settings(320, 180), frame);
-    for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint16_t>(frame[i] | ((i * 7) & 15));
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        frame[i] = static_cast<std::uint16_t>(frame[i] | ((i * 7) & 15));
     EXPECT_EQ(Encode(Settings(320, 180), frame), reference);
 }
 
@@ -337,10 +347,12 @@ TEST(J2kFrameEncoder, SeparateEncodersRunConcurrently) {
     std::vector<std::uint8_t> naturalThreaded;
     std::vector<std::uint8_t> noiseThreaded;
     std::thread first([&] {
-        for (int i = 0; i < 2; ++i) naturalThreaded = Encode(Settings(400, 240), natural);
+        for (int i = 0; i < 2; ++i)
+            naturalThreaded = Encode(Settings(400, 240), natural);
     });
     std::thread second([&] {
-        for (int i = 0; i < 2; ++i) noiseThreaded = Encode(Settings(400, 240, 48), noise);
+        for (int i = 0; i < 2; ++i)
+            noiseThreaded = Encode(Settings(400, 240, 48), noise);
     });
     first.join();
     second.join();
@@ -379,5 +391,6 @@ TEST(J2kFrameEncoder, FourKFrameGivesTheFourKProfile) {
         EXPECT_EQ(c.tlm[k].second, c.tileParts[k].length);
         perComponent[k % 3] += c.tileParts[k].length;
     }
-    for (std::uint32_t size : perComponent) EXPECT_LE(size, 1041666u);
+    for (std::uint32_t size : perComponent)
+        EXPECT_LE(size, 1041666u);
 }

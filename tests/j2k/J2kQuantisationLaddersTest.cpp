@@ -75,14 +75,16 @@ TEST(J2kQuantisationLadders, EntriesFollowTheLadderRules) {
         for (const auto& steps : {steps2k, steps4k}) {
             ExpectRatio(steps[1], steps[0], root2);  // LL is the coarsest HL over sqrt(2)
             for (std::size_t level = 1; level + 2 < steps.size(); level += 3) {
-                EXPECT_EQ(steps[level], steps[level + 1]);  // HL and LH share a step
+                EXPECT_EQ(steps[level], steps[level + 1]);           // HL and LH share a step
                 ExpectRatio(steps[level + 2], steps[level], root2);  // HH is sqrt(2) HL
-                if (level + 3 < steps.size()) ExpectRatio(steps[level + 3], steps[level], 2.0);  // finer level doubles
+                if (level + 3 < steps.size())
+                    ExpectRatio(steps[level + 3], steps[level], 2.0);  // finer level doubles
             }
         }
         if (index > 0) {
             const std::vector<double> coarser = Steps(snr2kParams[index - 1]);
-            for (std::size_t k = 0; k < 16; ++k) ExpectRatio(coarser[k], steps2k[k], root2);
+            for (std::size_t k = 0; k < 16; ++k)
+                ExpectRatio(coarser[k], steps2k[k], root2);
         }
     }
 }

@@ -28,10 +28,10 @@ struct SizComponent {
 };
 
 struct TilePart {
-    std::size_t offset = 0;  // of its SOT marker
+    std::size_t offset = 0;    // of its SOT marker
     std::uint32_t length = 0;  // Psot
-    int index = 0;  // TPsot
-    int count = 0;  // TNsot
+    int index = 0;             // TPsot
+    int count = 0;             // TNsot
 };
 
 struct MarkerSegment {
@@ -62,16 +62,20 @@ struct Codestream {
 };
 
 inline std::uint32_t Read16(const std::vector<std::uint8_t>& d, std::size_t at) {
-    if (at + 2 > d.size()) throw std::runtime_error("codestream ends inside a marker segment");
+    if (at + 2 > d.size())
+        throw std::runtime_error("codestream ends inside a marker segment");
     return static_cast<std::uint32_t>(d[at] << 8 | d[at + 1]);
 }
 
-inline std::uint32_t Read32(const std::vector<std::uint8_t>& d, std::size_t at) { return Read16(d, at) << 16 | Read16(d, at + 2); }
+inline std::uint32_t Read32(const std::vector<std::uint8_t>& d, std::size_t at) {
+    return Read16(d, at) << 16 | Read16(d, at + 2);
+}
 
 inline Codestream ParseCodestream(const std::vector<std::uint8_t>& d) {
     Codestream c;
     c.hasSoc = d.size() >= 2 && Read16(d, 0) == 0xFF4F;
-    if (!c.hasSoc) return c;
+    if (!c.hasSoc)
+        return c;
     c.mainHeader.push_back({0xFF4F, 0, 2});
     std::size_t at = 2;
     while (at + 4 <= d.size() && Read16(d, at) != 0xFF90) {
@@ -131,24 +135,35 @@ inline Codestream ParseCodestream(const std::vector<std::uint8_t>& d) {
                 const std::size_t record = static_cast<std::size_t>(st + (sp ? 4 : 2));
                 for (std::size_t p = body + 2; p + record <= at + 2 + length; p += record) {
                     std::uint32_t tile = 0;
-                    for (int k = 0; k < st; ++k) tile = tile << 8 | d.at(p + static_cast<std::size_t>(k));
+                    for (int k = 0; k < st; ++k)
+                        tile = tile << 8 | d.at(p + static_cast<std::size_t>(k));
                     const std::size_t q = p + static_cast<std::size_t>(st);
                     c.tlm.emplace_back(tile, sp ? Read32(d, q) : Read16(d, q));
                 }
                 break;
             }
-            case 0xFF53: c.hasCoc = true; break;
-            case 0xFF5D: c.hasQcc = true; break;
-            case 0xFF5F: c.hasPoc = true; break;
-            case 0xFF64: c.hasCom = true; break;
-            default: break;
+            case 0xFF53:
+                c.hasCoc = true;
+                break;
+            case 0xFF5D:
+                c.hasQcc = true;
+                break;
+            case 0xFF5F:
+                c.hasPoc = true;
+                break;
+            case 0xFF64:
+                c.hasCom = true;
+                break;
+            default:
+                break;
         }
         at += 2 + length;
     }
     while (at + 12 <= d.size() && Read16(d, at) == 0xFF90) {
         TilePart part{at, Read32(d, at + 6), d[at + 10], d[at + 11]};
         c.tileParts.push_back(part);
-        if (part.length == 0) break;
+        if (part.length == 0)
+            break;
         at += part.length;
     }
     c.endsWithEoc = at + 2 == d.size() && Read16(d, at) == 0xFFD9;
@@ -165,11 +180,14 @@ inline bool HaveCommand(const std::string& name) {
 inline std::string RunCommand(const std::string& command) {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
+    if (pipe == nullptr)
+        throw std::runtime_error("cannot run " + command);
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) != 0;) output.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) != 0;)
+        output.append(buffer, n);
     const int status = pclose(pipe);
-    if (status != 0) throw std::runtime_error(command + " failed with status " + std::to_string(status) + ":\n" + output);
+    if (status != 0)
+        throw std::runtime_error(command + " failed with status " + std::to_string(status) + ":\n" + output);
     return output;
 }
 
@@ -197,22 +215,26 @@ private:
 inline void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path);
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
 }
 
 inline std::vector<std::uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) throw std::runtime_error("cannot read " + path);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in.tellg()));
     in.seekg(0);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in) throw std::runtime_error("cannot read " + path);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
     return bytes;
 }
 
 // Decodes with opj_decompress to a PPM file: width x height x 3 samples of 12 bits, interleaved.
-inline std::vector<std::uint16_t> DecodeWithOpenJpeg(const TemporaryDirectory& dir, const std::vector<std::uint8_t>& codestream,
-                                                     std::uint32_t width, std::uint32_t height) {
+inline std::vector<std::uint16_t> DecodeWithOpenJpeg(const TemporaryDirectory& dir,
+                                                     const std::vector<std::uint8_t>& codestream, std::uint32_t width,
+                                                     std::uint32_t height) {
     const std::string in = dir.File("decode.j2c");
     const std::string out = dir.File("decode.ppm");
     WriteFile(in, codestream);
@@ -223,11 +245,15 @@ inline std::vector<std::uint16_t> DecodeWithOpenJpeg(const TemporaryDirectory& d
     std::vector<std::uint32_t> header;
     while (header.size() < 3) {
         while (at < ppm.size() && (std::isspace(ppm[at]) || ppm[at] == '#')) {
-            if (ppm[at] == '#') while (at < ppm.size() && ppm[at] != '\n') ++at;
-            else ++at;
+            if (ppm[at] == '#')
+                while (at < ppm.size() && ppm[at] != '\n')
+                    ++at;
+            else
+                ++at;
         }
         std::uint32_t value = 0;
-        while (at < ppm.size() && std::isdigit(ppm[at])) value = value * 10 + (ppm[at++] - '0');
+        while (at < ppm.size() && std::isdigit(ppm[at]))
+            value = value * 10 + (ppm[at++] - '0');
         header.push_back(value);
     }
     ++at;
@@ -235,7 +261,8 @@ inline std::vector<std::uint16_t> DecodeWithOpenJpeg(const TemporaryDirectory& d
         throw std::runtime_error("unexpected PPM header from opj_decompress");
     }
     std::vector<std::uint16_t> samples(static_cast<std::size_t>(width) * height * 3);
-    if (ppm.size() - at != samples.size() * 2) throw std::runtime_error("short PPM from opj_decompress");
+    if (ppm.size() - at != samples.size() * 2)
+        throw std::runtime_error("short PPM from opj_decompress");
     for (std::size_t i = 0; i < samples.size(); ++i) {
         samples[i] = static_cast<std::uint16_t>(ppm[at + 2 * i] << 8 | ppm[at + 2 * i + 1]);
     }
@@ -244,15 +271,17 @@ inline std::vector<std::uint16_t> DecodeWithOpenJpeg(const TemporaryDirectory& d
 
 // Decodes with ffmpeg to packed 12-bit X'Y'Z' (xyz12le keeps the samples as they are, in the top 12 bits of each
 // 16-bit value): width x height x 3 samples of 12 bits, interleaved.
-inline std::vector<std::uint16_t> DecodeWithFfmpeg(const TemporaryDirectory& dir, const std::vector<std::uint8_t>& codestream,
-                                                   std::uint32_t width, std::uint32_t height) {
+inline std::vector<std::uint16_t> DecodeWithFfmpeg(const TemporaryDirectory& dir,
+                                                   const std::vector<std::uint8_t>& codestream, std::uint32_t width,
+                                                   std::uint32_t height) {
     const std::string in = dir.File("decode.j2c");
     const std::string out = dir.File("decode.xyz12le");
     WriteFile(in, codestream);
     RunCommand("ffmpeg -nostdin -v error -y -i '" + in + "' -f rawvideo -pix_fmt xyz12le '" + out + "' 2>&1");
     const std::vector<std::uint8_t> raw = ReadFile(out);
     std::vector<std::uint16_t> samples(static_cast<std::size_t>(width) * height * 3);
-    if (raw.size() != samples.size() * 2) throw std::runtime_error("unexpected frame size from ffmpeg");
+    if (raw.size() != samples.size() * 2)
+        throw std::runtime_error("unexpected frame size from ffmpeg");
     for (std::size_t i = 0; i < samples.size(); ++i) {
         samples[i] = static_cast<std::uint16_t>((raw[2 * i] | raw[2 * i + 1] << 8) >> 4);
     }
@@ -268,7 +297,8 @@ using Frame = std::vector<std::uint16_t>;
 inline Frame NoiseFrame(int width, int height, unsigned seed) {
     std::mt19937 random(seed);
     Frame frame(static_cast<std::size_t>(width) * height * 4);
-    for (auto& sample : frame) sample = static_cast<std::uint16_t>(random());
+    for (auto& sample : frame)
+        sample = static_cast<std::uint16_t>(random());
     return frame;
 }
 
@@ -288,10 +318,13 @@ inline Frame NaturalFrame(int width, int height, unsigned seed = 7) {
             const double v = static_cast<double>(y) / height;
             const double r = std::hypot(u - 0.6, v - 0.4);
             double base = 0.15 + 0.5 * u + 0.2 * v + 0.06 * std::sin(2 * pi * 18 * r);
-            if (x > width / 8 && x < width / 4 && y > height / 5 && y < height / 2) base = 0.85;
-            if (x > width / 2 && x < width * 5 / 8 && y > height * 3 / 5) base += 0.04 * ((x / 3 + y / 5) % 2);
+            if (x > width / 8 && x < width / 4 && y > height / 5 && y < height / 2)
+                base = 0.85;
+            if (x > width / 2 && x < width * 5 / 8 && y > height * 3 / 5)
+                base += 0.04 * ((x / 3 + y / 5) % 2);
             for (int c = 0; c < 3; ++c) {
-                const double value = (base * (0.9 + 0.05 * c) + 0.03 * std::sin(2 * pi * (u * (4 + c) + v * 3))) * 65535.0;
+                const double value =
+                    (base * (0.9 + 0.05 * c) + 0.03 * std::sin(2 * pi * (u * (4 + c) + v * 3))) * 65535.0;
                 const int sample = static_cast<int>(value) + grain(random);
                 frame[(static_cast<std::size_t>(y) * width + x) * 4 + c] =
                     static_cast<std::uint16_t>(std::clamp(sample, 0, 65535));

@@ -75,7 +75,8 @@ private:
 
     void Renormalise() {
         do {
-            if (_ct == 0) ByteIn();
+            if (_ct == 0)
+                ByteIn();
             _a <<= 1;
             _c <<= 1;
             --_ct;

@@ -31,9 +31,7 @@ TEST(WorkerPool, CallersOnManyThreadsAndNestedRunsFinish) {
     std::atomic<int> total{0};
     std::vector<std::thread> callers;
     for (int caller = 0; caller < 6; ++caller) {
-        callers.emplace_back([&] {
-            pool.Run(20, [&](std::size_t) { pool.Run(10, [&](std::size_t) { ++total; }); });
-        });
+        callers.emplace_back([&] { pool.Run(20, [&](std::size_t) { pool.Run(10, [&](std::size_t) { ++total; }); }); });
     }
     for (std::thread& caller : callers) {
         caller.join();

@@ -4,13 +4,13 @@
 
 #include <functional>
 
-#include "support/MxfTestSupport.h"
 #include "base/FileError.h"
 #include "mxf/Error.h"
-#include "mxf/J2kTrackFileWriter.h"
-#include "mxf/PcmTrackFileWriter.h"
 #include "mxf/J2kMxfFileWriter.h"
+#include "mxf/J2kTrackFileWriter.h"
 #include "mxf/PcmMxfFileWriter.h"
+#include "mxf/PcmTrackFileWriter.h"
+#include "support/MxfTestSupport.h"
 
 namespace vantrel::mxf::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <map>
 #include <sstream>
 
-#include "support/MxfTestSupport.h"
 #include "mxf/J2kMxfFileWriter.h"
 #include "mxf/PcmMxfFileWriter.h"
+#include "support/MxfTestSupport.h"
 
 namespace vantrel::mxf::test {
 namespace {

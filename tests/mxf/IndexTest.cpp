@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "support/MxfTestSupport.h"
 #include "mxf/Dictionary.h"
 #include "mxf/Index.h"
+#include "support/MxfTestSupport.h"
 
 namespace vantrel::mxf::test {
 namespace {

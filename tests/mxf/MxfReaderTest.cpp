@@ -7,11 +7,11 @@
 #include <fstream>
 #include <random>
 
-#include "support/MxfTestSupport.h"
 #include "mxf/Dictionary.h"
 #include "mxf/J2kTrackFileWriter.h"
 #include "mxf/MxfReader.h"
 #include "mxf/PcmTrackFileWriter.h"
+#include "support/MxfTestSupport.h"
 
 namespace vantrel::mxf::test {
 namespace {
@@ -147,8 +147,8 @@ TEST(MxfReaderTest, NamesTheOffsetOfStructuralFaults) {
         {"BER of 9 bytes", [](Bytes& b) { b[16] = 0x89; }, "BER length of 9 bytes"},
         {"no header metadata", [](Bytes& b) { std::fill(b.begin() + 20 + 32, b.begin() + 20 + 40, 0); },
          "HeaderByteCount is 0"},
-        {"header metadata past the end",
-         [](Bytes& b) { std::fill(b.begin() + 20 + 32, b.begin() + 20 + 40, 0x7f); }, "larger than any track file"},
+        {"header metadata past the end", [](Bytes& b) { std::fill(b.begin() + 20 + 32, b.begin() + 20 + 40, 0x7f); },
+         "larger than any track file"},
         {"truncated", [footer](Bytes& b) { b.resize(footer + 10); }, "past the end of the file"},
         {"primer count too large", [](Bytes& b) { b[140 + 20] = 0x7f; }, "runs past"},
     };
@@ -186,8 +186,9 @@ TEST(MxfReaderTest, SurvivesFuzzedFiles) {
             // A few changed bytes, mostly in the structure at both ends where the lengths are.
             const int changes = 1 + static_cast<int>(random() % 4);
             for (int i = 0; i < changes; ++i) {
-                const std::size_t at = kind == 1 ? random() % std::min<std::size_t>(bytes.size(), 16384 + 200)
-                                                 : bytes.size() - 1 - random() % std::min<std::size_t>(bytes.size(), 1200);
+                const std::size_t at = kind == 1
+                                           ? random() % std::min<std::size_t>(bytes.size(), 16384 + 200)
+                                           : bytes.size() - 1 - random() % std::min<std::size_t>(bytes.size(), 1200);
                 bytes[at] = static_cast<std::uint8_t>(random());
             }
         }

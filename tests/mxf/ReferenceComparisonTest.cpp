@@ -11,11 +11,11 @@
 #include <set>
 #include <sstream>
 
-#include "support/MxfTestSupport.h"
 #include "mxf/Dictionary.h"
-#include "mxf/Preface.h"
 #include "mxf/J2kMxfFileWriter.h"
 #include "mxf/PcmMxfFileWriter.h"
+#include "mxf/Preface.h"
+#include "support/MxfTestSupport.h"
 
 namespace vantrel::mxf::test {
 namespace {
@@ -316,7 +316,7 @@ TEST(ReferenceComparison, PictureFileMatchesAsdcplibs) {
 void WriteSound(const std::filesystem::path& path, const Bytes& samples, std::int64_t rate, std::int32_t channels,
                 const Uuid& assetId, std::uint32_t expectedFrames) {
     packaging::SoundTrackInfo info{rate, 1,       48000,    1,           24, static_cast<std::int32_t>(expectedFrames),
-                                  0,    assetId, channels, channels * 3};
+                                   0,    assetId, channels, channels * 3};
     mxf::PcmMxfFileWriter writer(path.wstring(), info);
     const std::size_t frameBytes = writer.FrameCapacity();
     std::int32_t frame = 0;

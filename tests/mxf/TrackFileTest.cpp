@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <map>
 
-#include "support/MxfTestSupport.h"
 #include "mxf/Dictionary.h"
 #include "mxf/Error.h"
-#include "mxf/J2kTrackFileWriter.h"
-#include "mxf/PcmTrackFileWriter.h"
 #include "mxf/J2kMxfFileWriter.h"
+#include "mxf/J2kTrackFileWriter.h"
 #include "mxf/PcmMxfFileWriter.h"
+#include "mxf/PcmTrackFileWriter.h"
 #include "mxf/SoundFraming.h"
+#include "support/MxfTestSupport.h"
 
 namespace vantrel::mxf::test {
 namespace {

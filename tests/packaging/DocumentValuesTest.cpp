@@ -23,7 +23,7 @@ INSTANTIATE_TEST_SUITE_P(Containers, ScreenAspectRatioTest,
                          ::testing::Values(AspectCase{1998.0f / 1080.0f, "1.85"}, AspectCase{2048.0f / 858.0f, "2.39"},
                                            AspectCase{2048.0f / 1080.0f, "1.9"}, AspectCase{1920.0f / 1080.0f, "1.78"},
                                            AspectCase{2.0f, "2"}, AspectCase{1.0f, "1"}, AspectCase{0.0f, "0"},
-                                           AspectCase{1.005f, "1"},  // 1.00499999... as a float
+                                           AspectCase{1.005f, "1"},     // 1.00499999... as a float
                                            AspectCase{1.125f, "1.13"},  // an exact half rounds away from zero
                                            AspectCase{12.5f, "12.5"}, AspectCase{123456.0f, "123456"}));
 

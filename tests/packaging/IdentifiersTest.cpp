@@ -40,7 +40,7 @@ TEST(NewUuid, TwoInARowDifferInMostBytes) {
 
 TEST(UuidText, WritesTheBytesInOrderAsLowerCaseHexWithHyphens) {
     const base::Uuid id = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF,
-                               0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10};
+                           0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10};
     EXPECT_EQ(base::UuidText(id), "01234567-89ab-cdef-fedc-ba9876543210");
     EXPECT_EQ(base::UuidWideText(id), L"01234567-89ab-cdef-fedc-ba9876543210");
     EXPECT_EQ(UrnText(id), "urn:uuid:01234567-89ab-cdef-fedc-ba9876543210");

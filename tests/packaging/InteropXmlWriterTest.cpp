@@ -13,9 +13,9 @@
 
 #include "PackageTestSupport.h"
 #include "base/Exception.h"
-#include "packaging/SHA1Algorithm.h"
-#include "packaging/IssueDate.h"
 #include "packaging/InteropXmlWriter.h"
+#include "packaging/IssueDate.h"
+#include "packaging/SHA1Algorithm.h"
 #include "packaging/VolumeIndexDocument.h"
 
 namespace vantrel::packaging::test {
@@ -52,10 +52,10 @@ std::vector<const XmlNode*> ReelAssets(const XmlNode& cpl) {
 bool SchemasAvailable() { return !SharedDir().empty() && HaveTool("xmllint"); }
 
 void ExpectValid(const fs::path& directory, const std::string& label) {
-    for (const auto& [schema, file] : std::vector<std::pair<std::string, std::string>>{
-             {"PROTO-ASDCP-CPL-20040511.xsd", kCplFile},
-             {"PROTO-ASDCP-PKL-20040311.xsd", kPklFile},
-             {"PROTO-ASDCP-AM-20040311.xsd", "ASSETMAP"}}) {
+    for (const auto& [schema, file] :
+         std::vector<std::pair<std::string, std::string>>{{"PROTO-ASDCP-CPL-20040511.xsd", kCplFile},
+                                                          {"PROTO-ASDCP-PKL-20040311.xsd", kPklFile},
+                                                          {"PROTO-ASDCP-AM-20040311.xsd", "ASSETMAP"}}) {
         const std::vector<std::string> problems = SchemaProblems(schema, directory / file);
         EXPECT_TRUE(problems.empty()) << label << " " << file << ": " << ::testing::PrintToString(problems);
     }
@@ -138,8 +138,8 @@ TEST(InteropSchemaCheck, ReportsADocumentThatBreaksTheSchema) {
 
 TEST(InteropXmlWriter, EveryHashAndSizeIsTheFilesOwnBySha1sum) {
     TempDirectory temp;
-    const TestPackage package = MakePackage(temp.Path(), L"Digests", true, true, PatternBytes(3u << 20, 11),
-                                            PatternBytes(12289, 12));
+    const TestPackage package =
+        MakePackage(temp.Path(), L"Digests", true, true, PatternBytes(3u << 20, 11), PatternBytes(12289, 12));
     WriteGolden(package);
     const Written written = ReadPackage(package.directory);
     const std::vector<PklEntry> entries = PklEntries(written.pkl);
@@ -205,8 +205,8 @@ TEST(InteropXmlWriter, UsesTheGivenHashEngineForEveryFileAndLeavesItToTheCaller)
 struct TitleCase {
     const char* label;
     std::wstring directoryName;
-    std::string title;          // UTF-8, as a reader sees it
-    std::string escapedTitle;   // as it stands in the bytes
+    std::string title;         // UTF-8, as a reader sees it
+    std::string escapedTitle;  // as it stands in the bytes
 };
 
 class InteropTitleTest : public ::testing::TestWithParam<TitleCase> {};
@@ -250,15 +250,14 @@ TEST_P(InteropTitleTest, EveryValueThatCarriesTheTitleHoldsItsExactCharacters) {
     EXPECT_NE(mapBytes.find("<Path>" + c.escapedTitle + "_" + kSoundId + "_audio.mxf</Path>"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Titles, InteropTitleTest,
-    ::testing::Values(TitleCase{"spaces_dots", L"My Film 1.2", "My_Film_1_2", "My_Film_1_2"},
-                      TitleCase{"non_ascii", L"Caf\u00e9 \u03a9 \u6620\u753b \U0001F3AC",
-                                "Caf\xc3\xa9_\xce\xa9_\xe6\x98\xa0\xe7\x94\xbb_\xf0\x9f\x8e\xac",
-                                "Caf\xc3\xa9_\xce\xa9_\xe6\x98\xa0\xe7\x94\xbb_\xf0\x9f\x8e\xac"},
-                      TitleCase{"markup", L"A&B <C>", "A&B_<C>", "A&amp;B_&lt;C&gt;"},
-                      TitleCase{"control", L"Tab\there", "Tab_here", "Tab_here"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Titles, InteropTitleTest,
+                         ::testing::Values(TitleCase{"spaces_dots", L"My Film 1.2", "My_Film_1_2", "My_Film_1_2"},
+                                           TitleCase{"non_ascii", L"Caf\u00e9 \u03a9 \u6620\u753b \U0001F3AC",
+                                                     "Caf\xc3\xa9_\xce\xa9_\xe6\x98\xa0\xe7\x94\xbb_\xf0\x9f\x8e\xac",
+                                                     "Caf\xc3\xa9_\xce\xa9_\xe6\x98\xa0\xe7\x94\xbb_\xf0\x9f\x8e\xac"},
+                                           TitleCase{"markup", L"A&B <C>", "A&B_<C>", "A&amp;B_&lt;C&gt;"},
+                                           TitleCase{"control", L"Tab\there", "Tab_here", "Tab_here"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // ---- durations ----
 
@@ -314,15 +313,15 @@ TEST(InteropXmlWriter, PictureAssetCarriesFrameRateAndScreenAspectRatio) {
     const std::vector<const XmlNode*> assets = ReelAssets(cpl);
     ASSERT_EQ(assets.size(), 2u);
     EXPECT_EQ(assets[0]->name, "MainPicture");
-    EXPECT_EQ(assets[0]->ChildNames(), (std::vector<std::string>{"Id", "AnnotationText", "EditRate",
-                                                                  "IntrinsicDuration", "EntryPoint", "Duration",
-                                                                  "FrameRate", "ScreenAspectRatio"}));
+    EXPECT_EQ(assets[0]->ChildNames(),
+              (std::vector<std::string>{"Id", "AnnotationText", "EditRate", "IntrinsicDuration", "EntryPoint",
+                                        "Duration", "FrameRate", "ScreenAspectRatio"}));
     EXPECT_EQ(assets[0]->Text("FrameRate"), "25 1");
     EXPECT_EQ(assets[0]->Text("EditRate"), "25 1");
     EXPECT_EQ(assets[0]->Text("ScreenAspectRatio"), "2.39");
     EXPECT_EQ(assets[1]->name, "MainSound");
     EXPECT_EQ(assets[1]->ChildNames(), (std::vector<std::string>{"Id", "AnnotationText", "EditRate",
-                                                                  "IntrinsicDuration", "EntryPoint", "Duration"}));
+                                                                 "IntrinsicDuration", "EntryPoint", "Duration"}));
     EXPECT_EQ(assets[1]->Text("EditRate"), "25 1");
 }
 
@@ -508,13 +507,13 @@ TEST_P(InteropBlockedDocumentTest, StopsAtTheDocumentThatCannotBeCreated) {
     EXPECT_EQ(FileNames(package.directory), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Documents, InteropBlockedDocumentTest,
-    ::testing::Values(BlockedCase{"playlist", kCplFile, {}, true},
-                      BlockedCase{"packing_list", kPklFile, {kCplFile}, true},
-                      BlockedCase{"asset_map", "ASSETMAP", {kCplFile, kPklFile}, true},
-                      BlockedCase{"volume_index", "VOLINDEX", {kCplFile, kPklFile, "ASSETMAP"}, false}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Documents, InteropBlockedDocumentTest,
+                         ::testing::Values(BlockedCase{"playlist", kCplFile, {}, true},
+                                           BlockedCase{"packing_list", kPklFile, {kCplFile}, true},
+                                           BlockedCase{"asset_map", "ASSETMAP", {kCplFile, kPklFile}, true},
+                                           BlockedCase{
+                                               "volume_index", "VOLINDEX", {kCplFile, kPklFile, "ASSETMAP"}, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(InteropXmlWriterFailure, ATrackFileDeletedBeforePackagingStopsAfterThePlaylist) {
     TempDirectory temp;

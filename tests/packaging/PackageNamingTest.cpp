@@ -24,14 +24,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TitleCase{L"/exports/Trailer 2.dcp", L"Trailer_2_dcp"},
                       TitleCase{L"/exports/My Film 1.2", L"My_Film_1_2"},
                       TitleCase{L"C:\\Exports\\My Film 1.2", L"My_Film_1_2"},
-                      TitleCase{L"C:\\Exports/mixed\\Last one", L"Last_one"},
-                      TitleCase{L"Plain", L"Plain"},
-                      TitleCase{L"/exports/ends/", L"_"},
-                      TitleCase{L"/exports/ends\\", L"_"},
-                      TitleCase{L"", L""},
+                      TitleCase{L"C:\\Exports/mixed\\Last one", L"Last_one"}, TitleCase{L"Plain", L"Plain"},
+                      TitleCase{L"/exports/ends/", L"_"}, TitleCase{L"/exports/ends\\", L"_"}, TitleCase{L"", L""},
                       TitleCase{L"/x/Caf\u00e9 \u03a9 \u6620\u753b", L"Caf\u00e9_\u03a9_\u6620\u753b"},
-                      TitleCase{L"/x/A&B <C>", L"A&B_<C>"},
-                      TitleCase{L"/x/tab\there\rcr\nlf", L"tab_here_cr_lf"},
+                      TitleCase{L"/x/A&B <C>", L"A&B_<C>"}, TitleCase{L"/x/tab\there\rcr\nlf", L"tab_here_cr_lf"},
                       TitleCase{std::wstring(L"/x/nul") + L'\0' + L"\u0001\u001f\ufffe\uffff.end", L"nul______end"}));
 
 TEST(PackageTitle, KeepsCharactersBeyondTheBasicPlane) {

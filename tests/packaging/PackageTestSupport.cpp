@@ -120,9 +120,9 @@ std::filesystem::path SharedDir() {
 
 std::vector<std::string> SchemaProblems(const std::string& schema, const std::filesystem::path& document) {
     const std::filesystem::path xsd = SharedDir() / "xsd";
-    const CommandResult result = RunCommand("XML_CATALOG_FILES=" + ShellQuote(xsd / "catalog.xml") +
-                                            " xmllint --nonet --noout --schema " + ShellQuote(xsd / schema) + " " +
-                                            ShellQuote(document) + " 2>&1");
+    const CommandResult result =
+        RunCommand("XML_CATALOG_FILES=" + ShellQuote(xsd / "catalog.xml") + " xmllint --nonet --noout --schema " +
+                   ShellQuote(xsd / schema) + " " + ShellQuote(document) + " 2>&1");
     std::vector<std::string> problems;
     std::istringstream lines(result.output);
     bool validated = false;

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "packaging/PackageInfo.h"
-#include "packaging/TrackInfo.h"
 #include "base/Uuid.h"
+#include "packaging/PackageInfo.h"
 #include "packaging/PackagingSources.h"
+#include "packaging/TrackInfo.h"
 
 // What the packaging tests share: temporary directories, files, independent tools (sha1sum,
 // xmllint) and a small DOM reader that knows nothing of our writer's layout.

@@ -16,18 +16,20 @@
 #include <xercesc/util/XMLString.hpp>
 
 #include "PluginFixture.h"
-#include "host_api/Suites.h"
 #include "export/ExporterInstance.h"
+#include "host_api/Suites.h"
 
 namespace vantrel::plugin::testing {
 namespace {
 
 // The eleven suites, in the order an instance acquires them.
 const std::vector<std::string> kSuitesInOrder = {
-    "Corvanta Memory Manager Suite v3",  "Tessaline Export Param Suite v3",   "Tessaline Export Progress Suite v2",
-    "Tessaline Export File Suite v1",    "Tessaline Export Info Suite v1",    "Corvanta PPix Suite v1",
-    "Tessaline Sequence Audio Suite v1", "Corvanta Audio Suite v1",           "Tessaline Sequence Render Suite v4",
-    "Corvanta Time Suite v1",            "Tessaline App Info Suite v3",
+    "Corvanta Memory Manager Suite v3",   "Tessaline Export Param Suite v3",
+    "Tessaline Export Progress Suite v2", "Tessaline Export File Suite v1",
+    "Tessaline Export Info Suite v1",     "Corvanta PPix Suite v1",
+    "Tessaline Sequence Audio Suite v1",  "Corvanta Audio Suite v1",
+    "Tessaline Sequence Render Suite v4", "Corvanta Time Suite v1",
+    "Tessaline App Info Suite v3",
 };
 
 std::vector<std::string> EntriesStartingWith(const hosting::CallLog& log, const std::string& prefix) {
@@ -119,8 +121,7 @@ TEST_F(EntryPointTest, BeginInstanceWithoutMemoryHoldsNothing) {
     EXPECT_EQ(_session.BeginInstance(), host_api::kResultOutOfMemory);
     EXPECT_EQ(_session.PrivateData(), nullptr);
     EXPECT_TRUE(_host.Suites().AllReleased());
-    EXPECT_EQ(EntriesStartingWith(_host.Log(), "Broker.acquireSuite "),
-              std::vector<std::string>{kSuitesInOrder[0]});
+    EXPECT_EQ(EntriesStartingWith(_host.Log(), "Broker.acquireSuite "), std::vector<std::string>{kSuitesInOrder[0]});
 }
 
 TEST_F(EntryPointTest, BeginInstanceWithoutTheMemorySuiteHoldsNothing) {
@@ -135,7 +136,8 @@ TEST_F(EntryPointTest, SuitesAreAcquiredAndReleasedInOrder) {
     ASSERT_EQ(_session.BeginInstance(), 0);
     EXPECT_EQ(EntriesStartingWith(_host.Log(), "Broker.acquireSuite "), kSuitesInOrder);
     EXPECT_EQ(_host.Suites().Outstanding(), 11);
-    EXPECT_EQ(_host.Log().Entries().at(1), "Memory.allocateCleared " + std::to_string(sizeof(exportjob::ExporterInstance)));
+    EXPECT_EQ(_host.Log().Entries().at(1),
+              "Memory.allocateCleared " + std::to_string(sizeof(exportjob::ExporterInstance)));
     EXPECT_EQ(_host.Memory().OutstandingBlocks(), 1u);
 
     const exportjob::ExporterInstance& instance = InstanceOfSession(_session);
@@ -194,8 +196,7 @@ TEST_F(EntryPointTest, EndInstanceWithoutABrokerReleasesNothing) {
 // Xerces is usable when a document can be built and serialised.
 bool XmlLibraryWorks() {
     XMLCh features[] = {u'L', u'S', 0};
-    xercesc::DOMImplementation* implementation =
-        xercesc::DOMImplementationRegistry::getDOMImplementation(features);
+    xercesc::DOMImplementation* implementation = xercesc::DOMImplementationRegistry::getDOMImplementation(features);
     if (implementation == nullptr) {
         return false;
     }

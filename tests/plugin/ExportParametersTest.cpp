@@ -160,15 +160,24 @@ TEST_F(ExportParametersTest, PostProcessNamesAndListsEverything) {
     BuildParams();
     const hosting::ParamStore& params = _host.Params();
     const std::vector<std::pair<const char*, std::u16string>> names = {
-        {"YMOXVideoCodecGroup", u"Additional DCP Tools"}, {"YMOXBasicVideoGroup", u"Basic Video Settings"},
-        {"YMOXBasicAudioGroup", u"Basic Audio Settings"}, {"YMOXVideoTabGroup", u"test"},
-        {"YMOXAudioTabGroup", u"test"},                   {"VideoCodec", u"Video Codec"},
-        {"Container", u"Video Dimensions"},               {"YMOXVideoWidth", u"Width"},
-        {"YMOXVideoHeight", u"Height"},                   {"YMOXVideoFPS", u"Frame Rate"},
-        {"YMOXVideoFieldType", u"Field Order"},           {"YMOXVideoAspect", u"Aspect"},
-        {"Faked_PAR", u"Aspect"},                         {"PlayerButton", u"Ombrix Website"},
-        {"YMOXVideoTargetBitrate", u"Bitrate [Mbps]"},    {"AudioCodec", u"Audio Codec"},
-        {"YMOXAudioRatePerSecond", u"Sample Rate"},       {"YMOXAudioNumChannels", u"Channels"},
+        {"YMOXVideoCodecGroup", u"Additional DCP Tools"},
+        {"YMOXBasicVideoGroup", u"Basic Video Settings"},
+        {"YMOXBasicAudioGroup", u"Basic Audio Settings"},
+        {"YMOXVideoTabGroup", u"test"},
+        {"YMOXAudioTabGroup", u"test"},
+        {"VideoCodec", u"Video Codec"},
+        {"Container", u"Video Dimensions"},
+        {"YMOXVideoWidth", u"Width"},
+        {"YMOXVideoHeight", u"Height"},
+        {"YMOXVideoFPS", u"Frame Rate"},
+        {"YMOXVideoFieldType", u"Field Order"},
+        {"YMOXVideoAspect", u"Aspect"},
+        {"Faked_PAR", u"Aspect"},
+        {"PlayerButton", u"Ombrix Website"},
+        {"YMOXVideoTargetBitrate", u"Bitrate [Mbps]"},
+        {"AudioCodec", u"Audio Codec"},
+        {"YMOXAudioRatePerSecond", u"Sample Rate"},
+        {"YMOXAudioNumChannels", u"Channels"},
         {"AudioSampleSize", u"Sample Size"},
     };
     for (const auto& [id, name] : names) {

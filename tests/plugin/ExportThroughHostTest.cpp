@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,8 +52,8 @@ protected:
             GTEST_SKIP() << "no package checker at " << _checker << " (the shared folder is absent)";
         }
         // Unique per process: other builds may run the same test at the same time.
-        _directory = fs::temp_directory_path() / ("vantrel-plugin-export-" + std::to_string(::getpid()) + "-" +
-                                                  GetParam().name);
+        _directory =
+            fs::temp_directory_path() / ("vantrel-plugin-export-" + std::to_string(::getpid()) + "-" + GetParam().name);
         fs::remove_all(_directory);
         fs::create_directories(_directory);
     }
@@ -124,8 +124,7 @@ TEST_P(ExportThroughHostTest, PackageValidates) {
     ASSERT_FALSE(sound.empty());
 
     // ffmpeg decodes every picture frame.
-    const auto [decoded, frames] =
-        RunCommand("ffmpeg -nostdin -v error -i '" + picture.string() + "' -f framecrc -");
+    const auto [decoded, frames] = RunCommand("ffmpeg -nostdin -v error -i '" + picture.string() + "' -f framecrc -");
     ASSERT_EQ(decoded, 0) << frames;
     std::size_t frameLines = 0;
     for (std::size_t at = frames.find("\n0,"); at != std::string::npos; at = frames.find("\n0,", at + 1)) {

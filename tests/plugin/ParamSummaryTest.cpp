@@ -45,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                     u"Заданная 250 Мбит/с"},
         SummaryCase{"ru_RU", 3, u"2048x1080 (1.0), 25.0 fps, Прогрессивная развертка ", u"48000 Гц, 5.1",
                     u"Заданная 250 Мбит/с"},
-        SummaryCase{"de_DE", 2, u"2048x1080 (1.0), 25.0 fps, Progressiv ", u"48000 Hz, Stereo",
-                    u"Ziel 250 MBit/s"}));
+        SummaryCase{"de_DE", 2, u"2048x1080 (1.0), 25.0 fps, Progressiv ", u"48000 Hz, Stereo", u"Ziel 250 MBit/s"}));
 
 class SummaryDetailTest : public PluginTest {};
 
@@ -169,14 +168,12 @@ TEST_F(OutputSettingsTest, AudioOnlyWritesOnlyTheSoundOutputs) {
 TEST_F(OutputSettingsTest, AnEstimateBeyondThirtyTwoBitsIsClamped) {
     _host.Params().SetInt("YMOXVideoWidth", 1 << 20);
     _host.Params().SetInt("YMOXVideoHeight", 1 << 20);
-    EXPECT_EQ(_session.QueryOutputSettings(true, true).record.dataRateKbps,
-              std::numeric_limits<std::uint32_t>::max());
+    EXPECT_EQ(_session.QueryOutputSettings(true, true).record.dataRateKbps, std::numeric_limits<std::uint32_t>::max());
 }
 
 TEST_F(OutputSettingsTest, AZeroFrameDurationGivesTheLargestEstimate) {
     _host.Params().SetTicks("YMOXVideoFPS", 0);
-    EXPECT_EQ(_session.QueryOutputSettings(true, false).record.dataRateKbps,
-              std::numeric_limits<std::uint32_t>::max());
+    EXPECT_EQ(_session.QueryOutputSettings(true, false).record.dataRateKbps, std::numeric_limits<std::uint32_t>::max());
 }
 
 TEST(OutputSettingsWithoutSuitesTest, NothingIsWritten) {

@@ -45,7 +45,8 @@ protected:
         record.exporterId = _session.ExporterId();
         record.privateData = _session.PrivateData();
         std::strcpy(record.buttonParamId, "PlayerButton");
-        return PressWebPageButton(*static_cast<const exportjob::ExporterInstance*>(_session.PrivateData()), record, _opener);
+        return PressWebPageButton(*static_cast<const exportjob::ExporterInstance*>(_session.PrivateData()), record,
+                                  _opener);
     }
 
     FakeOpener _opener;
@@ -86,9 +87,9 @@ TEST_F(WebPageButtonTest, WithoutTheParameterSuiteThePageStillOpens) {
 class SystemOpenerTest : public PluginTest {
 protected:
     void SetUp() override {
-        _directory = std::filesystem::temp_directory_path() /
-                     ("vantrel-opener-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _directory =
+            std::filesystem::temp_directory_path() / ("vantrel-opener-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_directory);
         std::filesystem::create_directories(_directory);
         const std::filesystem::path script = _directory / "xdg-open";

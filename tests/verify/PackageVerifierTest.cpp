@@ -110,7 +110,8 @@ void OversizeFrame(const fs::path& package) {
 void ChangeSoundBitDepth(const fs::path& package) {
     // The WaveAudioDescriptor's QuantizationBits item: tag 3d.01, length 4, 24.
     const fs::path sound = PackageFile(package, "_audio.mxf");
-    ReplaceInFile(sound, std::string("\x3d\x01\x00\x04\x00\x00\x00\x18", 8), std::string("\x3d\x01\x00\x04\x00\x00\x00\x10", 8));
+    ReplaceInFile(sound, std::string("\x3d\x01\x00\x04\x00\x00\x00\x18", 8),
+                  std::string("\x3d\x01\x00\x04\x00\x00\x00\x10", 8));
     Repack(package);
 }
 
@@ -157,7 +158,8 @@ const DamageCase kDamages[] = {
          fs::resize_file(picture, fs::file_size(picture) / 2);
      },
      {"error MismatchedChunkLength", "error MismatchedHash", "error MismatchedSize", "error TruncatedTrackFile"}},
-    {"MissingAsset", [](const fs::path& package) { fs::remove(PackageFile(package, "_audio.mxf")); },
+    {"MissingAsset",
+     [](const fs::path& package) { fs::remove(PackageFile(package, "_audio.mxf")); },
      {"error MissingAsset"}},
     {"AssetMapPathOutsideTheVolume",
      [](const fs::path& package) {
@@ -188,7 +190,9 @@ const DamageCase kDamages[] = {
      [](const fs::path& package) { EditPlaylist(package, "</ReelList>", "</ReelLst>"); },
      {"error MalformedDocument", "warning UnreferencedAsset", "warning UnreferencedAsset"}},
     {"DocumentNestedTooDeep",
-     [](const fs::path& package) { EditPlaylist(package, "<RatingList/>", "<RatingList>" + Nested(10000) + "</RatingList>"); },
+     [](const fs::path& package) {
+         EditPlaylist(package, "<RatingList/>", "<RatingList>" + Nested(10000) + "</RatingList>");
+     },
      {"error MalformedDocument", "warning UnreferencedAsset", "warning UnreferencedAsset"}},
     {"ForeignNamespace",
      [](const fs::path& package) {

@@ -84,7 +84,8 @@ std::size_t Element(const std::string& text, const std::string& tag, std::size_t
     return start + tag.size() + 2;
 }
 
-void SetElement(std::string& text, const std::string& tag, std::size_t from, std::size_t limit, const std::string& value) {
+void SetElement(std::string& text, const std::string& tag, std::size_t from, std::size_t limit,
+                const std::string& value) {
     std::size_t end = 0;
     const std::size_t start = Element(text, tag, from, end);
     if (start != std::string::npos && start < limit) {

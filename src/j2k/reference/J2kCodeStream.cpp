@@ -115,8 +115,7 @@ J2kCodeStream::J2kCodeStream(std::int32_t width, std::int32_t height, std::int32
                                                     std::to_string(height) + " is outside 32 x 32 to 4096 x 2160"));
     }
     const bool fourK = IsFourK(width, height);
-    const std::int64_t maxCodestreamSize =
-        std::min(codestreamBytes, kMaxCodestreamBytes) - kRateControlOvershoot;
+    const std::int64_t maxCodestreamSize = std::min(codestreamBytes, kMaxCodestreamBytes) - kRateControlOvershoot;
     const std::int64_t maxComponentSize =
         std::min(componentBytes, kMaxComponentBytes) - kTilePartHeaderBytes * TilePartsPerComponent(width, height);
     if (maxCodestreamSize < 1 || maxComponentSize < 1) {
@@ -192,7 +191,7 @@ void J2kCodeStream::Compress() {
             BOOST_THROW_EXCEPTION(base::IOException("Writing the codestream failed: " + _writer.LastError()));
         }
         BOOST_THROW_EXCEPTION(base::Exception("OpenJPEG failed to compress the frame: " +
-                                                 (_library->errors.empty() ? "no message" : _library->errors)));
+                                              (_library->errors.empty() ? "no message" : _library->errors)));
     }
 }
 

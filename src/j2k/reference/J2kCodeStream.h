@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "j2k/reference/J2kStreamWriter.h"
 #include "base/Stream.h"
+#include "j2k/reference/J2kStreamWriter.h"
 
 namespace vantrel::j2k {
 

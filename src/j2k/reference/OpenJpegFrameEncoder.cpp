@@ -8,9 +8,9 @@
 
 #include "base/Exception.h"
 #include "base/Guard.h"
+#include "base/MemoryStream.h"
 #include "j2k/ByteBudget.h"
 #include "j2k/reference/J2kCodeStream.h"
-#include "base/MemoryStream.h"
 
 namespace vantrel::j2k {
 
@@ -86,9 +86,9 @@ void OpenJpegFrameEncoder::Encode(const std::uint16_t* samples, std::uint64_t si
         }
     }
     BOOST_THROW_EXCEPTION(base::Exception("OpenJPEG did not fit the frame in " + std::to_string(limit) +
-                                             " bytes with at most " + std::to_string(componentLimit) +
-                                             " per component; its smallest codestream had " +
-                                             std::to_string(smallest) + " bytes"));
+                                          " bytes with at most " + std::to_string(componentLimit) +
+                                          " per component; its smallest codestream had " + std::to_string(smallest) +
+                                          " bytes"));
 }
 
 }  // namespace vantrel::j2k

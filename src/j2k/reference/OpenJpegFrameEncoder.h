@@ -1,14 +1,14 @@
 #pragma once
 #include <cstdint>
 
-#include "j2k/FrameEncoder.h"
 #include "base/Stream.h"
+#include "j2k/FrameEncoder.h"
 
 namespace vantrel::j2k {
 
-/// The reference encoder, OpenJPEG: compresses frames into digital-cinema JPEG 2000 codestreams (J2kCodeStream) within the byte budget that the
-/// bit rate and the frame rate give. Holds only a copy of its settings: one object serves one caller at a time,
-/// and separate objects may encode on separate threads at once. Starts no threads.
+/// The reference encoder, OpenJPEG: compresses frames into digital-cinema JPEG 2000 codestreams (J2kCodeStream) within
+/// the byte budget that the bit rate and the frame rate give. Holds only a copy of its settings: one object serves one
+/// caller at a time, and separate objects may encode on separate threads at once. Starts no threads.
 class OpenJpegFrameEncoder : public FrameEncoder {
 public:
     /// Copies settings; Encode reads width, height, quality, bitRate, halveBudget and the frame rate.
@@ -23,7 +23,6 @@ public:
     /// width x height x 8 or settings without a budget (ByteBudget), std::runtime_error with OpenJPEG's message
     /// when the library fails, and whatever output raises when it is written.
     void Encode(const std::uint16_t* samples, std::uint64_t size, base::Stream* output) override;
-
 
     const EncoderSettings& Settings() const { return _settings; }
 

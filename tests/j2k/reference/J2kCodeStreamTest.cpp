@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "j2k/J2kTestSupport.h"
 #include "base/Exception.h"
-#include "j2k/reference/J2kCodeStream.h"
 #include "base/MemoryStream.h"
+#include "j2k/J2kTestSupport.h"
+#include "j2k/reference/J2kCodeStream.h"
 
 using vantrel::base::ArgumentNullException;
 using vantrel::base::IOException;
-using vantrel::j2k::J2kCodeStream;
 using vantrel::base::MemoryStream;
+using vantrel::j2k::J2kCodeStream;
 using namespace vantrel::j2ktest;
 
 namespace {
@@ -29,7 +29,8 @@ std::vector<std::uint8_t> Compress(int width, int height, const Frame& frame, Me
         J2kCodeStream codeStream(width, height, 54, &stream, comment, bytes, J2kCodeStream::kMaxComponentBytes);
         for (int c = 0; c < 3; ++c) {
             std::int32_t* samples = codeStream.Samples(c);
-            for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) samples[i] = frame[4 * i + c] >> 4;
+            for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i)
+                samples[i] = frame[4 * i + c] >> 4;
         }
         codeStream.Compress();
     }
@@ -45,7 +46,8 @@ std::vector<std::uint8_t> Compress(int width, int height, const Frame& frame) {
 std::vector<std::string> All(const std::string& text, const std::string& pattern) {
     std::vector<std::string> found;
     const std::regex expression(pattern);
-    for (std::sregex_iterator it(text.begin(), text.end(), expression), end; it != end; ++it) found.push_back((*it)[1]);
+    for (std::sregex_iterator it(text.begin(), text.end(), expression), end; it != end; ++it)
+        found.push_back((*it)[1]);
     return found;
 }
 
@@ -76,7 +78,8 @@ TEST(J2kCodeStream, ProfileFollowsThePictureSize) {
 
 // The marker reader the tests use agrees with opj_dump on everything opj_dump shows of a main header.
 TEST(J2kCodeStream, MarkerReaderAgreesWithOpjDump) {
-    if (!HaveCommand("opj_dump")) GTEST_SKIP() << "opj_dump is not installed (Debian: libopenjp2-tools)";
+    if (!HaveCommand("opj_dump"))
+        GTEST_SKIP() << "opj_dump is not installed (Debian: libopenjp2-tools)";
     TemporaryDirectory dir;
     for (auto [w, h] : {std::pair{320, 200}, {2049, 64}}) {
         const auto bytes = Compress(w, h, NaturalFrame(w, h));
@@ -110,10 +113,12 @@ TEST(J2kCodeStream, MarkerReaderAgreesWithOpjDump) {
         EXPECT_EQ(First(dump, R"(numgbits=(\d+))"), std::to_string(c.guardBits));
 
         std::string precincts;
-        for (std::uint8_t p : c.precincts) precincts += "(" + std::to_string(p & 15) + "," + std::to_string(p >> 4) + ") ";
+        for (std::uint8_t p : c.precincts)
+            precincts += "(" + std::to_string(p & 15) + "," + std::to_string(p >> 4) + ") ";
         EXPECT_EQ(First(dump, R"(preccintsize \(w,h\)=((?:\(\d+,\d+\) )+))"), precincts);
         std::string steps;
-        for (auto [exponent, mantissa] : c.steps) steps += "(" + std::to_string(mantissa) + "," + std::to_string(exponent) + ") ";
+        for (auto [exponent, mantissa] : c.steps)
+            steps += "(" + std::to_string(mantissa) + "," + std::to_string(exponent) + ") ";
         EXPECT_EQ(First(dump, R"(stepsizes \(m,e\)=((?:\(\d+,\d+\) )+))"), steps);
 
         std::vector<std::string> markers;
@@ -140,7 +145,8 @@ TEST(J2kCodeStream, TwoKCodestreamCarriesTheProfile) {
     EXPECT_EQ(c.precincts, (std::vector<std::uint8_t>{0x77, 0x88, 0x88, 0x88, 0x88, 0x88}));
     ASSERT_EQ(c.tileParts.size(), 3u);
     ASSERT_EQ(c.tlm.size(), 3u);
-    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(c.tlm[k].second, c.tileParts[k].length);
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(c.tlm[k].second, c.tileParts[k].length);
     EXPECT_TRUE(c.endsWithEoc);
 }
 
@@ -159,7 +165,8 @@ TEST(J2kCodeStream, LargerThanTwoKIsFourK) {
         EXPECT_TRUE(c.hasPoc);
         ASSERT_EQ(c.tileParts.size(), 6u);
         ASSERT_EQ(c.tlm.size(), 6u);
-        for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(c.tlm[k].second, c.tileParts[k].length);
+        for (std::size_t k = 0; k < 6; ++k)
+            EXPECT_EQ(c.tlm[k].second, c.tileParts[k].length);
         EXPECT_TRUE(c.endsWithEoc);
     }
 }
@@ -174,7 +181,8 @@ TEST(J2kCodeStream, WritesFromTheStreamPositionAndFillsInTheTileParts) {
     const Codestream c = ParseCodestream(bytes);
     ASSERT_TRUE(c.hasSoc);
     ASSERT_EQ(c.tlm.size(), 3u);
-    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(c.tlm[k].second, c.tileParts[k].length);
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(c.tlm[k].second, c.tileParts[k].length);
     EXPECT_TRUE(c.endsWithEoc);
 }
 
@@ -219,16 +227,19 @@ TEST(J2kCodeStream, SamplesGoToTheLibraryOnce) {
 TEST(J2kCodeStream, QualityIndexPicksTheLadder) {
     MemoryStream stream;
     EXPECT_EQ(std::string(J2kCodeStream(64, 64, 54, &stream, "", kBudget24, kBudget24).QuantisationLadder())
-                  .rfind("Qabs_steps=0.0002441,", 0), 0u);
+                  .rfind("Qabs_steps=0.0002441,", 0),
+              0u);
     EXPECT_EQ(std::string(J2kCodeStream(4096, 2160, 54, &stream, "", kBudget24, kBudget24).QuantisationLadder())
-                  .rfind("Qabs_steps=0.0001221,", 0), 0u);
+                  .rfind("Qabs_steps=0.0001221,", 0),
+              0u);
     EXPECT_THROW(J2kCodeStream(64, 64, 46, &stream, "", kBudget24, kBudget24), std::logic_error);
 }
 
 TEST(J2kCodeStream, RefusesWhatTheProfileCannotHold) {
     MemoryStream stream;
     for (auto [w, h] : {std::pair{0, 64}, {64, 0}, {31, 64}, {64, 31}, {4097, 2160}, {4096, 2161}, {-1, 64}}) {
-        EXPECT_THROW(J2kCodeStream(w, h, 54, &stream, "", kBudget24, kBudget24), std::invalid_argument) << w << " x " << h;
+        EXPECT_THROW(J2kCodeStream(w, h, 54, &stream, "", kBudget24, kBudget24), std::invalid_argument)
+            << w << " x " << h;
     }
     EXPECT_THROW(J2kCodeStream(64, 64, 54, &stream, "", 16, kBudget24), std::invalid_argument);
     EXPECT_THROW(J2kCodeStream(64, 64, 54, &stream, "", kBudget24, 14), std::invalid_argument);
@@ -238,7 +249,8 @@ TEST(J2kCodeStream, RefusesWhatTheProfileCannotHold) {
 TEST(J2kCodeStream, FailedOutputRaisesTheStreamsError) {
     OutputThatFails stream;
     J2kCodeStream codeStream(32, 32, 54, &stream, "", kBudget24, J2kCodeStream::kMaxComponentBytes);
-    for (int c = 0; c < 3; ++c) std::fill(codeStream.Samples(c), codeStream.Samples(c) + 32 * 32, 100);
+    for (int c = 0; c < 3; ++c)
+        std::fill(codeStream.Samples(c), codeStream.Samples(c) + 32 * 32, 100);
     try {
         codeStream.Compress();
         FAIL() << "no exception";

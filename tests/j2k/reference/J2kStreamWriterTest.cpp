@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "base/Exception.h"
-#include "j2k/reference/J2kStreamWriter.h"
 #include "base/MemoryStream.h"
+#include "j2k/reference/J2kStreamWriter.h"
 
 using vantrel::base::ArgumentNullException;
 using vantrel::base::IOException;
-using vantrel::j2k::J2kStreamWriter;
 using vantrel::base::MemoryStream;
+using vantrel::j2k::J2kStreamWriter;
 
 namespace {
 
@@ -19,11 +19,13 @@ const std::vector<std::uint8_t> kTen = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 class FailingStream : public MemoryStream {
 public:
     void Write(const std::uint8_t* buffer, std::uint64_t offset, std::uint64_t count) override {
-        if (failWrites) BOOST_THROW_EXCEPTION(IOException("disk full"));
+        if (failWrites)
+            BOOST_THROW_EXCEPTION(IOException("disk full"));
         MemoryStream::Write(buffer, offset, count);
     }
     std::uint64_t Seek(std::int64_t offset, vantrel::base::SeekOrigin origin) override {
-        if (failSeeks) BOOST_THROW_EXCEPTION(IOException("cannot seek"));
+        if (failSeeks)
+            BOOST_THROW_EXCEPTION(IOException("cannot seek"));
         return MemoryStream::Seek(offset, origin);
     }
     bool failWrites = false;
@@ -100,7 +102,7 @@ TEST(J2kStreamWriter, LibrarySeeksMapOntoOneRewriteCountedFromTheStartPosition) 
     ASSERT_TRUE(writer.SeekTo(2));  // backwards: starts a rewrite
     EXPECT_EQ(stream.Position(), 7u);
     EXPECT_EQ(writer.RewritePosition(), 15);
-    EXPECT_FALSE(writer.SeekTo(4));  // a second rewrite while one is open
+    EXPECT_FALSE(writer.SeekTo(4));   // a second rewrite while one is open
     EXPECT_FALSE(writer.SeekTo(12));  // anywhere but the rewrite's start
     EXPECT_EQ(stream.Position(), 7u);
     ASSERT_TRUE(writer.SeekTo(10));  // back to where the rewrite started: ends it

@@ -1,6 +1,8 @@
 // The packaging documents' XML form over a Xerces-C DOM (XML 1.0, Namespaces in XML 1.0).
 #include "packaging/XmlDocument.h"
 
+#include "packaging/XmlEscaping.h"
+
 #include <stdexcept>
 
 #include <xercesc/dom/DOM.hpp>
@@ -26,27 +28,6 @@ DOMElement* Dom(XmlElement::Node* node) { return reinterpret_cast<DOMElement*>(n
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += attribute ? "&quot;" : "\"";
-                break;
-            default:
-                out.push_back(c);
-        }
-    }
-}
-
 // Writes one element and its subtree at the given depth.
 class FormWriter {
 public:
@@ -60,7 +41,7 @@ public:
         _out += name;
         if (depth == 0) {
             _out += " xmlns=\"";
-            AppendEscaped(_out, Utf8(element.getNamespaceURI()), true);
+            AppendXmlEscaped(_out, Utf8(element.getNamespaceURI()), true);
             _out += '"';
         }
         if (element.getFirstElementChild() == nullptr) {
@@ -69,7 +50,7 @@ public:
                 _out += "/>";
             } else {
                 _out += '>';
-                AppendEscaped(_out, text, false);
+                AppendXmlEscaped(_out, text, false);
                 _out += "</" + name + ">";
             }
             _out += kLineEnd;

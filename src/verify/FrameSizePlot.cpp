@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "packaging/XmlEscaping.h"
+
 namespace vantrel::verify {
 
 namespace {
@@ -33,17 +35,6 @@ double NiceStep(double range, double parts) {
     return 10 * power;
 }
 
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        out += c == '&'   ? std::string("&amp;")
-               : c == '<' ? std::string("&lt;")
-               : c == '>' ? std::string("&gt;")
-                          : std::string(1, c);
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string FrameSizePlot(const PictureFrameSizes& picture) {
@@ -61,7 +52,7 @@ std::string FrameSizePlot(const PictureFrameSizes& picture) {
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + Number(kWidth) + " " +
                       Number(kHeight) + "\" width=\"" + Number(kWidth) + "\" height=\"" + Number(kHeight) +
                       "\" role=\"img\" font-family=\"sans-serif\" font-size=\"12\">\n";
-    svg += "<title>Bytes of every frame of " + Escaped(picture.file) + " against the budget</title>\n";
+    svg += "<title>Bytes of every frame of " + packaging::XmlEscaped(picture.file) + " against the budget</title>\n";
     svg += "<rect x=\"0\" y=\"0\" width=\"" + Number(kWidth) + "\" height=\"" + Number(kHeight) +
            "\" fill=\"#ffffff\"/>\n";
 

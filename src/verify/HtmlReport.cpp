@@ -3,34 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "packaging/XmlEscaping.h"
 #include "verify/FrameSizePlot.h"
 
 namespace vantrel::verify {
 
 namespace {
-
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 
 constexpr const char* kStyle = R"(body{font-family:sans-serif;margin:24px;color:#222;max-width:1000px}
 h1{font-size:22px;margin-bottom:4px}.path{color:#666;margin-top:0}
@@ -49,9 +27,9 @@ std::string HtmlReport(const VerificationResult& result) {
     const std::string title =
         result.directory.filename().empty() ? result.directory.string() : result.directory.filename().string();
     std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Package check: " +
-                       Escaped(title) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
-    page += "<h1>Package check: " + Escaped(title) + "</h1>\n<p class=\"path\">" + Escaped(result.directory.string()) +
-            "</p>\n";
+                       packaging::XmlEscaped(title) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
+    page += "<h1>Package check: " + packaging::XmlEscaped(title) + "</h1>\n<p class=\"path\">" +
+            packaging::XmlEscaped(result.directory.string()) + "</p>\n";
     page += std::string("<p class=\"verdict ") + (errors == 0 ? "pass" : "fail") + "\">" +
             (errors == 0 ? "No error: the package is fit to play" : "The package has errors") + " &mdash; " +
             std::to_string(errors) + (errors == 1 ? " error, " : " errors, ") + std::to_string(warnings) +
@@ -66,8 +44,8 @@ std::string HtmlReport(const VerificationResult& result) {
         for (const VerificationNote& note : result.notes) {
             const std::string severity(SeverityName(note.severity));
             page += "<tr><td class=\"" + severity + "\">" + severity + "</td><td><code>" +
-                    std::string(CodeName(note.code)) + "</code></td><td>" + Escaped(note.file) + "</td><td>" +
-                    Escaped(note.message) + "</td></tr>\n";
+                    std::string(CodeName(note.code)) + "</code></td><td>" + packaging::XmlEscaped(note.file) +
+                    "</td><td>" + packaging::XmlEscaped(note.message) + "</td></tr>\n";
         }
         page += "</table>\n";
     }
@@ -84,7 +62,7 @@ std::string HtmlReport(const VerificationResult& result) {
         char share[32];
         std::snprintf(share, sizeof share, "%.1f",
                       picture.frameBudget == 0 ? 0.0 : 100.0 * *largest / static_cast<double>(picture.frameBudget));
-        page += "<figure>\n<figcaption><strong>" + Escaped(picture.file) +
+        page += "<figure>\n<figcaption><strong>" + packaging::XmlEscaped(picture.file) +
                 "</strong>: " + std::to_string(picture.frameBytes.size()) + " frames; the largest is frame " +
                 std::to_string(largest - picture.frameBytes.begin()) + " with " + std::to_string(*largest) +
                 " bytes (" + share + " % of the budget); " + std::to_string(over) + (over == 1 ? " frame" : " frames") +

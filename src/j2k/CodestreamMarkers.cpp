@@ -1,6 +1,8 @@
 // JPEG 2000 codestream main header, ISO/IEC 15444-1 A.4 (SOC), A.5.1 (SIZ), A.6.1 (COD), A.6.4 (QCD).
 #include "j2k/CodestreamMarkers.h"
 
+#include <string>
+
 #include "base/Exception.h"
 
 namespace vantrel::j2k {
@@ -11,6 +13,7 @@ constexpr std::uint16_t kSoc = 0xff4f;
 constexpr std::uint16_t kSiz = 0xff51;
 constexpr std::uint16_t kCod = 0xff52;
 constexpr std::uint16_t kQcd = 0xff5c;
+constexpr std::uint16_t kTlm = 0xff55;
 constexpr std::uint16_t kSot = 0xff90;
 constexpr std::uint16_t kEoc = 0xffd9;
 
@@ -112,33 +115,108 @@ std::optional<J2kMainHeader> ParseJ2kMainHeader(const std::uint8_t* data, std::s
     return header;
 }
 
+bool CodestreamLayout::Has(std::uint16_t marker) const {
+    for (const MarkerSegment& segment : mainHeader) {
+        if (segment.marker == marker) {
+            return true;
+        }
+    }
+    return false;
+}
+
+CodestreamLayout ReadCodestream(const std::uint8_t* data, std::size_t size) {
+    const auto malformed = [](const std::string& what, std::size_t at) {
+        BOOST_THROW_EXCEPTION(base::Exception("read the codestream", what + " (byte " + std::to_string(at) + ")"));
+    };
+    std::string error;
+    std::optional<J2kMainHeader> header = ParseJ2kMainHeader(data, size, error);
+    if (!header) {
+        malformed(error, 0);
+    }
+    CodestreamLayout layout;
+    layout.header = std::move(*header);
+    layout.mainHeader.push_back({kSoc, 0, 2});
+    std::size_t at = 2;
+    // ParseJ2kMainHeader has checked every segment's length up to the first SOT or EOC.
+    while (at + 4 <= size && U16(data + at) != kSot && U16(data + at) != kEoc) {
+        const std::uint16_t marker = U16(data + at);
+        const std::size_t length = U16(data + at + 2);
+        const std::uint8_t* body = data + at + 4;
+        const std::size_t bodySize = length - 2;
+        layout.mainHeader.push_back({marker, at, 2 + length});
+        if (marker == kTlm && bodySize >= 2) {
+            layout.stlm = body[1];
+            const std::size_t indexBytes = (layout.stlm >> 4) & 3;
+            const std::size_t lengthBytes = (layout.stlm >> 6) & 1 ? 4 : 2;
+            for (std::size_t p = 2; p + indexBytes + lengthBytes <= bodySize; p += indexBytes + lengthBytes) {
+                std::uint32_t tile = 0;
+                for (std::size_t k = 0; k < indexBytes; ++k) {
+                    tile = tile << 8 | body[p + k];
+                }
+                const std::uint8_t* value = body + p + indexBytes;
+                layout.tileLengths.emplace_back(tile, lengthBytes == 4 ? U32(value) : U16(value));
+            }
+        }
+        at += 2 + length;
+    }
+    const std::vector<std::uint8_t>& cod = layout.header.codingStyleDefault;
+    if (cod.size() >= 10) {
+        layout.scod = cod[0];
+        layout.progression = cod[1];
+        layout.layers = U16(cod.data() + 2);
+        layout.mct = cod[4];
+        layout.levels = cod[5];
+        layout.blockWidthExponent = cod[6];
+        layout.blockHeightExponent = cod[7];
+        layout.blockStyle = cod[8];
+        layout.transform = cod[9];
+        if (layout.scod & 1) {
+            layout.precincts.assign(cod.begin() + 10, cod.end());
+        }
+    }
+    const std::vector<std::uint8_t>& qcd = layout.header.quantizationDefault;
+    if (!qcd.empty()) {
+        layout.sqcd = qcd[0];
+        if ((layout.sqcd & 0x1f) == 2) {
+            for (std::size_t p = 1; p + 2 <= qcd.size(); p += 2) {
+                layout.steps.push_back(U16(qcd.data() + p));
+            }
+        }
+    }
+    while (at + 2 <= size && U16(data + at) == kSot) {
+        if (at + 12 > size) {
+            malformed("the codestream ends inside an SOT marker segment", at);
+        }
+        const TilePartHeader part{at, U16(data + at + 4), U32(data + at + 6), data[at + 10], data[at + 11]};
+        if (part.length < 14 || part.length > size - at) {
+            malformed("a tile-part length of " + std::to_string(part.length) + " runs past the end", at);
+        }
+        layout.tileParts.push_back(part);
+        at += part.length;
+    }
+    layout.endsWithEoc = at + 2 == size && U16(data + at) == kEoc;
+    return layout;
+}
+
 std::array<std::int64_t, 3> ComponentSizes(const std::uint8_t* codestream, std::size_t size) {
-    const auto read16 = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(codestream[at] << 8 | codestream[at + 1]);
-    };
     const auto malformed = [](const char* what) {
-        BOOST_THROW_EXCEPTION(base::Exception(std::string("Not a codestream of the cinema profile: ") + what));
+        BOOST_THROW_EXCEPTION(base::Exception("Not a codestream of the cinema profile", what));
     };
-    if (codestream == nullptr || size < 4 || read16(0) != 0xFF4F) {
+    if (codestream == nullptr || size < 4 || U16(codestream) != kSoc) {
         malformed("no SOC marker");
     }
-    // The main header's marker segments up to the first tile-part.
-    std::size_t at = 2;
-    while (at + 4 <= size && read16(at) != 0xFF90) {
-        at += 2 + read16(at + 2);
+    CodestreamLayout layout;
+    try {
+        layout = ReadCodestream(codestream, size);
+    } catch (const base::Exception& error) {
+        BOOST_THROW_EXCEPTION(base::Exception("Not a codestream of the cinema profile", error.what()));
+    }
+    if (layout.tileParts.empty() || !layout.endsWithEoc) {
+        malformed("the tile-parts do not end at an EOC marker");
     }
     std::array<std::int64_t, 3> sizes{};
-    std::size_t tilePart = 0;
-    for (; at + 12 <= size && read16(at) == 0xFF90; ++tilePart) {
-        const std::uint32_t length = read16(at + 6) << 16 | read16(at + 8);
-        if (length < 14 || length > size - at) {
-            malformed("a tile-part length runs past the end");
-        }
-        sizes[tilePart % 3] += length;
-        at += length;
-    }
-    if (tilePart == 0 || at + 2 != size || read16(at) != 0xFFD9) {
-        malformed("the tile-parts do not end at an EOC marker");
+    for (std::size_t i = 0; i < layout.tileParts.size(); ++i) {
+        sizes[i % 3] += layout.tileParts[i].length;
     }
     return sizes;
 }

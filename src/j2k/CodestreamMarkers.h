@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantrel::j2k {
@@ -31,6 +32,49 @@ struct J2kMainHeader {
 /// first SOT (or EOC, or the end of the bytes). Returns the header, or nothing with `error` set to
 /// what is missing or malformed.
 std::optional<J2kMainHeader> ParseJ2kMainHeader(const std::uint8_t* data, std::size_t size, std::string& error);
+
+/// One marker segment (or bare marker) of a main header: its marker, where it starts and its bytes, the marker
+/// included.
+struct MarkerSegment {
+    std::uint16_t marker = 0;
+    std::size_t offset = 0;
+    std::size_t length = 0;
+};
+
+/// A tile-part's SOT marker segment.
+struct TilePartHeader {
+    std::size_t offset = 0;    // of its SOT marker
+    std::uint16_t tile = 0;    // Isot
+    std::uint32_t length = 0;  // Psot: from the SOT marker to the end of its data
+    std::uint8_t index = 0;    // TPsot
+    std::uint8_t count = 0;    // TNsot
+};
+
+/// Every marker value of a codestream, as a checker or a test compares them with another tool's reading.
+struct CodestreamLayout {
+    J2kMainHeader header;
+    std::vector<MarkerSegment> mainHeader;  // SOC up to the first SOT
+    // COD, from the header's codingStyleDefault
+    int scod = -1, progression = -1, layers = -1, mct = -1, levels = -1, blockWidthExponent = -1,
+        blockHeightExponent = -1, blockStyle = -1, transform = -1;
+    std::vector<std::uint8_t> precincts;  // PPy << 4 | PPx per resolution, lowest first
+    // QCD, from the header's quantizationDefault
+    int sqcd = -1;
+    std::vector<std::uint16_t> steps;  // expounded: exponent << 11 | mantissa per subband
+    // TLM
+    int stlm = -1;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> tileLengths;  // (tile index, tile-part length)
+    std::vector<TilePartHeader> tileParts;
+    bool endsWithEoc = false;
+
+    /// True when the main header holds a marker segment with this marker.
+    bool Has(std::uint16_t marker) const;
+};
+
+/// Reads a whole codestream: its main header (as ParseJ2kMainHeader, every segment listed), then the tile-parts
+/// by their lengths up to EOC. Every length is checked against the bytes; raises base::Exception naming the fault
+/// and its byte offset for anything that does not fit.
+CodestreamLayout ReadCodestream(const std::uint8_t* data, std::size_t size);
 
 /// The bytes of each component in a codestream of the cinema profiles: the lengths of its tile-parts (SOT marker
 /// to the end of the tile-part's data) added up, tile-part k belonging to component k modulo 3. Raises

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "j2k/CodestreamMarkers.h"
+
 namespace vantrel::j2k::test {
 
 /// A picture as the encoder takes it: four 16-bit samples per pixel, rows top to bottom.
@@ -295,69 +297,44 @@ struct Markers {
     bool endsWithEoc = false;
 };
 
+// The product's marker reader, its values in the form these tests compare.
 inline Markers ReadMarkers(const std::vector<std::uint8_t>& d) {
-    const auto u16 = [&](std::size_t at) {
-        if (at + 2 > d.size())
-            throw std::runtime_error("codestream ends inside a marker segment");
-        return static_cast<std::uint32_t>(d[at] << 8 | d[at + 1]);
-    };
-    const auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+    const CodestreamLayout layout = ReadCodestream(d.data(), d.size());
+    const J2kMainHeader& h = layout.header;
     Markers m;
-    if (u16(0) != 0xFF4F)
-        throw std::runtime_error("no SOC");
-    m.mainHeaderMarkers.push_back(0xFF4F);
-    m.mainHeader.push_back({0xFF4F, 0, 2});
-    std::size_t at = 2;
-    while (u16(at) != 0xFF90) {
-        const auto marker = static_cast<std::uint16_t>(u16(at));
-        const std::size_t length = u16(at + 2);
-        const std::size_t body = at + 4;
-        m.mainHeaderMarkers.push_back(marker);
-        m.mainHeader.push_back({marker, at, 2 + length});
-        if (marker == 0xFF51) {
-            m.rsiz = static_cast<int>(u16(body));
-            m.width = u32(body + 2);
-            m.height = u32(body + 6);
-            m.x0 = u32(body + 10);
-            m.y0 = u32(body + 14);
-            m.tileWidth = u32(body + 18);
-            m.tileHeight = u32(body + 22);
-            const std::size_t components = u16(body + 34);
-            for (std::size_t c = 0; c < components; ++c) {
-                m.componentSizes.push_back(d[body + 36 + 3 * c]);
-                m.subsampling.emplace_back(d[body + 37 + 3 * c], d[body + 38 + 3 * c]);
-            }
-        } else if (marker == 0xFF52) {
-            m.scod = d[body];
-            m.progression = d[body + 1];
-            m.layers = static_cast<int>(u16(body + 2));
-            m.mct = d[body + 4];
-            m.levels = d[body + 5];
-            m.blockWidth = d[body + 6];
-            m.blockHeight = d[body + 7];
-            m.blockStyle = d[body + 8];
-            m.transform = d[body + 9];
-            m.precincts.assign(d.begin() + static_cast<std::ptrdiff_t>(body + 10),
-                               d.begin() + static_cast<std::ptrdiff_t>(at + 2 + length));
-        } else if (marker == 0xFF5C) {
-            m.sqcd = d[body];
-            for (std::size_t k = 1; k + 1 < length - 2; k += 2)
-                m.steps.push_back(static_cast<std::uint16_t>(u16(body + k)));
-        } else if (marker == 0xFF55) {
-            m.stlm = d[body + 1];
-            for (std::size_t k = body + 2; k + 6 <= at + 2 + length; k += 6)
-                m.tlm.emplace_back(u16(k), u32(k + 2));
-        }
-        at += 2 + length;
+    for (const MarkerSegment& segment : layout.mainHeader) {
+        m.mainHeader.push_back({segment.marker, segment.offset, segment.length});
+        m.mainHeaderMarkers.push_back(segment.marker);
     }
-    while (at + 2 <= d.size() && u16(at) == 0xFF90) {
-        Markers::TilePart part{static_cast<int>(u16(at + 4)), u32(at + 6), d[at + 10], d[at + 11]};
-        m.tileParts.push_back(part);
-        if (part.length < 14)
-            throw std::runtime_error("tile-part shorter than its header");
-        at += part.length;
+    m.rsiz = h.rsiz;
+    m.width = h.xsiz;
+    m.height = h.ysiz;
+    m.x0 = h.xOsiz;
+    m.y0 = h.yOsiz;
+    m.tileWidth = h.xTsiz;
+    m.tileHeight = h.yTsiz;
+    for (const auto& component : h.components) {
+        m.componentSizes.push_back(component[0]);
+        m.subsampling.emplace_back(component[1], component[2]);
     }
-    m.endsWithEoc = at + 2 == d.size() && u16(at) == 0xFFD9;
+    m.scod = layout.scod;
+    m.progression = layout.progression;
+    m.layers = layout.layers;
+    m.mct = layout.mct;
+    m.levels = layout.levels;
+    m.blockWidth = layout.blockWidthExponent;
+    m.blockHeight = layout.blockHeightExponent;
+    m.blockStyle = layout.blockStyle;
+    m.transform = layout.transform;
+    m.precincts = layout.precincts;
+    m.sqcd = layout.sqcd;
+    m.steps = layout.steps;
+    m.stlm = layout.stlm;
+    m.tlm = layout.tileLengths;
+    for (const TilePartHeader& part : layout.tileParts) {
+        m.tileParts.push_back({part.tile, part.length, part.index, part.count});
+    }
+    m.endsWithEoc = layout.endsWithEoc;
     return m;
 }
 

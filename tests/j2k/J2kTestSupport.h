@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "j2k/CodestreamMarkers.h"
+
 namespace vantrel::j2ktest {
 
 struct SizComponent {
@@ -61,112 +63,53 @@ struct Codestream {
     std::vector<TilePart> tileParts;
 };
 
-inline std::uint32_t Read16(const std::vector<std::uint8_t>& d, std::size_t at) {
-    if (at + 2 > d.size())
-        throw std::runtime_error("codestream ends inside a marker segment");
-    return static_cast<std::uint32_t>(d[at] << 8 | d[at + 1]);
-}
-
-inline std::uint32_t Read32(const std::vector<std::uint8_t>& d, std::size_t at) {
-    return Read16(d, at) << 16 | Read16(d, at + 2);
-}
-
+// The product's marker reader, its values in the form these tests compare.
 inline Codestream ParseCodestream(const std::vector<std::uint8_t>& d) {
     Codestream c;
-    c.hasSoc = d.size() >= 2 && Read16(d, 0) == 0xFF4F;
+    c.hasSoc = d.size() >= 2 && d[0] == 0xFF && d[1] == 0x4F;
     if (!c.hasSoc)
         return c;
-    c.mainHeader.push_back({0xFF4F, 0, 2});
-    std::size_t at = 2;
-    while (at + 4 <= d.size() && Read16(d, at) != 0xFF90) {
-        const std::uint16_t marker = static_cast<std::uint16_t>(Read16(d, at));
-        const std::size_t length = Read16(d, at + 2);
-        const std::size_t body = at + 4;
-        c.mainHeader.push_back({marker, at, length + 2});
-        switch (marker) {
-            case 0xFF51: {  // SIZ
-                c.rsiz = static_cast<int>(Read16(d, body));
-                c.width = Read32(d, body + 2);
-                c.height = Read32(d, body + 6);
-                c.x0 = Read32(d, body + 10);
-                c.y0 = Read32(d, body + 14);
-                c.tileWidth = Read32(d, body + 18);
-                c.tileHeight = Read32(d, body + 22);
-                c.tileX0 = Read32(d, body + 26);
-                c.tileY0 = Read32(d, body + 30);
-                const std::uint32_t count = Read16(d, body + 34);
-                for (std::uint32_t i = 0; i < count; ++i) {
-                    const std::size_t p = body + 36 + 3 * i;
-                    c.components.push_back({(d.at(p) & 0x7F) + 1, (d.at(p) & 0x80) != 0, d.at(p + 1), d.at(p + 2)});
-                }
-                break;
-            }
-            case 0xFF52:  // COD
-                c.scod = d.at(body);
-                c.progression = d.at(body + 1);
-                c.layers = static_cast<int>(Read16(d, body + 2));
-                c.mct = d.at(body + 4);
-                c.levels = d.at(body + 5);
-                c.blockWidthExponent = d.at(body + 6);
-                c.blockHeightExponent = d.at(body + 7);
-                c.blockStyle = d.at(body + 8);
-                c.transform = d.at(body + 9);
-                if (c.scod & 1) {
-                    c.precincts.assign(d.begin() + static_cast<std::ptrdiff_t>(body + 10),
-                                       d.begin() + static_cast<std::ptrdiff_t>(at + 2 + length));
-                }
-                break;
-            case 0xFF5C: {  // QCD
-                const int sqcd = d.at(body);
-                c.quantisationStyle = sqcd & 0x1F;
-                c.guardBits = sqcd >> 5;
-                if (c.quantisationStyle == 2) {
-                    for (std::size_t p = body + 1; p + 2 <= at + 2 + length; p += 2) {
-                        const std::uint32_t value = Read16(d, p);
-                        c.steps.emplace_back(static_cast<int>(value >> 11), static_cast<int>(value & 0x7FF));
-                    }
-                }
-                break;
-            }
-            case 0xFF55: {  // TLM
-                const int stlm = d.at(body + 1);
-                const int st = (stlm >> 4) & 3;
-                const int sp = (stlm >> 6) & 1;
-                const std::size_t record = static_cast<std::size_t>(st + (sp ? 4 : 2));
-                for (std::size_t p = body + 2; p + record <= at + 2 + length; p += record) {
-                    std::uint32_t tile = 0;
-                    for (int k = 0; k < st; ++k)
-                        tile = tile << 8 | d.at(p + static_cast<std::size_t>(k));
-                    const std::size_t q = p + static_cast<std::size_t>(st);
-                    c.tlm.emplace_back(tile, sp ? Read32(d, q) : Read16(d, q));
-                }
-                break;
-            }
-            case 0xFF53:
-                c.hasCoc = true;
-                break;
-            case 0xFF5D:
-                c.hasQcc = true;
-                break;
-            case 0xFF5F:
-                c.hasPoc = true;
-                break;
-            case 0xFF64:
-                c.hasCom = true;
-                break;
-            default:
-                break;
-        }
-        at += 2 + length;
+    const j2k::CodestreamLayout layout = j2k::ReadCodestream(d.data(), d.size());
+    const j2k::J2kMainHeader& h = layout.header;
+    for (const j2k::MarkerSegment& segment : layout.mainHeader) {
+        c.mainHeader.push_back({segment.marker, segment.offset, segment.length});
     }
-    while (at + 12 <= d.size() && Read16(d, at) == 0xFF90) {
-        TilePart part{at, Read32(d, at + 6), d[at + 10], d[at + 11]};
-        c.tileParts.push_back(part);
-        if (part.length == 0)
-            break;
-        at += part.length;
+    c.rsiz = h.rsiz;
+    c.width = h.xsiz;
+    c.height = h.ysiz;
+    c.x0 = h.xOsiz;
+    c.y0 = h.yOsiz;
+    c.tileWidth = h.xTsiz;
+    c.tileHeight = h.yTsiz;
+    c.tileX0 = h.xTOsiz;
+    c.tileY0 = h.yTOsiz;
+    for (const auto& component : h.components) {
+        c.components.push_back({(component[0] & 0x7F) + 1, (component[0] & 0x80) != 0, component[1], component[2]});
     }
-    c.endsWithEoc = at + 2 == d.size() && Read16(d, at) == 0xFFD9;
+    c.scod = layout.scod;
+    c.progression = layout.progression;
+    c.layers = layout.layers;
+    c.mct = layout.mct;
+    c.levels = layout.levels;
+    c.blockWidthExponent = layout.blockWidthExponent;
+    c.blockHeightExponent = layout.blockHeightExponent;
+    c.blockStyle = layout.blockStyle;
+    c.transform = layout.transform;
+    c.precincts = layout.precincts;
+    c.quantisationStyle = layout.sqcd & 0x1F;
+    c.guardBits = layout.sqcd >> 5;
+    for (const std::uint16_t step : layout.steps) {
+        c.steps.emplace_back(step >> 11, step & 0x7FF);
+    }
+    c.hasCoc = layout.Has(0xFF53);
+    c.hasQcc = layout.Has(0xFF5D);
+    c.hasPoc = layout.Has(0xFF5F);
+    c.hasCom = layout.Has(0xFF64);
+    c.tlm = layout.tileLengths;
+    for (const j2k::TilePartHeader& part : layout.tileParts) {
+        c.tileParts.push_back({part.offset, part.length, part.index, part.count});
+    }
+    c.endsWithEoc = layout.endsWithEoc;
     return c;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 #include "host/media/MediaError.h"
 
@@ -21,6 +22,9 @@ constexpr TimeBase kSampleTime{1, AudioSampleReader::kSampleRate};
 
 // Decoding forward is cheaper than seeking for starts up to this many seconds in.
 constexpr std::int64_t kForwardDecodeSeconds = 4;
+// A seek lands this long before the time asked for, so that the decoder's overlap and the resampler's filter
+// are filled by the time it is reached: the sound then matches a decode from the start.
+constexpr std::int64_t kPrimingSeconds = 1;
 
 // Owns a channel layout for the length of a scope.
 struct ChannelLayout {
@@ -69,7 +73,8 @@ void AudioSampleReader::Start(std::int64_t time, TimeBase base) {
     // Times before the input's start are silence; so is anything before its sound begins.
     const bool farAhead = _target > kForwardDecodeSeconds * kSampleRate;
     if (!_pending || farAhead) {
-        _decoder.SeekBefore(farAhead ? Rescale(time, base, _decoder.StreamTimeBase()) : 0);
+        const std::int64_t primed = std::max<std::int64_t>(0, _target - kPrimingSeconds * kSampleRate);
+        _decoder.SeekBefore(farAhead ? Rescale(primed, kSampleTime, _decoder.StreamTimeBase()) : 0);
         _pending = false;
     }
     av_audio_fifo_reset(_fifo.get());
@@ -79,6 +84,7 @@ void AudioSampleReader::Start(std::int64_t time, TimeBase base) {
     _delivered = 0;
     _leadSilence = 0;
     _skip = 0;
+    _inputSkip = 0;
     _padded = 0;
 }
 
@@ -118,8 +124,9 @@ void AudioSampleReader::Configure(const AVFrame& frame) {
     _inputMask = mask;
 }
 
-void AudioSampleReader::Resample(const AVFrame* frame) {
-    const int capacity = swr_get_out_samples(_resampler.get(), frame ? frame->nb_samples : 0);
+void AudioSampleReader::Resample(const AVFrame* frame, int offset) {
+    const int count = frame ? frame->nb_samples - offset : 0;
+    const int capacity = swr_get_out_samples(_resampler.get(), count);
     if (capacity <= 0) {
         return;
     }
@@ -129,9 +136,20 @@ void AudioSampleReader::Resample(const AVFrame* frame) {
         }
         _scratchPlanes[c] = reinterpret_cast<std::uint8_t*>(_scratch[c].data());
     }
-    const int produced = swr_convert(_resampler.get(), _scratchPlanes.data(), capacity,
-                                     frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
-                                     frame ? frame->nb_samples : 0);
+    if (frame) {
+        // The frame's samples from offset on, in each plane (one plane for interleaved samples).
+        const auto format = static_cast<AVSampleFormat>(frame->format);
+        const bool planar = av_sample_fmt_is_planar(format) != 0;
+        const int planes = planar ? frame->ch_layout.nb_channels : 1;
+        const int stride = av_get_bytes_per_sample(format) * (planar ? 1 : frame->ch_layout.nb_channels);
+        _inputPlanes.resize(static_cast<std::size_t>(planes));
+        for (int p = 0; p < planes; ++p) {
+            _inputPlanes[static_cast<std::size_t>(p)] =
+                frame->extended_data[p] + static_cast<std::ptrdiff_t>(offset) * stride;
+        }
+    }
+    const int produced =
+        swr_convert(_resampler.get(), _scratchPlanes.data(), capacity, frame ? _inputPlanes.data() : nullptr, count);
     if (produced < 0) {
         throw MediaError("cannot resample the sound of " + _decoder.Path().string() + ": " + FfmpegErrorText(produced));
     }
@@ -160,15 +178,27 @@ bool AudioSampleReader::Refill() {
     }
     _pending = false;
     if (!_aligned) {
-        // Place the first block on the time line: silence before a late start, or samples dropped
-        // up to the time asked for.
-        const std::int64_t position = Rescale(_frame->pts, _decoder.StreamTimeBase(), kSampleTime);
+        // The resampler starts on an input sample that falls on an output sample, so that a start anywhere
+        // resamples on the grid a start at 0 does (the same filter phases, the same samples).
+        const std::int64_t inputRate = _frame->sample_rate;
+        const std::int64_t first = Rescale(_frame->pts, _decoder.StreamTimeBase(), TimeBase{1, inputRate});
+        const std::int64_t step = inputRate / std::gcd(inputRate, std::int64_t{kSampleRate});
+        const std::int64_t start = first >= 0 ? (first + step - 1) / step * step : -(-first / step) * step;
+        _inputSkip = start - first;
+        // Then place it on the time line: silence before a late start, or samples dropped up to the time asked
+        // for.
+        const std::int64_t position = start / step * (kSampleRate / std::gcd(inputRate, std::int64_t{kSampleRate}));
         _leadSilence = std::max<std::int64_t>(0, position - _target);
         _skip = std::max<std::int64_t>(0, _target - position);
         _aligned = true;
     }
+    if (_inputSkip >= _frame->nb_samples) {
+        _inputSkip -= _frame->nb_samples;
+        return true;
+    }
     Configure(*_frame);
-    Resample(_frame.get());
+    Resample(_frame.get(), static_cast<int>(_inputSkip));
+    _inputSkip = 0;
     return true;
 }
 

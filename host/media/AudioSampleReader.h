@@ -37,7 +37,8 @@ public:
 
 private:
     bool Refill();
-    void Resample(const AVFrame* frame);
+    // Resamples the frame from its sample offset on; a null frame drains the resampler.
+    void Resample(const AVFrame* frame, int offset = 0);
     void Configure(const AVFrame& frame);
 
     StreamDecoder _decoder;
@@ -48,6 +49,7 @@ private:
     FramePtr _frame;
     std::vector<std::vector<float>> _scratch;
     std::vector<std::uint8_t*> _scratchPlanes;
+    std::vector<const std::uint8_t*> _inputPlanes;
     std::vector<void*> _readPlanes;
     int _inputFormat = -1;
     int _inputRate = 0;
@@ -60,6 +62,7 @@ private:
     std::int64_t _delivered = 0;  // samples read since Start
     std::int64_t _leadSilence = 0;
     std::int64_t _skip = 0;
+    std::int64_t _inputSkip = 0;    // input samples to drop before the resampler starts, to reach its grid
     std::int64_t _padded = 0;       // silence given for samples beyond the end
     std::int64_t _endPosition = 0;  // where the sound ended, once it has
 };

@@ -357,6 +357,41 @@ TEST_F(SoundTimingTest, PadsAShortEndWithinItsToleranceAndReportsALongerOne) {
     }
 }
 
+// A read that starts far in (as a farm's part does) seeks, then resamples from a primed start on the grid of a
+// read from the beginning: the samples agree to below -90 dBFS, at 44.1 kHz, through a lossy codec too.
+TEST(SoundStartTest, AStartFarInMatchesAReadFromTheBeginning) {
+    const TempDirectory dir;
+    for (const char* codec : {"pcm_s16le", "aac"}) {
+        SCOPED_TRACE(codec);
+        const std::filesystem::path file = dir / (std::string(codec) + (std::string(codec) == "aac" ? ".m4a" : ".wav"));
+        Ffmpeg({"-f", "lavfi", "-i", "sine=frequency=5000:sample_rate=44100:duration=10", "-f", "lavfi", "-i",
+                "sine=frequency=440:sample_rate=44100:duration=10", "-filter_complex", "amerge=inputs=2", "-c:a", codec,
+                file.string()});
+        constexpr std::int64_t kStart = 6 * 48000 + 1234;  // past the distance decoded forward rather than sought
+        constexpr int kFrames = 4800;
+        const auto read = [&](MediaAudioSource& source, std::int64_t first, int frames) {
+            std::vector<float> left(static_cast<std::size_t>(frames)), right(static_cast<std::size_t>(frames));
+            float* channels[] = {left.data(), right.data()};
+            source.Read(first, frames, channels, 2);
+            left.insert(left.end(), right.begin(), right.end());
+            return left;
+        };
+        MediaAudioSource continuous(file, 2, 0);
+        for (std::int64_t at = 0; at < kStart; at += 2000) {
+            read(continuous, at, static_cast<int>(std::min<std::int64_t>(2000, kStart - at)));
+        }
+        const std::vector<float> expected = read(continuous, kStart, kFrames);
+        MediaAudioSource started(file, 2, 0);
+        const std::vector<float> actual = read(started, kStart, kFrames);
+        float worst = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            worst = std::max(worst, std::abs(actual[i] - expected[i]));
+        }
+        EXPECT_LT(worst, 3.16e-5f) << "the largest difference, in full scale";
+        EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 0.1f) << "the sound is there";
+    }
+}
+
 TEST(MediaSourceErrorsTest, SayWhatIsWrongWithTheFile) {
     EXPECT_THROW(MediaFrameSource(std::filesystem::path(VANTREL_TEST_DATA_DIR) / "cli" / "not_media.mp4", {24, 1}),
                  MediaError);

@@ -13,6 +13,8 @@ namespace vantrel::verify {
 
 namespace {
 
+constexpr std::uint16_t kTlm = 0xff55;
+
 constexpr std::uint8_t kCprl = 4;
 constexpr std::uint8_t kTwelveBitUnsigned = 0x0b;
 // SOT and SOD of a tile-part, which the per-component limit does not count.
@@ -158,18 +160,42 @@ void CodestreamCheck::CheckMainHeader(std::int64_t index, std::span<const std::u
     }
 }
 
+// Readers find the tile-parts by the TLM marker segments: they must give every tile-part's length, in order.
+void CodestreamCheck::CheckTileLengths(std::int64_t index, const j2k::CodestreamLayout& layout) {
+    if (!layout.Has(kTlm)) {
+        Note(NoteCode::NonconformingCodestream, "no TLM marker segment", index, 0, Severity::Warning);
+        return;
+    }
+    bool agree = layout.tileLengths.size() == layout.tileParts.size();
+    for (std::size_t i = 0; agree && i < layout.tileParts.size(); ++i) {
+        agree = layout.tileLengths[i].second == layout.tileParts[i].length;
+    }
+    if (!agree) {
+        Note(NoteCode::NonconformingCodestream, "the TLM marker segments do not give the tile-parts' lengths", index);
+    }
+}
+
 void CodestreamCheck::Frame(std::int64_t index, std::span<const std::uint8_t> codestream) {
     _frameBytes.push_back(static_cast<std::uint32_t>(std::min<std::size_t>(codestream.size(), UINT32_MAX)));
     CheckMainHeader(index, codestream);
     if (codestream.size() > _frameBudget) {
         Note(NoteCode::OversizedFrame, "", index, codestream.size());
     }
-    std::array<std::int64_t, 3> components{};
+    j2k::CodestreamLayout layout;
     try {
-        components = j2k::ComponentSizes(codestream.data(), codestream.size());
+        layout = j2k::ReadCodestream(codestream.data(), codestream.size());
     } catch (const std::runtime_error& error) {
         Note(NoteCode::MalformedCodestream, error.what(), index);
         return;
+    }
+    if (layout.tileParts.empty() || !layout.endsWithEoc) {
+        Note(NoteCode::MalformedCodestream, "the tile-parts do not end at an EOC marker", index);
+        return;
+    }
+    CheckTileLengths(index, layout);
+    std::array<std::int64_t, 3> components{};
+    for (std::size_t i = 0; i < layout.tileParts.size(); ++i) {
+        components[i % 3] += layout.tileParts[i].length;
     }
     const std::uint64_t tileParts = IsFourK(_width, _height) ? 2 : 1;
     for (const std::int64_t bytes : components) {

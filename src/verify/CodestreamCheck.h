@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "j2k/CodestreamMarkers.h"
 #include "mxf/Types.h"
 #include "verify/Findings.h"
 
@@ -44,6 +45,7 @@ private:
     void Note(NoteCode code, const std::string& reason, std::int64_t frame, std::uint64_t size = 0,
               Severity severity = Severity::Error);
     void CheckMainHeader(std::int64_t index, std::span<const std::uint8_t> codestream);
+    void CheckTileLengths(std::int64_t index, const j2k::CodestreamLayout& layout);
 
     std::uint32_t _width;
     std::uint32_t _height;

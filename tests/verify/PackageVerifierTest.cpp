@@ -83,7 +83,9 @@ std::vector<std::uint8_t> Padded(std::vector<std::uint8_t> codestream, std::size
 }
 
 // Writes the picture track file anew with frame 3 above the budget.
-void OversizeFrame(const fs::path& package) {
+// Rewrites the picture track file with one frame's codestream changed, and the package's digests to match.
+void ChangeFrame(const fs::path& package, std::int64_t target,
+                 const std::function<void(std::vector<std::uint8_t>&)>& change) {
     const fs::path path = PackageFile(package, "_video.mxf");
     const fs::path copy = package / "original.mxf.tmp";
     fs::rename(path, copy);
@@ -96,8 +98,8 @@ void OversizeFrame(const fs::path& package) {
         mxf::J2kTrackFileWriter writer(path.string(), parameters);
         for (std::int64_t frame = 0; frame < reader.FrameCount(); ++frame) {
             std::vector<std::uint8_t> codestream = reader.ReadFrame(frame);
-            if (frame == 3) {
-                codestream = Padded(std::move(codestream), 1302083 - codestream.size() + 1000);
+            if (frame == target) {
+                change(codestream);
             }
             writer.WriteFrame(codestream.data(), codestream.size());
         }
@@ -105,6 +107,26 @@ void OversizeFrame(const fs::path& package) {
     }
     fs::remove(copy);
     Repack(package);
+}
+
+void OversizeFrame(const fs::path& package) {
+    ChangeFrame(package, 3, [](std::vector<std::uint8_t>& codestream) {
+        codestream = Padded(std::move(codestream), 1302083 - codestream.size() + 1000);
+    });
+}
+
+// The first TLM record's tile-part length, one more than the tile-part has.
+void MisstateTileLength(const fs::path& package) {
+    ChangeFrame(package, 2, [](std::vector<std::uint8_t>& codestream) {
+        for (std::size_t at = 2; at + 4 < codestream.size(); at += 2 + (codestream[at + 2] << 8 | codestream[at + 3])) {
+            if (codestream[at] == 0xFF && codestream[at + 1] == 0x55) {
+                const std::size_t lastLengthByte = at + 6 + 2 + 3;  // Ztlm, Stlm, then Ttlm (2) and Ptlm (4)
+                ++codestream[lastLengthByte];
+                return;
+            }
+        }
+        FAIL() << "no TLM marker segment";
+    });
 }
 
 void ChangeSoundBitDepth(const fs::path& package) {
@@ -185,6 +207,7 @@ const DamageCase kDamages[] = {
      [](const fs::path& package) { EditPlaylist(package, "<Duration>24<", "<Duration>25<"); },
      {"error OverlongDuration", "error OverlongDuration"}},
     {"OversizedFrame", OversizeFrame, {"error OversizedFrame"}},
+    {"MisstatedTileLength", MisstateTileLength, {"error NonconformingCodestream"}},
     {"SoundOfWrongBitDepth", ChangeSoundBitDepth, {"error MismatchedBlockAlign", "error UnsupportedBitDepth"}},
     {"DocumentNotWellFormed",
      [](const fs::path& package) { EditPlaylist(package, "</ReelList>", "</ReelLst>"); },

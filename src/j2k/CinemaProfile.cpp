@@ -1,48 +1,32 @@
 #include "j2k/CinemaProfile.h"
 
+#include <charconv>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "j2k/J2kQuantisationLadders.h"
 
 namespace vantrel::j2k::profile {
-
-namespace {
-
-// The 4K ladders, one per quality index, in QCD order for six levels; each index divides every step of the one
-// before by sqrt(2). The 2K ladder of an index is the 4K ladder of that index without its coarsest level.
-using Ladder = std::array<double, 19>;
-
-constexpr std::array<Ladder, 8> kLadders4K = {{
-    {0.0003453, 0.0004883, 0.0004883, 0.0006905, 0.0009766, 0.0009766, 0.0013811, 0.0019531, 0.0019531, 0.0027621,
-     0.0039063, 0.0039063, 0.0055243, 0.0078125, 0.0078125, 0.0110485, 0.0156250, 0.0156250, 0.0220971},
-    {0.0002441, 0.0003453, 0.0003453, 0.0004883, 0.0006905, 0.0006905, 0.0009766, 0.0013811, 0.0013811, 0.0019531,
-     0.0027621, 0.0027621, 0.0039063, 0.0055243, 0.0055243, 0.0078125, 0.0110485, 0.0110485, 0.0156250},
-    {0.0001726, 0.0002441, 0.0002441, 0.0003453, 0.0004883, 0.0004883, 0.0006905, 0.0009766, 0.0009766, 0.0013811,
-     0.0019531, 0.0019531, 0.0027621, 0.0039063, 0.0039063, 0.0055243, 0.0078125, 0.0078125, 0.0110485},
-    {0.0001221, 0.0001726, 0.0001726, 0.0002441, 0.0003453, 0.0003453, 0.0004883, 0.0006905, 0.0006905, 0.0009766,
-     0.0013811, 0.0013811, 0.0019531, 0.0027621, 0.0027621, 0.0039063, 0.0055243, 0.0055243, 0.0078125},
-    {0.0000863, 0.0001221, 0.0001221, 0.0001726, 0.0002441, 0.0002441, 0.0003453, 0.0004883, 0.0004883, 0.0006905,
-     0.0009766, 0.0009766, 0.0013811, 0.0019531, 0.0019531, 0.0027621, 0.0039063, 0.0039063, 0.0055243},
-    {0.0000610, 0.0000863, 0.0000863, 0.0001221, 0.0001726, 0.0001726, 0.0002441, 0.0003453, 0.0003453, 0.0004883,
-     0.0006905, 0.0006905, 0.0009766, 0.0013811, 0.0013811, 0.0019531, 0.0027621, 0.0027621, 0.0039063},
-    {0.0000432, 0.0000610, 0.0000610, 0.0000863, 0.0001221, 0.0001221, 0.0001726, 0.0002441, 0.0002441, 0.0003453,
-     0.0004883, 0.0004883, 0.0006905, 0.0009766, 0.0009766, 0.0013811, 0.0019531, 0.0019531, 0.0027621},
-    {0.0000305, 0.0000432, 0.0000432, 0.0000610, 0.0000863, 0.0000863, 0.0001221, 0.0001726, 0.0001726, 0.0002441,
-     0.0003453, 0.0003453, 0.0004883, 0.0006905, 0.0006905, 0.0009766, 0.0013811, 0.0013811, 0.0019531},
-}};
-
-}  // namespace
 
 std::array<double, kBands> LadderSteps(int quality, bool fourK) {
     if (!IsQuality(quality)) {
         throw std::invalid_argument("Quality " + std::to_string(quality) +
                                     " is not one of 45, 48, 51, 54, 57, 60, 63, 66");
     }
-    const int index = (quality - 45) / 3;
-    // 2K drops the coarsest level of the 4K ladder; 4K, with five levels too, uses its first sixteen values.
-    const int first = fourK ? 0 : 3;
+    // The ladder entry's values in order; with five levels a 4K entry's first sixteen are used.
+    std::string_view text = QuantisationLadder(quality, fourK);
+    text.remove_prefix(text.find('=') + 1);
     std::array<double, kBands> steps{};
-    for (int band = 0; band < kBands; ++band) {
-        steps[band] = kLadders4K[index][band + first];
+    for (double& step : steps) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), step);
+        if (error != std::errc()) {
+            throw std::logic_error("The quantisation ladder of quality " + std::to_string(quality) + " is malformed");
+        }
+        text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+        if (!text.empty() && text.front() == ',') {
+            text.remove_prefix(1);
+        }
     }
     return steps;
 }

@@ -49,8 +49,9 @@ TEST_F(ProgressTest, APauseIsWaitedOutUntilTheScheduledResume) {
 TEST_F(ProgressTest, ResumeFromAnotherThreadEndsTheWait) {
     _host.Progress().ScriptAnswer(0, host_api::kResultPaused);
     ASSERT_EQ(_progress.updateProgress(kExporter, 0.0F), host_api::kResultPaused);
+    // The resumer's sleep starts before the wait does; the margin keeps a loaded machine's late start out of it.
     std::jthread resumer([this] {
-        std::this_thread::sleep_for(20ms);
+        std::this_thread::sleep_for(50ms);
         _host.Progress().Resume();
     });
     ASSERT_EQ(_progress.waitWhilePaused(kExporter), host_api::kResultOk);

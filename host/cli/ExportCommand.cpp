@@ -117,7 +117,7 @@ std::filesystem::path CheckOutput(const std::filesystem::path& requested) {
         CheckWritable(path);
         return path;
     }
-    // The nearest part of the path that exists must be a directory, and the parent itself.
+    // The nearest existing ancestor of the path must be a directory, and so must the parent itself.
     std::filesystem::path existing = path.parent_path();
     while (!std::filesystem::exists(std::filesystem::symlink_status(existing, error)) &&
            existing != existing.root_path()) {
@@ -166,7 +166,7 @@ public:
             setenv("VANTREL_DCP_THREADS", std::to_string(*_request.threads).c_str(), 1);
         }
         const int status = Export(session);
-        // Verified once the directory is released: the lock file is no part of the package.
+        // Verified once the directory is released, so that the lock file is not among the files it checks.
         if (status == kExitOk && _request.verify && RunVerify({_output, false, std::nullopt}, stdout) != kExitOk) {
             std::fprintf(stderr, "vantrel-dcp: error: the package %s does not verify\n", _output.string().c_str());
             return kExitFailed;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "host/cli/ClockTime.h"
+#include "host/cli/FarmPart.h"
 #include "host/cli/PartSettings.h"
-#include "host/cli/PartSpec.h"
 #include "host/media/MediaTime.h"
 
 namespace vantrel::hosting::cli {
@@ -39,7 +39,7 @@ struct ExportRequest {
     bool verify = false;            // verify the package once written; an error fails the export
     std::optional<int> quality;     // the quality index the plug-in encodes with; no value: its default
     std::optional<int> threads;     // encoding threads; no value: the cores this process may run on
-    std::optional<PartSpec> part;   // one part of a farm export, into output / part.DirectoryName()
+    std::optional<FarmPart> part;   // one part of a farm export, into output / part.DirectoryName()
 };
 
 /// The program's version, recorded with every part so that parts of other versions are not merged.

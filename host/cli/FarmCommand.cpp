@@ -10,8 +10,8 @@
 #include <set>
 
 #include "host/cli/CliError.h"
+#include "host/cli/FarmPart.h"
 #include "host/cli/PartSettings.h"
-#include "host/cli/PartSpec.h"
 #include "host/cli/ShellWords.h"
 #include "host/cli/Subprocess.h"
 
@@ -130,7 +130,7 @@ public:
         } else {
             std::fprintf(
                 _out, "Submitted %zu of %s parts (%s) as job array %s, and the merge as job %s once they all succeed\n",
-                pending.size(), Count().c_str(), ArraySpec(pending).c_str(), partsJob.c_str(), mergeJob.c_str());
+                pending.size(), Count().c_str(), ArrayIndexRanges(pending).c_str(), partsJob.c_str(), mergeJob.c_str());
             std::fprintf(_out, "Follow them with: squeue -j %s,%s   (logs in %s)\n", partsJob.c_str(), mergeJob.c_str(),
                          log.c_str());
         }
@@ -144,7 +144,7 @@ private:
     // Parts of a farm export in another number of parts would be merged with none of these.
     void RefuseOtherFarms() const {
         for (const auto& entry : fs::directory_iterator(_directory)) {
-            PartSpec part;
+            FarmPart part;
             if (entry.is_directory() && ParsePartDirectoryName(entry.path().filename().string(), part) &&
                 part.count != _request.parts) {
                 throw CliError(_directory.string() + " holds " + entry.path().filename().string() +
@@ -159,7 +159,7 @@ private:
         const PartSettings wanted = RequestSettings(_request.request, _request.parts);
         std::vector<std::int64_t> pending;
         for (std::int64_t index = 0; index < _request.parts; ++index) {
-            const PartSpec part{index, _request.parts};
+            const FarmPart part{index, _request.parts};
             const fs::path settingsFile = _directory / part.SettingsFileName();
             bool complete = fs::exists(settingsFile) && fs::exists(_directory / part.DirectoryName() / "ASSETMAP");
             if (complete) {
@@ -188,7 +188,7 @@ private:
                "# One part of a farm export per array task; every part writes into the same directory.\n"
                "#SBATCH --job-name=vantrel-dcp-parts\n"
                "#SBATCH --array=" +
-               (pending.empty() ? std::string("0") : ArraySpec(pending)) +
+               (pending.empty() ? std::string("0") : ArrayIndexRanges(pending)) +
                "\n"
                "exec " +
                CommandLine(command) + "\n";
@@ -210,20 +210,20 @@ private:
 
 }  // namespace
 
-std::string ArraySpec(const std::vector<std::int64_t>& parts) {
-    std::string spec;
+std::string ArrayIndexRanges(const std::vector<std::int64_t>& parts) {
+    std::string ranges;
     for (std::size_t i = 0; i < parts.size();) {
         std::size_t last = i;
         while (last + 1 < parts.size() && parts[last + 1] == parts[last] + 1) {
             ++last;
         }
-        spec += (spec.empty() ? "" : ",") + std::to_string(parts[i]);
+        ranges += (ranges.empty() ? "" : ",") + std::to_string(parts[i]);
         if (last > i) {
-            spec += "-" + std::to_string(parts[last]);
+            ranges += "-" + std::to_string(parts[last]);
         }
         i = last + 1;
     }
-    return spec;
+    return ranges;
 }
 
 int RunFarmSlurm(const FarmRequest& request, std::FILE* out) { return Farm(request, out).Run(); }

@@ -27,6 +27,6 @@ struct FarmRequest {
 int RunFarmSlurm(const FarmRequest& request, std::FILE* out);
 
 /// Part numbers as a Slurm array: ranges of consecutive numbers, "0-3" or "1,3-5".
-std::string ArraySpec(const std::vector<std::int64_t>& parts);
+std::string ArrayIndexRanges(const std::vector<std::int64_t>& parts);
 
 }  // namespace vantrel::hosting::cli

@@ -11,8 +11,8 @@
 #include "base/WideText.h"
 #include "host/cli/CliError.h"
 #include "host/cli/ExportCommand.h"
+#include "host/cli/FarmPart.h"
 #include "host/cli/PartSettings.h"
-#include "host/cli/PartSpec.h"
 #include "mxf/J2kTrackFileWriter.h"
 #include "mxf/MxfReader.h"
 #include "mxf/PcmTrackFileWriter.h"
@@ -155,7 +155,7 @@ private:
             if (settingsFile) {
                 name.resize(name.size() - 4);
             }
-            PartSpec part;
+            FarmPart part;
             if (ParsePartDirectoryName(name, part) && settingsFile != entry.is_directory()) {
                 counts.insert(part.count);
             }
@@ -179,7 +179,7 @@ private:
         std::vector<std::string> mismatched;
         std::optional<PartSettings> first;
         for (std::int64_t index = 0; index < _count; ++index) {
-            const PartSpec part{index, _count};
+            const FarmPart part{index, _count};
             const fs::path folder = _directory / part.DirectoryName();
             const fs::path settingsFile = _directory / part.SettingsFileName();
             if (!fs::is_directory(folder)) {
@@ -359,7 +359,7 @@ private:
 
     void RemoveParts() const {
         for (std::int64_t index = 0; index < _count; ++index) {
-            const PartSpec part{index, _count};
+            const FarmPart part{index, _count};
             std::error_code error;
             fs::remove_all(_directory / part.DirectoryName(), error);
             fs::remove(_directory / part.SettingsFileName(), error);

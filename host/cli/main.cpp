@@ -15,10 +15,10 @@
 #include "host/cli/ClockTime.h"
 #include "host/cli/ExportCommand.h"
 #include "host/cli/FarmCommand.h"
+#include "host/cli/FarmPart.h"
 #include "host/cli/FrameRate.h"
 #include "host/cli/LanguageCode.h"
 #include "host/cli/MergeCommand.h"
-#include "host/cli/PartSpec.h"
 #include "host/cli/SettingsCommand.h"
 #include "host/cli/Utf8.h"
 #include "host/cli/VerifyCommand.h"
@@ -358,7 +358,7 @@ int main(int argc, char** argv) {
         }
         exportOptions.ApplyTo(request);
         if (!part.empty()) {
-            request.part = cli::ParsePartSpec(part, [](const char* name) { return std::getenv(name); });
+            request.part = cli::ParseFarmPart(part, [](const char* name) { return std::getenv(name); });
         }
         return cli::RunExport(request);
     } catch (const std::exception& error) {

@@ -49,9 +49,9 @@ struct PacketArea {
 
 /// The partition of one tile-component of a width x height picture (one tile at origin 0, no subsampling, so all
 /// three components share it) into resolutions, subbands, precincts and code-blocks (ISO/IEC 15444-1 Annex B).
-/// Packets come in the component's part of the CPRL order (B.12.1.5): by the precinct's position on the reference
-/// grid, rows first, then by resolution. Code-blocks are numbered in packet order, so each packet's and each
-/// precinct-subband's blocks are a contiguous range.
+/// Packets come in the component's share of the CPRL order (ISO/IEC 15444-1 B.12.1.5): by the precinct's position on
+/// the reference grid, rows first, then by resolution. Code-blocks are numbered in packet order, so each packet's and
+/// each precinct-subband's blocks are a contiguous range.
 class TileLayout {
 public:
     /// Raises std::invalid_argument for a side below 32 or above the 4K profile's 4096 x 2160.

@@ -9,7 +9,7 @@
 
 #include "host/cli/CliError.h"
 #include "host/cli/FarmCommand.h"
-#include "host/cli/PartSpec.h"
+#include "host/cli/FarmPart.h"
 #include "host/cli/ShellWords.h"
 
 namespace vantrel::hosting::cli {
@@ -44,16 +44,16 @@ TEST(PartFramesTest, CoversTheRangeInOrderWithRunsDifferingByAtMostOne) {
     EXPECT_THROW(PartFrames(3, {0, 4}), CliError);  // a part without a frame
 }
 
-TEST(ParsePartSpecTest, ReadsKOfNAndTheArrayIndex) {
+TEST(ParseFarmPartTest, ReadsKOfNAndTheArrayIndex) {
     const auto none = Environment({});
-    EXPECT_EQ(ParsePartSpec("0/4", none), (PartSpec{0, 4}));
-    EXPECT_EQ(ParsePartSpec("3/4", none), (PartSpec{3, 4}));
-    EXPECT_EQ(ParsePartSpec("auto/4", Environment({{"SLURM_ARRAY_TASK_ID", "2"}, {"JOB_COMPLETION_INDEX", "1"}})),
-              (PartSpec{2, 4}));
-    EXPECT_EQ(ParsePartSpec("auto/4", Environment({{"JOB_COMPLETION_INDEX", "1"}})), (PartSpec{1, 4}));
+    EXPECT_EQ(ParseFarmPart("0/4", none), (FarmPart{0, 4}));
+    EXPECT_EQ(ParseFarmPart("3/4", none), (FarmPart{3, 4}));
+    EXPECT_EQ(ParseFarmPart("auto/4", Environment({{"SLURM_ARRAY_TASK_ID", "2"}, {"JOB_COMPLETION_INDEX", "1"}})),
+              (FarmPart{2, 4}));
+    EXPECT_EQ(ParseFarmPart("auto/4", Environment({{"JOB_COMPLETION_INDEX", "1"}})), (FarmPart{1, 4}));
 }
 
-TEST(ParsePartSpecTest, RefusesWhatIsNotAPartNamingIt) {
+TEST(ParseFarmPartTest, RefusesWhatIsNotAPartNamingIt) {
     const struct {
         const char* text;
         std::map<std::string, std::string> environment;
@@ -71,7 +71,7 @@ TEST(ParsePartSpecTest, RefusesWhatIsNotAPartNamingIt) {
     };
     for (const auto& c : cases) {
         try {
-            ParsePartSpec(c.text, Environment(c.environment));
+            ParseFarmPart(c.text, Environment(c.environment));
             ADD_FAILURE() << c.text << " was taken";
         } catch (const CliError& error) {
             EXPECT_THAT(error.what(), HasSubstr(c.named)) << c.text;
@@ -80,10 +80,10 @@ TEST(ParsePartSpecTest, RefusesWhatIsNotAPartNamingIt) {
 }
 
 TEST(PartDirectoryNameTest, ReadsBackOnlyItsOwnNames) {
-    PartSpec part;
-    EXPECT_TRUE(ParsePartDirectoryName(PartSpec{2, 12}.DirectoryName(), part));
-    EXPECT_EQ(part, (PartSpec{2, 12}));
-    EXPECT_EQ((PartSpec{2, 12}).SettingsFileName(), "part-2-of-12.txt");
+    FarmPart part;
+    EXPECT_TRUE(ParsePartDirectoryName(FarmPart{2, 12}.DirectoryName(), part));
+    EXPECT_EQ(part, (FarmPart{2, 12}));
+    EXPECT_EQ((FarmPart{2, 12}).SettingsFileName(), "part-2-of-12.txt");
     for (const char* name :
          {"part-02-of-12", "part-12-of-12", "part-1-of-", "part-x-of-2", "parts-1-of-2", "part-1-of-2.txt"}) {
         EXPECT_FALSE(ParsePartDirectoryName(name, part)) << name;
@@ -103,10 +103,10 @@ TEST(ShellWordsTest, SplitsAsAShellWouldWithoutExpanding) {
     EXPECT_EQ(SplitShellWords(QuoteShellWord("it's $x \"y\"")), std::vector<std::string>{"it's $x \"y\""});
 }
 
-TEST(ArraySpecTest, JoinsConsecutiveParts) {
-    EXPECT_EQ(ArraySpec({0, 1, 2, 3}), "0-3");
-    EXPECT_EQ(ArraySpec({2}), "2");
-    EXPECT_EQ(ArraySpec({0, 2, 3, 4, 7}), "0,2-4,7");
+TEST(ArrayIndexRangesTest, JoinsConsecutiveParts) {
+    EXPECT_EQ(ArrayIndexRanges({0, 1, 2, 3}), "0-3");
+    EXPECT_EQ(ArrayIndexRanges({2}), "2");
+    EXPECT_EQ(ArrayIndexRanges({0, 2, 3, 4, 7}), "0,2-4,7");
 }
 
 }  // namespace

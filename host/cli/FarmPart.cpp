@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/cli/PartSpec.h"
+#include "host/cli/FarmPart.h"
 
 #include <algorithm>
 #include <charconv>
@@ -23,11 +23,11 @@ std::optional<std::int64_t> Number(std::string_view text) {
 
 }  // namespace
 
-std::string PartSpec::DirectoryName() const { return "part-" + std::to_string(index) + "-of-" + std::to_string(count); }
+std::string FarmPart::DirectoryName() const { return "part-" + std::to_string(index) + "-of-" + std::to_string(count); }
 
-std::string PartSpec::SettingsFileName() const { return DirectoryName() + ".txt"; }
+std::string FarmPart::SettingsFileName() const { return DirectoryName() + ".txt"; }
 
-PartSpec ParsePartSpec(const std::string& text, const EnvironmentLookup& environment) {
+FarmPart ParseFarmPart(const std::string& text, const EnvironmentLookup& environment) {
     const std::size_t slash = text.find('/');
     const std::optional<std::int64_t> count =
         slash == std::string::npos ? std::nullopt : Number(std::string_view(text).substr(slash + 1));
@@ -61,7 +61,7 @@ PartSpec ParsePartSpec(const std::string& text, const EnvironmentLookup& environ
     return {*index, *count};
 }
 
-bool ParsePartDirectoryName(const std::string& name, PartSpec& part) {
+bool ParsePartDirectoryName(const std::string& name, FarmPart& part) {
     constexpr std::string_view prefix = "part-";
     constexpr std::string_view middle = "-of-";
     if (!name.starts_with(prefix)) {
@@ -80,7 +80,7 @@ bool ParsePartDirectoryName(const std::string& name, PartSpec& part) {
     return part.DirectoryName() == name;  // no leading zeros
 }
 
-FrameRun PartFrames(std::int64_t frameCount, const PartSpec& part) {
+FrameRun PartFrames(std::int64_t frameCount, const FarmPart& part) {
     if (frameCount < part.count) {
         throw CliError("the range holds " + std::to_string(frameCount) + " frames, fewer than the " +
                        std::to_string(part.count) + " parts asked for");

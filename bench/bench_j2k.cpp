@@ -2,8 +2,8 @@
 // 250 Mbit/s at 24 frames per second (1302083 bytes):
 //  - Ours/<picture>/<quality>: CinemaEncoder::Encode with the serial executor, at each of the eight quality
 //    indices (what each gives in bytes and PSNR on each kind of picture);
-//  - OpenJpeg/<picture>: libopenjp2 with the cinema 2K settings (CPRL, precincts, 32 x 32 blocks, five levels,
-//    one guard bit, three tile-parts, its own derived steps) and max_cs_size at the budget.
+//  - OpenJpeg/<picture>: the reference encoder, OpenJpegFrameEncoder: libopenjp2 with the cinema 2K settings and
+//    its own derived steps, at the same budget (encoding again when a result is over it).
 // Pictures: grain (independent noise), natural (smooth shading, edges, moderate noise), clean (flat regions, sharp
 // edges). Counters: bytes, psnr (dB of OpenJPEG's decoding against the 12-bit samples), and for ours the coding
 // passes kept of those coded, the blocks coded again because the pass prediction left them short, and against an
@@ -23,7 +23,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/MemoryStream.h"
 #include "j2k/CinemaEncoder.h"
+#include "j2k/reference/OpenJpegFrameEncoder.h"
 
 namespace {
 
@@ -72,15 +74,6 @@ struct Buffer {
     std::size_t position = 0;
 };
 
-OPJ_SIZE_T Write(void* data, OPJ_SIZE_T size, void* user) {
-    auto* buffer = static_cast<Buffer*>(user);
-    if (buffer->position + size > buffer->bytes.size())
-        buffer->bytes.resize(buffer->position + size);
-    std::memcpy(buffer->bytes.data() + buffer->position, data, size);
-    buffer->position += size;
-    return size;
-}
-
 OPJ_SIZE_T Read(void* data, OPJ_SIZE_T size, void* user) {
     auto* buffer = static_cast<Buffer*>(user);
     const std::size_t left = buffer->bytes.size() - buffer->position;
@@ -119,77 +112,36 @@ using Image = std::unique_ptr<opj_image_t, ImageDeleter>;
 using Codec = std::unique_ptr<opj_codec_t, CodecDeleter>;
 using Stream = std::unique_ptr<opj_stream_t, StreamDeleter>;
 
-Stream MemoryStream(Buffer& buffer, bool input) {
-    Stream owned(opj_stream_default_create(input ? OPJ_TRUE : OPJ_FALSE));
+Stream InputStream(Buffer& buffer) {
+    Stream owned(opj_stream_default_create(OPJ_TRUE));
     opj_stream_t* stream = owned.get();
-    if (input) {
-        opj_stream_set_read_function(stream, Read);
-        opj_stream_set_user_data_length(stream, buffer.bytes.size());
-    } else {
-        opj_stream_set_write_function(stream, Write);
-    }
+    opj_stream_set_read_function(stream, Read);
+    opj_stream_set_user_data_length(stream, buffer.bytes.size());
     opj_stream_set_skip_function(stream, Skip);
     opj_stream_set_seek_function(stream, Seek);
     opj_stream_set_user_data(stream, &buffer, nullptr);
     return owned;
 }
 
+// The reference encoder, as the tests drive it: OpenJPEG with the cinema settings at the same budget.
 std::vector<std::uint8_t> OpenJpegEncode(const std::vector<std::uint16_t>& samples) {
-    opj_image_cmptparm_t components[3] = {};
-    for (auto& component : components) {
-        component.dx = component.dy = 1;
-        component.w = kWidth;
-        component.h = kHeight;
-        component.prec = 12;
-    }
-    const Image image(opj_image_create(3, components, OPJ_CLRSPC_UNSPECIFIED));
-    image->x1 = kWidth;
-    image->y1 = kHeight;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(kWidth) * kHeight; ++i) {
-        for (int c = 0; c < 3; ++c)
-            image->comps[c].data[i] = samples[4 * i + c] >> 4;
-    }
-    opj_cparameters_t p;
-    opj_set_default_encoder_parameters(&p);
-    p.rsiz = OPJ_PROFILE_CINEMA_2K;
-    p.prog_order = OPJ_CPRL;
-    p.csty |= 0x01;
-    p.res_spec = 6;
-    for (int r = 0; r < 5; ++r)
-        p.prcw_init[r] = p.prch_init[r] = 256;
-    p.prcw_init[5] = p.prch_init[5] = 128;
-    p.tcp_numlayers = 1;
-    p.tcp_rates[0] = 0;
-    p.cp_disto_alloc = 1;
-    p.irreversible = 1;
-    p.tcp_mct = 1;
-    p.cblockw_init = p.cblockh_init = 32;
-    p.numresolution = 6;
-    p.tp_on = 1;
-    p.tp_flag = 'C';
-    p.max_cs_size = static_cast<int>(kBudget - 16);  // its rate control leaves SOT, SOD and EOC out
-    p.max_comp_size = 1041666 - 14;
-    static const char* const options[] = {"GUARD_BITS=1", "TLM=YES", nullptr};
-    const Codec codec(opj_create_compress(OPJ_CODEC_J2K));
-    opj_set_warning_handler(codec.get(), Quiet, nullptr);
-    opj_set_info_handler(codec.get(), Quiet, nullptr);
-    Buffer out;
-    const Stream stream = MemoryStream(out, false);
-    const bool done = opj_setup_encoder(codec.get(), &p, image.get()) &&
-                      opj_encoder_set_extra_options(codec.get(), options) &&
-                      (!opj_has_thread_support() || opj_codec_set_threads(codec.get(), 0)) &&
-                      opj_start_compress(codec.get(), image.get(), stream.get()) &&
-                      opj_encode(codec.get(), stream.get()) && opj_end_compress(codec.get(), stream.get());
-    if (!done) {
-        throw std::runtime_error("OpenJPEG failed to encode");
-    }
-    return out.bytes;
+    vantrel::j2k::EncoderSettings settings{};
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.pixelAspectNumerator = settings.pixelAspectDenominator = 1;
+    settings.quality = 54;
+    settings.bitRate = 250;
+    settings.frameRateNumerator = 24;
+    settings.frameRateDenominator = 1;
+    vantrel::base::MemoryStream out;
+    vantrel::j2k::OpenJpegFrameEncoder(settings).Encode(samples.data(), samples.size() * 2, &out);
+    return {out.GetBuffer(), out.GetBuffer() + out.Length()};
 }
 
 // PSNR of OpenJPEG's decoding of a codestream against the 12-bit samples.
 double Psnr(const std::vector<std::uint8_t>& codestream, const std::vector<std::uint16_t>& samples) {
     Buffer in{codestream, 0};
-    const Stream stream = MemoryStream(in, true);
+    const Stream stream = InputStream(in);
     const Codec codec(opj_create_decompress(OPJ_CODEC_J2K));
     opj_set_warning_handler(codec.get(), Quiet, nullptr);
     opj_set_info_handler(codec.get(), Quiet, nullptr);

@@ -196,6 +196,7 @@ void CinemaEncoder::CodeBlocks(const Executor& executor) {
                                       kComponents * CodestreamWriter::kTilePartHeaderBytes + 2 * _coded.size());
         _prediction.Predict(_weights.data(), _limit - headers);
     }
+    // Coding quantises each block again: keeping a frame's indices from the tally would double its memory.
     RunOnBlocks(_codingOrder, executor, &CinemaEncoder::CodeBlock);
 }
 

@@ -25,8 +25,11 @@
 #include <vector>
 
 #include "j2k/CodeBlockCoder.h"
+#include "support/TempDirectory.h"
 
 namespace vantrel::j2k {
+
+using TemporaryDirectory = testsupport::TempDirectory;
 namespace {
 
 // ---- Running the outside decoders ----------------------------------------------------------------
@@ -47,26 +50,6 @@ std::string RunCommand(const std::string& command) {
         throw std::runtime_error(command + " failed:\n" + output);
     return output;
 }
-
-class TemporaryDirectory {
-public:
-    TemporaryDirectory() {
-        std::random_device random;
-        _path = std::filesystem::temp_directory_path() /
-                ("vantrel-tier1-" + std::to_string(random()) + "-" + std::to_string(random()));
-        std::filesystem::create_directories(_path);
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-    std::string File(const std::string& name) const { return (_path / name).string(); }
-
-private:
-    std::filesystem::path _path;
-};
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);

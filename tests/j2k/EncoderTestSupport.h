@@ -24,8 +24,11 @@
 #include <vector>
 
 #include "j2k/CodestreamMarkers.h"
+#include "support/TempDirectory.h"
 
 namespace vantrel::j2k::test {
+
+using TemporaryDirectory = testsupport::TempDirectory;
 
 /// A picture as the encoder takes it: four 16-bit samples per pixel, rows top to bottom.
 struct Picture {
@@ -181,27 +184,6 @@ inline std::string RunCommand(const std::string& command, int* status = nullptr)
     }
     return output;
 }
-
-/// A directory of its own under the system's temporary directory, removed with the object.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory() {
-        static int counter = 0;
-        _path = std::filesystem::temp_directory_path() /
-                ("vantrel-j2k-core-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(_path);
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-    std::string File(const std::string& name) const { return (_path / name).string(); }
-
-private:
-    std::filesystem::path _path;
-};
 
 inline void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);

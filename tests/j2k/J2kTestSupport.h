@@ -19,8 +19,11 @@
 #include <vector>
 
 #include "j2k/CodestreamMarkers.h"
+#include "support/TempDirectory.h"
 
 namespace vantrel::j2ktest {
+
+using TemporaryDirectory = testsupport::TempDirectory;
 
 struct SizComponent {
     int precision = 0;  // Ssiz & 0x7f, plus one
@@ -133,27 +136,6 @@ inline std::string RunCommand(const std::string& command) {
         throw std::runtime_error(command + " failed with status " + std::to_string(status) + ":\n" + output);
     return output;
 }
-
-// A directory of its own under the system's temporary directory, removed with the object.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory() {
-        std::random_device random;
-        _path = std::filesystem::temp_directory_path() /
-                ("vantrel-picture-" + std::to_string(random()) + "-" + std::to_string(random()));
-        std::filesystem::create_directories(_path);
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-    std::string File(const std::string& name) const { return (_path / name).string(); }
-
-private:
-    std::filesystem::path _path;
-};
 
 inline void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);

@@ -15,6 +15,8 @@ public:
 
     const std::filesystem::path& Path() const { return _path; }
     std::filesystem::path operator/(const std::string& name) const { return _path / name; }
+    /// The path of `name` inside, as text for the tools the tests run.
+    std::string File(const std::string& name) const { return (_path / name).string(); }
 
 private:
     std::filesystem::path _path;

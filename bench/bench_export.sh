@@ -67,7 +67,8 @@ awk -v mw="$media_wall" -v mc="$media_cpu" -v rw="$raw_wall" -v rc="$raw_cpu" -v
 cores=$(nproc)
 read -r q66_wall q66_cpu q66_peak < <(measure "$work/media.mp4" "--quality 66")
 read -r one_wall one_cpu one_peak < <(measure "$work/raw.nut" "--threads 1" "taskset -c 0")
-threads=$(( (cores + 1) / 2 ))
+# Frames in flight, as the export keeps them: one per four threads, two at least (one on one core).
+threads=$(( cores == 1 ? 1 : ( (cores + 3) / 4 < 2 ? 2 : (cores + 3) / 4 ) ))
 # The reference: one opj_compress -cinema2K process per core over the same pictures (24 of them).
 mkdir -p "$work/ppm" "$work/opj"
 ffmpeg -nostdin -v error -i "$work/media.mp4" -frames:v 24 -pix_fmt rgb48be "$work/ppm/%03d.ppm"

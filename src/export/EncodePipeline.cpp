@@ -35,26 +35,25 @@ EncodePipeline::~EncodePipeline() {
 }
 
 std::uint16_t* EncodePipeline::NextSamples() {
-    while (_freeSlots.empty()) {
-        WriteOldest();
-    }
-    _filling = _freeSlots.back();
-    if (!_filling->encoder) {
-        // Buffers and encoders are made on first use and then reused for the whole export.
-        _filling->encoder = _components.makeEncoder(_settings, Executor());
-        _filling->samples.resize(_sampleCount);
-    }
-    return _filling->samples.data();
+    // The buffer and the encoders are made on first use and then reused for the whole export.
+    _samples.resize(_sampleCount);
+    return _samples.data();
 }
 
 void EncodePipeline::SubmitEncode(std::int32_t frameNumber) {
-    Slot* slot = _filling;
-    _filling = nullptr;
-    _freeSlots.pop_back();
+    while (_freeSlots.empty()) {
+        WriteOldest();
+    }
+    Slot* slot = _freeSlots.back();
+    if (!slot->encoder) {
+        slot->encoder = _components.makeEncoder(_settings, Executor());
+    }
     const std::uint64_t bytes = _sampleCount * sizeof(std::uint16_t);
+    slot->encoder->Load(_samples.data(), bytes);
+    _freeSlots.pop_back();
     auto encode = [slot, bytes] {
         auto stream = std::make_unique<base::MemoryStream>(bytes / 10);
-        slot->encoder->Encode(slot->samples.data(), bytes, stream.get());
+        slot->encoder->EncodeLoaded(stream.get());
         return stream;
     };
     std::future<std::unique_ptr<base::MemoryStream>> codestream;

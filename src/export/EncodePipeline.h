@@ -27,8 +27,10 @@ public:
     ~EncodePipeline();
 
     // The buffer the next frame's X'Y'Z' samples go into, width * height * 4 samples, valid until
-    // that frame is submitted. May first write finished frames to make room.
+    // that frame is submitted.
     std::uint16_t* NextSamples();
+    // Hands the samples to a free encoder, which takes them into its own planes before this returns (on the
+    // caller's thread, spread over the pool); may first write finished frames to free one.
     void SubmitEncode(std::int32_t frameNumber);
     // The frame repeats the previous frame's codestream (black when there is none), so that every
     // frame number exists and sound stays in sync.
@@ -43,7 +45,6 @@ public:
 private:
     struct Slot {
         std::unique_ptr<j2k::FrameEncoder> encoder;
-        std::vector<std::uint16_t> samples;
     };
     struct Pending {
         std::int32_t frameNumber;
@@ -61,7 +62,8 @@ private:
     std::uint64_t _sampleCount;
     std::vector<std::unique_ptr<Slot>> _slots;
     std::vector<Slot*> _freeSlots;
-    Slot* _filling = nullptr;
+    // One frame's samples for every frame in flight: each encoder holds its frame in its own planes.
+    std::vector<std::uint16_t> _samples;
     std::unique_ptr<base::MemoryStream> _lastWritten;
     std::unique_ptr<base::MemoryStream> _black;
     std::deque<Pending> _pending;  // declared last: destroyed first, while the slots still exist

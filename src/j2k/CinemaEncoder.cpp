@@ -90,10 +90,24 @@ CinemaEncoder::CinemaEncoder(const Settings& settings)
 CinemaEncoder::~CinemaEncoder() = default;
 
 void CinemaEncoder::Encode(const std::uint16_t* samples, std::vector<std::uint8_t>& out, const Executor& executor) {
+    Load(samples, executor);
+    EncodeLoaded(out, executor);
+}
+
+void CinemaEncoder::Load(const std::uint16_t* samples, const Executor& executor) {
     if (samples == nullptr) {
         throw std::invalid_argument("No samples to encode");
     }
     TransformColour(samples, executor);
+    _loaded = true;
+}
+
+void CinemaEncoder::EncodeLoaded(std::vector<std::uint8_t>& out, const Executor& executor) {
+    if (!_loaded) {
+        throw std::logic_error("No frame loaded to encode");
+    }
+    // The wavelet works in place: the planes hold this frame once.
+    _loaded = false;
     executor.Run(kComponents, [this](std::size_t component) {
         _wavelets[component].Forward(_planes[component].data(), _settings.width, _settings.height, _settings.width,
                                      kLevels);

@@ -78,6 +78,10 @@ public:
     /// leaving out as it was.
     void Encode(const std::uint16_t* samples, std::vector<std::uint8_t>& out,
                 const Executor& executor = SerialExecutor());
+    /// Encode in two steps: Load takes the frame's samples into the encoder's planes (the samples are not read
+    /// again), EncodeLoaded codes them. Raises std::logic_error for an EncodeLoaded with no Load since the last.
+    void Load(const std::uint16_t* samples, const Executor& executor = SerialExecutor());
+    void EncodeLoaded(std::vector<std::uint8_t>& out, const Executor& executor = SerialExecutor());
 
     const FrameStatistics& LastFrame() const { return _statistics; }
     /// The limit on the whole codestream: min(byteBudget, 1302083).
@@ -128,6 +132,7 @@ private:
     PacketHeaderCoder _headerCoder;
     std::vector<std::uint8_t> _header;
     FrameStatistics _statistics;
+    bool _loaded = false;
 };
 
 }  // namespace vantrel::j2k

@@ -26,6 +26,11 @@ class FrameEncoder {
 public:
     // Appends exactly one codestream to output. size is width * height * 8 bytes.
     virtual void Encode(const std::uint16_t* samples, std::uint64_t size, base::Stream* output) = 0;
+    // Encode in two steps, so that the samples can be reused as soon as the encoder has taken them: Load takes a
+    // frame's samples as Encode reads them and no longer needs them once it returns; EncodeLoaded then appends
+    // that frame's codestream to output, as Encode would have.
+    virtual void Load(const std::uint16_t* samples, std::uint64_t size) = 0;
+    virtual void EncodeLoaded(base::Stream* output) = 0;
     virtual ~FrameEncoder() = default;
 };
 

@@ -25,16 +25,26 @@ J2kFrameEncoder::J2kFrameEncoder(const EncoderSettings& settings, const Executor
     : _settings(settings), _executor(executor), _encoder(CoreSettings(settings)) {}
 
 void J2kFrameEncoder::Encode(const std::uint16_t* samples, std::uint64_t size, base::Stream* output) {
-    base::Guard::IsNotNull(samples, "samples");
     base::Guard::IsNotNull(output, "output");
+    Load(samples, size);
+    EncodeLoaded(output);
+}
+
+void J2kFrameEncoder::Load(const std::uint16_t* samples, std::uint64_t size) {
+    base::Guard::IsNotNull(samples, "samples");
     const std::uint64_t expected = static_cast<std::uint64_t>(_settings.width) * _settings.height * 8;
     if (size != expected) {
         BOOST_THROW_EXCEPTION(std::invalid_argument(
             "Encode takes " + std::to_string(expected) + " bytes of samples for " + std::to_string(_settings.width) +
             " x " + std::to_string(_settings.height) + ", not " + std::to_string(size)));
     }
+    _encoder.Load(samples, _executor);
+}
+
+void J2kFrameEncoder::EncodeLoaded(base::Stream* output) {
+    base::Guard::IsNotNull(output, "output");
     _codestream.clear();
-    _encoder.Encode(samples, _codestream, _executor);
+    _encoder.EncodeLoaded(_codestream, _executor);
     output->Write(_codestream.data(), 0, _codestream.size());
 }
 

@@ -30,6 +30,10 @@ public:
     /// ArgumentNullException for a null samples or output, std::invalid_argument for another size, and whatever
     /// output raises when it is written.
     void Encode(const std::uint16_t* samples, std::uint64_t size, base::Stream* output) override;
+    /// Load converts the samples into the encoder's own planes (raising as Encode does for null samples or another
+    /// size); EncodeLoaded compresses them, raising std::logic_error when nothing is loaded.
+    void Load(const std::uint16_t* samples, std::uint64_t size) override;
+    void EncodeLoaded(base::Stream* output) override;
 
     const EncoderSettings& Settings() const { return _settings; }
 

@@ -63,9 +63,14 @@ public:
                                       static_cast<std::uint8_t>(samples[2] >> 8)};
         output->Write(bytes, 0, sizeof bytes);
     }
+    void Load(const std::uint16_t* samples, std::uint64_t size) override {
+        _loaded.assign(samples, samples + size / sizeof(std::uint16_t));
+    }
+    void EncodeLoaded(base::Stream* output) override { Encode(_loaded.data(), _loaded.size() * 2, output); }
 
 private:
     Recording& _recording;
+    std::vector<std::uint16_t> _loaded;
 };
 
 class RecordingWriter : public mxf::MxfFileWriter {

@@ -308,6 +308,20 @@ TEST(J2kFrameEncoder, EqualSamplesGiveEqualCodestreams) {
               std::vector<std::uint8_t>(first.GetBuffer(), first.GetBuffer() + first.Length()));
 }
 
+TEST(J2kFrameEncoder, LoadedFrameNeedsItsSamplesNoLonger) {
+    const Frame frame = NaturalFrame(320, 180);
+    Frame samples = frame;
+    J2kFrameEncoder encoder(Settings(320, 180));
+    encoder.Load(samples.data(), samples.size() * 2);
+    samples = NoiseFrame(320, 180, 7);
+    MemoryStream loaded;
+    encoder.EncodeLoaded(&loaded);
+    EXPECT_EQ(std::vector<std::uint8_t>(loaded.GetBuffer(), loaded.GetBuffer() + loaded.Length()),
+              Encode(Settings(320, 180), frame));
+    // The planes held that frame once: a second EncodeLoaded has nothing to code.
+    EXPECT_THROW(encoder.EncodeLoaded(&loaded), std::logic_error);
+}
+
 TEST(J2kFrameEncoder, FourthSampleHasNoInfluence) {
     Frame frame = NaturalFrame(320, 180);
     const auto reference = Encode(Settings(320, 180), frame);

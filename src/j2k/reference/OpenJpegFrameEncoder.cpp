@@ -38,6 +38,20 @@ void SplitIntoPlanes(const std::uint16_t* __restrict samples, std::size_t pixels
 
 OpenJpegFrameEncoder::OpenJpegFrameEncoder(const EncoderSettings& settings) : _settings(settings) {}
 
+void OpenJpegFrameEncoder::Load(const std::uint16_t* samples, std::uint64_t size) {
+    base::Guard::IsNotNull(samples, "samples");
+    _loaded.assign(samples, samples + size / sizeof(std::uint16_t));
+}
+
+void OpenJpegFrameEncoder::EncodeLoaded(base::Stream* output) {
+    if (_loaded.empty()) {
+        throw std::logic_error("No frame loaded to encode");
+    }
+    std::vector<std::uint16_t> samples;
+    samples.swap(_loaded);
+    Encode(samples.data(), samples.size() * sizeof(std::uint16_t), output);
+}
+
 void OpenJpegFrameEncoder::Encode(const std::uint16_t* samples, std::uint64_t size, base::Stream* output) {
     base::Guard::IsNotNull(samples, "samples");
     base::Guard::IsNotNull(output, "output");

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "base/Stream.h"
 #include "j2k/FrameEncoder.h"
@@ -23,11 +24,16 @@ public:
     /// width x height x 8 or settings without a budget (ByteBudget), std::runtime_error with OpenJPEG's message
     /// when the library fails, and whatever output raises when it is written.
     void Encode(const std::uint16_t* samples, std::uint64_t size, base::Stream* output) override;
+    /// Load keeps a copy of the samples (OpenJPEG reads them while it encodes); EncodeLoaded encodes that copy,
+    /// raising std::logic_error when nothing is loaded.
+    void Load(const std::uint16_t* samples, std::uint64_t size) override;
+    void EncodeLoaded(base::Stream* output) override;
 
     const EncoderSettings& Settings() const { return _settings; }
 
 private:
     EncoderSettings _settings;
+    std::vector<std::uint16_t> _loaded;
 };
 
 }  // namespace vantrel::j2k

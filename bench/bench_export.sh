@@ -12,7 +12,8 @@
 # What is left of the media host's work there (reading 6.6 MB per frame and interleaving it into
 # the host's buffer, about 8 ms a frame against seconds of encoding) counts as the plug-in's, so the
 # ratio errs low by that much. Wall times are shown too. Target: ratio <= 1.10.
-# Each export runs twice and the cheaper run counts. Needs ffmpeg, python3 and 2 GB in $TMPDIR.
+# Each export runs twice and the cheaper run counts. Needs ffmpeg, python3 and 2 GB in $TMPDIR, and
+# 170 MB more per core for the exports that run at once.
 set -euo pipefail
 build=${1:-build}
 cli=$build/host/cli/vantrel-dcp
@@ -67,6 +68,22 @@ awk -v mw="$media_wall" -v mc="$media_cpu" -v rw="$raw_wall" -v rc="$raw_cpu" -v
 cores=$(nproc)
 read -r q66_wall q66_cpu q66_peak < <(measure "$work/media.mp4" "--quality 66")
 read -r one_wall one_cpu one_peak < <(measure "$work/raw.nut" "--threads 1" "taskset -c 0")
+# What the machine itself allows: one single-threaded export per core at once, each pinned to its core, share
+# caches, memory and whatever else cores share; their total rate against one alone bounds any scaling.
+ceiling_wall=$(python3 - "$cli" "$work" "$cores" <<'PY'
+import subprocess, sys, time
+cli, work, cores = sys.argv[1], sys.argv[2], int(sys.argv[3])
+subprocess.run(["rm", "-rf"] + [f"{work}/solo{i}" for i in range(cores)], check=True)
+start = time.monotonic()
+runs = [subprocess.Popen(["taskset", "-c", str(i), cli, "export", f"{work}/raw.nut", "-o", f"{work}/solo{i}",
+                          "--container", "full", "--threads", "1"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for i in range(cores)]
+if any(run.wait() != 0 for run in runs):
+    sys.exit("a single-threaded export failed")
+print(f"{time.monotonic() - start:.3f}")
+subprocess.run(["rm", "-rf"] + [f"{work}/solo{i}" for i in range(cores)], check=True)
+PY
+)
 # Frames in flight, as the export keeps them: one per four threads, two at least (one on one core).
 threads=$(( cores == 1 ? 1 : ( (cores + 3) / 4 < 2 ? 2 : (cores + 3) / 4 ) ))
 # The reference: one opj_compress -cinema2K process per core over the same pictures (24 of them).
@@ -77,12 +94,14 @@ ls "$work"/ppm/*.ppm | xargs -P "$cores" -I{} sh -c 'opj_compress -i "$1" -o "$2
 opj_end=$(date +%s.%N)
 awk -v frames="$frames" -v cores="$cores" -v q54="$media_wall" -v q66="$q66_wall" -v raw="$raw_wall" \
     -v one="$one_wall" -v opj="$(echo "$opj_end - $opj_start" | bc -l)" -v p54="$media_peak" -v p66="$q66_peak" \
-    -v pone="$one_peak" -v inflight="$threads" 'BEGIN {
+    -v pone="$one_peak" -v praw="$raw_peak" -v inflight="$threads" -v ceiling="$ceiling_wall" 'BEGIN {
   printf "real time on %d cores (targets: >= 24 frames/s at quality 54, >= 18 at 66):\n", cores
   printf "  quality 54: %5.1f frames/s   quality 66: %5.1f frames/s\n", frames / q54, frames / q66
   opjRate = 24 / opj
   printf "  opj_compress -cinema2K, one process per core: %.2f frames/s; ours %.1fx that (target >= 3)\n", opjRate, (frames / q54) / opjRate
   scaling = one / raw
   printf "  one core %.1f frames/s, %d cores %.1f: scaling %.2f x cores (target >= 0.9)\n", frames / one, cores, frames / raw, scaling / cores
-  printf "  peak memory: %d MB at 54, %d MB at 66 (%d frames in flight; bound 100 + 40 x frames = %d MB); %d MB on one core\n", p54, p66, inflight, 100 + 40 * inflight, pone
+  printf "  %d single-threaded exports at once, one per core: %.1f frames/s in all, %.2f x cores: what this machine allows;\n", cores, cores * frames / ceiling, one / ceiling
+  printf "  the export reaches %.2f of that\n", (frames / raw) / (cores * frames / ceiling)
+  printf "  peak memory: %d MB at 54, %d MB at 66, %d MB from the uncompressed copy (%d frames in flight; bound 100 + 40 x frames = %d MB); %d MB on one core\n", p54, p66, praw, inflight, 100 + 40 * inflight, pone
 }'

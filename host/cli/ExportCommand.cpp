@@ -55,17 +55,8 @@ ContainerSize SizeOf(Container container) {
     return exportjob::kFlatContainer;
 }
 
-const char* NameOf(Sound sound) {
-    switch (sound) {
-        case Sound::Stereo:
-            return "stereo";
-        case Sound::Surround51:
-            return "5.1";
-        case Sound::None:
-            break;
-    }
-    return "no sound";
-}
+// The sound as the summary names it: the option's name, or "no sound".
+const char* NameOf(Sound sound) { return sound == Sound::None ? "no sound" : SoundName(sound); }
 
 int ChannelCount(Sound sound) { return sound == Sound::Surround51 ? 6 : 2; }
 

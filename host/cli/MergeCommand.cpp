@@ -13,8 +13,10 @@
 #include "host/cli/ExportCommand.h"
 #include "host/cli/FarmPart.h"
 #include "host/cli/PartSettings.h"
+#include "mxf/J2kMxfFileWriter.h"
 #include "mxf/J2kTrackFileWriter.h"
 #include "mxf/MxfReader.h"
+#include "mxf/PcmMxfFileWriter.h"
 #include "mxf/PcmTrackFileWriter.h"
 #include "packaging/Identifiers.h"
 #include "packaging/InteropXmlWriter.h"
@@ -248,16 +250,10 @@ private:
         info.width = static_cast<std::int32_t>(first.picture.storedWidth);
         info.height = static_cast<std::int32_t>(first.picture.storedHeight);
         info.aspectRatio = static_cast<float>(static_cast<double>(info.width) / info.height);
+        info.duration = static_cast<std::uint32_t>(_frames);
 
         const std::wstring name = packaging::PictureTrackFileName(package.title, info.assetId);
-        mxf::PictureTrackParameters parameters;
-        parameters.editRateNumerator = rate.numerator;
-        parameters.editRateDenominator = rate.denominator;
-        parameters.storedWidth = info.width;
-        parameters.storedHeight = info.height;
-        parameters.expectedDuration = _frames;
-        parameters.assetId = info.assetId;
-        mxf::J2kTrackFileWriter writer(merged.Add(name).string(), parameters);
+        mxf::J2kTrackFileWriter writer(merged.Add(name).string(), mxf::ParametersOf(info));
         for (const auto& reader : readers) {
             CheckSame(*reader, first,
                       reader->Description().picture.storedWidth == first.picture.storedWidth &&
@@ -291,19 +287,10 @@ private:
         info.bitsPerSample = static_cast<std::int32_t>(first.sound.quantizationBits);
         info.channelCount = static_cast<std::int32_t>(first.sound.channelCount);
         info.blockAlign = static_cast<std::int32_t>(first.sound.blockAlign);
+        info.duration = static_cast<std::int32_t>(_frames);
 
         const std::wstring name = packaging::SoundTrackFileName(package.title, info.assetId);
-        mxf::SoundTrackParameters parameters;
-        parameters.editRateNumerator = rate.numerator;
-        parameters.editRateDenominator = rate.denominator;
-        parameters.samplingRateNumerator = info.sampleRateNumerator;
-        parameters.samplingRateDenominator = info.sampleRateDenominator;
-        parameters.channelCount = info.channelCount;
-        parameters.bitsPerSample = info.bitsPerSample;
-        parameters.blockAlign = info.blockAlign;
-        parameters.expectedDuration = _frames;
-        parameters.assetId = info.assetId;
-        mxf::PcmTrackFileWriter writer(merged.Add(name).string(), parameters);
+        mxf::PcmTrackFileWriter writer(merged.Add(name).string(), mxf::ParametersOf(info));
         for (const auto& reader : readers) {
             const mxf::SoundEssence& sound = reader->Description().sound;
             CheckSame(*reader, first,

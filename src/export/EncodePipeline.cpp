@@ -19,11 +19,7 @@ EncodePipeline::EncodePipeline(const ExportComponents& components, const j2k::En
     // Every frame spreads over the pool, so a frame in flight per four threads keeps it as busy as a frame per
     // thread did (the frames' serial steps overlap), at a quarter of the memory; two at least, so that the next
     // frame is rendered while one encodes.
-    const std::size_t framesInFlight = concurrency == 1 ? 1 : std::max<std::size_t>(2, (concurrency + 3) / 4);
-    for (std::size_t i = 0; i < framesInFlight; ++i) {
-        _slots.push_back(std::make_unique<Slot>());
-        _freeSlots.push_back(_slots.back().get());
-    }
+    _framesInFlight = concurrency == 1 ? 1 : std::max<std::size_t>(2, (concurrency + 3) / 4);
 }
 
 EncodePipeline::~EncodePipeline() {
@@ -35,29 +31,31 @@ EncodePipeline::~EncodePipeline() {
 }
 
 std::uint16_t* EncodePipeline::NextSamples() {
-    // The buffer and the encoders are made on first use and then reused for the whole export.
+    // Made on first use and then reused for the whole export.
     _samples.resize(_sampleCount);
     return _samples.data();
 }
 
 void EncodePipeline::SubmitEncode(std::int32_t frameNumber) {
-    while (_freeSlots.empty()) {
+    if (_freeEncoders.empty() && _encoders.size() < _framesInFlight) {
+        // Encoders are made on first use and then reused for the whole export.
+        _encoders.push_back(_components.makeEncoder(_settings, Executor()));
+        _freeEncoders.push_back(_encoders.back().get());
+    }
+    while (_freeEncoders.empty()) {
         WriteOldest();
     }
-    Slot* slot = _freeSlots.back();
-    if (!slot->encoder) {
-        slot->encoder = _components.makeEncoder(_settings, Executor());
-    }
+    j2k::FrameEncoder* encoder = _freeEncoders.back();
     const std::uint64_t bytes = _sampleCount * sizeof(std::uint16_t);
-    slot->encoder->Load(_samples.data(), bytes);
-    _freeSlots.pop_back();
-    auto encode = [slot, bytes] {
+    encoder->Load(_samples.data(), bytes);
+    _freeEncoders.pop_back();
+    auto encode = [encoder, bytes] {
         auto stream = std::make_unique<base::MemoryStream>(bytes / 10);
-        slot->encoder->EncodeLoaded(stream.get());
+        encoder->EncodeLoaded(stream.get());
         return stream;
     };
     std::future<std::unique_ptr<base::MemoryStream>> codestream;
-    if (_slots.size() == 1) {
+    if (_framesInFlight == 1) {
         std::promise<std::unique_ptr<base::MemoryStream>> done;
         try {
             done.set_value(encode());
@@ -70,12 +68,12 @@ void EncodePipeline::SubmitEncode(std::int32_t frameNumber) {
         codestream = job->get_future();
         _pool->Post([job] { (*job)(); });
     }
-    _pending.push_back(Pending{frameNumber, slot, std::move(codestream)});
+    _pending.push_back(Pending{frameNumber, encoder, std::move(codestream)});
 }
 
 void EncodePipeline::SubmitRepeat(std::int32_t frameNumber) {
     _pending.push_back(Pending{frameNumber, nullptr, {}});
-    if (_pending.size() > _slots.size()) {
+    if (_pending.size() > _framesInFlight) {
         WriteOldest();
     }
 }
@@ -89,9 +87,9 @@ void EncodePipeline::Flush() {
 void EncodePipeline::WriteOldest() {
     Pending pending = std::move(_pending.front());
     _pending.pop_front();
-    if (pending.slot != nullptr) {
+    if (pending.encoder != nullptr) {
         std::unique_ptr<base::MemoryStream> stream = pending.codestream.get();
-        _freeSlots.push_back(pending.slot);
+        _freeEncoders.push_back(pending.encoder);
         _lastWritten = std::move(stream);
     }
     base::MemoryStream& frame = _lastWritten ? *_lastWritten : BlackCodestream();

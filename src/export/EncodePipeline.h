@@ -43,12 +43,9 @@ public:
     }
 
 private:
-    struct Slot {
-        std::unique_ptr<j2k::FrameEncoder> encoder;
-    };
     struct Pending {
         std::int32_t frameNumber;
-        Slot* slot;  // null for a repeat
+        j2k::FrameEncoder* encoder;  // null for a repeat
         std::future<std::unique_ptr<base::MemoryStream>> codestream;
     };
 
@@ -60,13 +57,14 @@ private:
     j2k::EncoderSettings _settings;
     mxf::MxfFileWriter& _writer;
     std::uint64_t _sampleCount;
-    std::vector<std::unique_ptr<Slot>> _slots;
-    std::vector<Slot*> _freeSlots;
+    std::size_t _framesInFlight;
+    std::vector<std::unique_ptr<j2k::FrameEncoder>> _encoders;  // one per frame in flight, at most
+    std::vector<j2k::FrameEncoder*> _freeEncoders;
     // One frame's samples for every frame in flight: each encoder holds its frame in its own planes.
     std::vector<std::uint16_t> _samples;
     std::unique_ptr<base::MemoryStream> _lastWritten;
     std::unique_ptr<base::MemoryStream> _black;
-    std::deque<Pending> _pending;  // declared last: destroyed first, while the slots still exist
+    std::deque<Pending> _pending;  // declared last: destroyed first, while the encoders still exist
 };
 
 }  // namespace vantrel::exportjob

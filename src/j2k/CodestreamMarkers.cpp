@@ -9,13 +9,7 @@ namespace vantrel::j2k {
 
 namespace {
 
-constexpr std::uint16_t kSoc = 0xff4f;
-constexpr std::uint16_t kSiz = 0xff51;
-constexpr std::uint16_t kCod = 0xff52;
-constexpr std::uint16_t kQcd = 0xff5c;
-constexpr std::uint16_t kTlm = 0xff55;
-constexpr std::uint16_t kSot = 0xff90;
-constexpr std::uint16_t kEoc = 0xffd9;
+using namespace marker;
 
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
 std::uint32_t U32(const std::uint8_t* p) {

@@ -10,6 +10,20 @@
 
 namespace vantrel::j2k {
 
+/// The marker codes of the segments a cinema codestream holds (annex A, table A.2).
+namespace marker {
+inline constexpr std::uint16_t kSoc = 0xFF4F;
+inline constexpr std::uint16_t kSiz = 0xFF51;
+inline constexpr std::uint16_t kCod = 0xFF52;
+inline constexpr std::uint16_t kTlm = 0xFF55;
+inline constexpr std::uint16_t kQcd = 0xFF5C;
+inline constexpr std::uint16_t kSot = 0xFF90;
+inline constexpr std::uint16_t kSod = 0xFF93;
+inline constexpr std::uint16_t kEoc = 0xFFD9;
+/// A tile-part's own header: the SOT marker segment (12 bytes) and SOD.
+inline constexpr int kTilePartHeaderBytes = 14;
+}  // namespace marker
+
 struct J2kMainHeader {
     // SIZ
     std::uint16_t rsiz = 0;

@@ -4,14 +4,7 @@ namespace vantrel::j2k {
 
 namespace {
 
-constexpr std::uint16_t kSoc = 0xFF4F;
-constexpr std::uint16_t kSiz = 0xFF51;
-constexpr std::uint16_t kCod = 0xFF52;
-constexpr std::uint16_t kQcd = 0xFF5C;
-constexpr std::uint16_t kTlm = 0xFF55;
-constexpr std::uint16_t kSot = 0xFF90;
-constexpr std::uint16_t kSod = 0xFF93;
-constexpr std::uint16_t kEoc = 0xFFD9;
+using namespace marker;
 
 void Put8(std::vector<std::uint8_t>& out, unsigned value) { out.push_back(static_cast<std::uint8_t>(value)); }
 

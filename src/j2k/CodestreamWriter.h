@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "j2k/CinemaProfile.h"
+#include "j2k/CodestreamMarkers.h"
 #include "j2k/QuantisationSteps.h"
 
 namespace vantrel::j2k {
@@ -15,7 +16,7 @@ public:
     /// SOC 2 + SIZ 49 + COD 20 + QCD 37 + TLM 24.
     static constexpr std::int64_t kMainHeaderBytes = 132;
     /// SOT 12 + SOD 2.
-    static constexpr std::int64_t kTilePartHeaderBytes = 14;
+    static constexpr std::int64_t kTilePartHeaderBytes = marker::kTilePartHeaderBytes;
     static constexpr std::int64_t kEndBytes = 2;
 
     /// Appends the main header of a width x height codestream with the given steps. tilePartLengths are the Psot

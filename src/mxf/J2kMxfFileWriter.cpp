@@ -4,10 +4,8 @@
 
 namespace vantrel::mxf {
 
-namespace {
-
-mxf::PictureTrackParameters ParametersOf(const packaging::PictureTrackInfo& info) {
-    mxf::PictureTrackParameters parameters;
+PictureTrackParameters ParametersOf(const packaging::PictureTrackInfo& info) {
+    PictureTrackParameters parameters;
     parameters.editRateNumerator = info.editRateNumerator;
     parameters.editRateDenominator = info.editRateDenominator;
     parameters.storedWidth = info.width;
@@ -16,8 +14,6 @@ mxf::PictureTrackParameters ParametersOf(const packaging::PictureTrackInfo& info
     parameters.assetId = info.assetId;
     return parameters;
 }
-
-}  // namespace
 
 J2kMxfFileWriter::J2kMxfFileWriter(const std::wstring& path, const packaging::PictureTrackInfo& info)
     : MxfTrackFile(std::make_unique<mxf::J2kTrackFileWriter>(base::Utf8FromWide(path), ParametersOf(info))) {}

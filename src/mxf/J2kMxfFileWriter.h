@@ -7,6 +7,9 @@
 
 namespace vantrel::mxf {
 
+/// The track-file writer's parameters for a picture track described by info (its duration as the expected one).
+PictureTrackParameters ParametersOf(const packaging::PictureTrackInfo& info);
+
 /// The picture track file of an export: one JPEG 2000 codestream per frame, frame-wrapped
 /// in Interop AS-DCP MXF by src/mxf. The descriptors' codestream fields come from the first frame.
 /// Failures raise vantrel::mxf::MxfError (a std::runtime_error) naming the file and the operation.

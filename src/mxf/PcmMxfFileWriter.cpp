@@ -7,10 +7,8 @@
 
 namespace vantrel::mxf {
 
-namespace {
-
-mxf::SoundTrackParameters ParametersOf(const packaging::SoundTrackInfo& info) {
-    mxf::SoundTrackParameters parameters;
+SoundTrackParameters ParametersOf(const packaging::SoundTrackInfo& info) {
+    SoundTrackParameters parameters;
     parameters.editRateNumerator = info.editRateNumerator;
     parameters.editRateDenominator = info.editRateDenominator;
     parameters.samplingRateNumerator = info.sampleRateNumerator;
@@ -22,8 +20,6 @@ mxf::SoundTrackParameters ParametersOf(const packaging::SoundTrackInfo& info) {
     parameters.assetId = info.assetId;
     return parameters;
 }
-
-}  // namespace
 
 PcmMxfFileWriter::PcmMxfFileWriter(const std::wstring& path, const packaging::SoundTrackInfo& info)
     : MxfTrackFile(std::make_unique<mxf::PcmTrackFileWriter>(base::Utf8FromWide(path), ParametersOf(info))) {}

@@ -8,6 +8,9 @@
 
 namespace vantrel::mxf {
 
+/// The track-file writer's parameters for a sound track described by info (its duration as the expected one).
+SoundTrackParameters ParametersOf(const packaging::SoundTrackInfo& info);
+
 /// The sound track file of an export: one block of interleaved 24-bit samples per picture
 /// frame, frame-wrapped in Interop AS-DCP MXF by src/mxf. Each WriteFrame call is one essence element
 /// holding exactly the bytes given, at most one picture frame's worth (SamplesPerFrame of

@@ -13,12 +13,10 @@ namespace vantrel::verify {
 
 namespace {
 
-constexpr std::uint16_t kTlm = 0xff55;
-
 constexpr std::uint8_t kCprl = 4;
 constexpr std::uint8_t kTwelveBitUnsigned = 0x0b;
 // SOT and SOD of a tile-part, which the per-component limit does not count.
-constexpr std::uint64_t kTilePartHeaderBytes = 14;
+constexpr std::uint64_t kTilePartHeaderBytes = j2k::marker::kTilePartHeaderBytes;
 
 bool IsFourK(std::uint32_t width, std::uint32_t height) { return width > 2048 || height > 1080; }
 
@@ -162,7 +160,7 @@ void CodestreamCheck::CheckMainHeader(std::int64_t index, std::span<const std::u
 
 // Readers find the tile-parts by the TLM marker segments: they must give every tile-part's length, in order.
 void CodestreamCheck::CheckTileLengths(std::int64_t index, const j2k::CodestreamLayout& layout) {
-    if (!layout.Has(kTlm)) {
+    if (!layout.Has(j2k::marker::kTlm)) {
         Note(NoteCode::NonconformingCodestream, "no TLM marker segment", index, 0, Severity::Warning);
         return;
     }

@@ -1,5 +1,6 @@
 #include "j2k/reference/J2kCodeStream.h"
 
+#include "j2k/CinemaProfile.h"
 #include "j2k/CodestreamMarkers.h"
 
 #include <algorithm>
@@ -17,16 +18,16 @@ namespace {
 
 constexpr std::int32_t kComponents = 3;
 constexpr std::int32_t kPrecision = 12;
-constexpr std::int32_t kResolutions = 6;  // five decomposition levels
+constexpr std::int32_t kResolutions = profile::kResolutions;
 // OpenJPEG needs 2^5 samples in each direction for five decomposition levels.
-constexpr std::int32_t kMinSide = 32;
-constexpr std::int32_t kMaxWidth = 4096;
-constexpr std::int32_t kMaxHeight = 2160;
+constexpr std::int32_t kMinSide = profile::kMinSide;
+constexpr std::int32_t kMaxWidth = profile::kMaxWidth4K;
+constexpr std::int32_t kMaxHeight = profile::kMaxHeight4K;
 // Bytes by which the library's rate control may overshoot its maximum codestream size: it leaves out the
 // first tile-part's SOT and SOD (12 + 2 bytes) and the EOC marker (2 bytes).
 constexpr std::int64_t kRateControlOvershoot = 16;
 // SOT and SOD of one tile-part, which the library's per-component limit does not count.
-constexpr std::int64_t kTilePartHeaderBytes = 14;
+constexpr std::int64_t kTilePartHeaderBytes = marker::kTilePartHeaderBytes;
 
 void CollectMessage(const char* message, void* clientData) {
     try {
@@ -99,7 +100,7 @@ struct J2kCodeStream::Library {
     }
 };
 
-bool J2kCodeStream::IsFourK(std::int32_t width, std::int32_t height) { return width > 2048 || height > 1080; }
+bool J2kCodeStream::IsFourK(std::int32_t width, std::int32_t height) { return profile::IsFourK(width, height); }
 
 std::int32_t J2kCodeStream::TilePartsPerComponent(std::int32_t width, std::int32_t height) {
     return IsFourK(width, height) ? 2 : 1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/Stream.h"
+#include "j2k/CinemaProfile.h"
 #include "j2k/reference/J2kStreamWriter.h"
 
 namespace vantrel::j2k {
@@ -25,9 +26,9 @@ namespace vantrel::j2k {
 class J2kCodeStream {
 public:
     /// The profile's limit on the whole codestream, in bytes.
-    static constexpr std::int64_t kMaxCodestreamBytes = 1302083;
+    static constexpr std::int64_t kMaxCodestreamBytes = profile::kMaxCodestreamBytes;
     /// The profile's limit on each component, in bytes.
-    static constexpr std::int64_t kMaxComponentBytes = 1041666;
+    static constexpr std::int64_t kMaxComponentBytes = profile::kMaxComponentBytes;
 
     /// Sets up the codestream for a width x height picture with the quantisation index snr (45, 48, ... 66),
     /// bound to output, which is not owned and must stay alive until this object is destroyed. A non-empty

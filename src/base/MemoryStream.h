@@ -27,6 +27,11 @@ public:
     virtual std::uint8_t* GetBuffer() { return _buffer.data(); }
 
     std::uint64_t Capacity() const { return _buffer.capacity(); }
+    // Empties the stream for reuse; its capacity stays.
+    void Clear() {
+        _buffer.clear();
+        _position = 0;
+    }
 
 private:
     void CheckInvariant() const;

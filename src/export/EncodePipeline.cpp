@@ -49,10 +49,17 @@ void EncodePipeline::SubmitEncode(std::int32_t frameNumber) {
     const std::uint64_t bytes = _sampleCount * sizeof(std::uint16_t);
     encoder->Load(_samples.data(), bytes);
     _freeEncoders.pop_back();
-    auto encode = [encoder, bytes] {
-        auto stream = std::make_unique<base::MemoryStream>(bytes / 10);
+    std::unique_ptr<base::MemoryStream> stream;
+    if (_spareStreams.empty()) {
+        stream = std::make_unique<base::MemoryStream>(bytes / 10);
+    } else {
+        stream = std::move(_spareStreams.back());
+        _spareStreams.pop_back();
+        stream->Clear();
+    }
+    auto encode = [encoder, stream = std::move(stream)]() mutable {
         encoder->EncodeLoaded(stream.get());
-        return stream;
+        return std::move(stream);
     };
     std::future<std::unique_ptr<base::MemoryStream>> codestream;
     if (_framesInFlight == 1) {
@@ -64,7 +71,7 @@ void EncodePipeline::SubmitEncode(std::int32_t frameNumber) {
         }
         codestream = done.get_future();
     } else {
-        auto job = std::make_shared<std::packaged_task<std::unique_ptr<base::MemoryStream>()>>(encode);
+        auto job = std::make_shared<std::packaged_task<std::unique_ptr<base::MemoryStream>()>>(std::move(encode));
         codestream = job->get_future();
         _pool->Post([job] { (*job)(); });
     }
@@ -90,6 +97,9 @@ void EncodePipeline::WriteOldest() {
     if (pending.encoder != nullptr) {
         std::unique_ptr<base::MemoryStream> stream = pending.codestream.get();
         _freeEncoders.push_back(pending.encoder);
+        if (_lastWritten) {
+            _spareStreams.push_back(std::move(_lastWritten));
+        }
         _lastWritten = std::move(stream);
     }
     base::MemoryStream& frame = _lastWritten ? *_lastWritten : BlackCodestream();

@@ -63,6 +63,8 @@ private:
     // One frame's samples for every frame in flight: each encoder holds its frame in its own planes.
     std::vector<std::uint16_t> _samples;
     std::unique_ptr<base::MemoryStream> _lastWritten;
+    // Codestream buffers written and not the last: the next frames encode into them, so that no frame allocates.
+    std::vector<std::unique_ptr<base::MemoryStream>> _spareStreams;
     std::unique_ptr<base::MemoryStream> _black;
     std::deque<Pending> _pending;  // declared last: destroyed first, while the encoders still exist
 };

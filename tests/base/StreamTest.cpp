@@ -53,6 +53,19 @@ TEST(MemoryStream, ReservesAtLeast4096BytesAndStartsEmpty) {
     }
 }
 
+TEST(MemoryStream, ClearEmptiesAndKeepsTheCapacity) {
+    MemoryStream stream;
+    const std::vector<std::uint8_t> bytes(10000, 7);
+    stream.Write(bytes.data(), 0, bytes.size());
+    const std::uint64_t capacity = stream.Capacity();
+    stream.Clear();
+    EXPECT_EQ(stream.Length(), 0u);
+    EXPECT_EQ(stream.Position(), 0u);
+    EXPECT_EQ(stream.Capacity(), capacity);
+    stream.Write(bytes.data(), 0, 3);
+    EXPECT_EQ(stream.Length(), 3u);
+}
+
 TEST(MemoryStream, SeekingPastTheEndLengthensWithZeros) {
     MemoryStream stream;
     const auto ten = Bytes(10);

@@ -102,29 +102,21 @@ struct Pass {
     }
 }
 
-// A coefficient found significant in this pass: its sign coded, its flags set, its magnitude tallied.
-[[gnu::always_inline]] inline void CodeNewlySignificant(MqEncoder& mq, const Pass& pass, std::uint64_t& word,
-                                                        std::uint64_t* column, std::uint32_t magnitude, int row,
-                                                        Tally& tally) {
-    const std::uint32_t negative = magnitude >> 31;
-    CodeSign(mq, pass.contexts, word, row, negative);
-    BecomeSignificant(word, column, pass.flagStride, row, negative);
-    tally.newMagnitudes += magnitude & ~kNegative;
-    ++tally.newCount;
-}
-
 // Codes a coefficient in the significance propagation or cleanup pass with its zero coding context,
-// and its sign when it becomes significant, which it returns.
-[[gnu::always_inline]] inline bool CodeInsignificant(MqEncoder& mq, const Pass& pass, std::uint64_t& word,
+// and its sign when it becomes significant.
+[[gnu::always_inline]] inline void CodeInsignificant(MqEncoder& mq, const Pass& pass, std::uint64_t& word,
                                                      std::uint64_t* column, std::uint32_t magnitude, int row,
                                                      Tally& tally) {
     const auto window = static_cast<unsigned>(word >> (3 * row)) & 0x1FF;
     const unsigned bit = magnitude >> pass.shift & 1;
     mq.Encode(pass.contexts[pass.zeroContexts[window]], bit);
     if (bit != 0) {
-        CodeNewlySignificant(mq, pass, word, column, magnitude, row, tally);
+        const std::uint32_t negative = magnitude >> 31;
+        CodeSign(mq, pass.contexts, word, row, negative);
+        BecomeSignificant(word, column, pass.flagStride, row, negative);
+        tally.newMagnitudes += magnitude & ~kNegative;
+        ++tally.newCount;
     }
-    return bit != 0;
 }
 
 // Rows of a column (bit r for row r) that are significant, that have a significant neighbour, that
@@ -158,7 +150,16 @@ template <int Rows>
         do {
             const int row = LowestRow(rows);
             rows &= rows - 1;
-            if (CodeInsignificant(mq, pass, word, column, magnitudes[row], row, tally)) {
+            const std::uint32_t magnitude = magnitudes[row];
+            const auto window = static_cast<unsigned>(word >> (3 * row)) & 0x1FF;
+            const unsigned bit = magnitude >> pass.shift & 1;
+            mq.Encode(pass.contexts[pass.zeroContexts[window]], bit);
+            if (bit != 0) {
+                const std::uint32_t negative = magnitude >> 31;
+                CodeSign(mq, pass.contexts, word, row, negative);
+                BecomeSignificant(word, column, pass.flagStride, row, negative);
+                tally.newMagnitudes += magnitude & ~kNegative;
+                ++tally.newCount;
                 // The row below now has a significant neighbour.
                 const unsigned below = (2u << row) & insignificant;
                 rows |= below;
@@ -218,7 +219,12 @@ template <int Rows>
                     ++row;
                 mq.Encode(pass.contexts[kUniform], static_cast<unsigned>(row) >> 1);
                 mq.Encode(pass.contexts[kUniform], static_cast<unsigned>(row) & 1);
-                CodeNewlySignificant(mq, pass, word, column, magnitudes[row], row, tally);
+                const std::uint32_t magnitude = magnitudes[row];
+                const std::uint32_t negative = magnitude >> 31;
+                CodeSign(mq, pass.contexts, word, row, negative);
+                BecomeSignificant(word, column, pass.flagStride, row, negative);
+                tally.newMagnitudes += magnitude & ~kNegative;
+                ++tally.newCount;
                 rows = 0xEu << row & 0xF;
             }
         }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/Uuid.h"
+#include "packaging/CompositionSettings.h"
 
 namespace vantrel::packaging {
 
@@ -12,6 +13,7 @@ struct PackageInfo {
     std::wstring directory;                            // without a trailing separator
     std::map<base::Uuid, std::wstring> pictureTracks;  // asset id -> bare file name
     std::map<base::Uuid, std::wstring> soundTracks;
+    CompositionSettings composition;
 };
 
 }  // namespace vantrel::packaging

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
+#include "base/Standard.h"
 #include "base/Uuid.h"
 
 namespace vantrel::packaging {
@@ -14,6 +16,7 @@ struct PictureTrackInfo {
     base::Uuid assetId;
     std::int32_t height;
     std::int32_t width;
+    base::Standard standard = base::Standard::Interop;
 };
 
 /// The sound track file as the audio pass made it; all zero when the export has no audio.
@@ -28,6 +31,8 @@ struct SoundTrackInfo {
     base::Uuid assetId;
     std::int32_t channelCount;
     std::int32_t blockAlign;  // channelCount * 3
+    base::Standard standard = base::Standard::Interop;
+    std::string language = {};  // RFC 5646 audio language; empty when not known
 };
 
 }  // namespace vantrel::packaging

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -23,9 +25,11 @@
 #include "host/cli/ExportRollback.h"
 #include "host/cli/Interrupt.h"
 #include "host/cli/PackageDirectoryLock.h"
+#include "host/cli/PackageReplacement.h"
 #include "host/cli/PackageReport.h"
 #include "host/cli/PreviousPackage.h"
 #include "host/cli/ProgressDisplay.h"
+#include "host/cli/StandardErrorCapture.h"
 #include "host/cli/Utf8.h"
 #include "host/cli/VerifyCommand.h"
 #include "host/media/MediaAudioSource.h"
@@ -133,7 +137,6 @@ class ExportCommand {
 public:
     explicit ExportCommand(const ExportRequest& request)
         : _request(request),
-          _output(CheckOutput(request.output)),
           _ticksPerSecond(_host.Clock().TicksPerSecond()),
           _ticksPerFrame(_ticksPerSecond / request.frameRate) {
         _host.SetLanguage(request.language);
@@ -141,6 +144,7 @@ public:
     }
 
     int Run() {
+        _output = CheckOutput(_request.output);
         OpenSources();
         ChooseRange();
         if (_request.part) {
@@ -167,6 +171,13 @@ public:
             _settings.Write(_settingsFile);
         }
         return status;
+    }
+
+    // The whole frames of the range, checked as Run() checks them.
+    std::int64_t RangeFrames() {
+        OpenSources();
+        ChooseRange();
+        return _frameCount;
     }
 
 private:
@@ -368,8 +379,8 @@ private:
         Require(session.QueryOutputSettings(_video, _sound != Sound::None).result, "the output-settings query");
     }
 
-    // Takes the package directory for this export: locked, and empty of any package before (with
-    // --overwrite, the previous package's files removed).
+    // Takes the package directory for this export: locked, and holding no package, or with
+    // --overwrite the previous package, whose files _previousFiles lists.
     std::unique_ptr<PackageDirectoryLock> TakeOutput() {
         auto lock = std::make_unique<PackageDirectoryLock>(_output);
         const PreviousPackage previous(_output);
@@ -391,9 +402,7 @@ private:
                                _output.string());
             }
         }
-        PreviousPackage::Remove(files);
-        std::printf("Replacing the package in %s: %zu files removed\n", Printable(_output.string()).c_str(),
-                    files.size());
+        _previousFiles = files;
         return lock;
     }
 
@@ -420,20 +429,38 @@ private:
         const bool audio = _sound != Sound::None;
         const std::unique_ptr<PackageDirectoryLock> lock = TakeOutput();
         ExportRollback rollback(_output);
+        // A package replaced is written aside, and takes the previous one's place once it is complete.
+        std::optional<PackageReplacement> replacement;
+        if (_previousFiles) {
+            replacement.emplace(_output, *_previousFiles);
+            std::printf("Replacing the package in %s once the new one is complete\n",
+                        Printable(_output.string()).c_str());
+        }
         CatchInterrupt();
         PrintSummary();
 
-        _host.Output().SetPath(_output.u16string());
+        _host.Output().SetPath(replacement ? replacement->Directory().u16string() : _output.u16string());
         ProgressDisplay display(stdout, isatty(STDOUT_FILENO) != 0, _frameCount);
         _host.Progress().SetAnswerer([this, &display](std::size_t, float) {
             display.Update(FramesRendered());
             return Interrupted() ? host_api::kResultCancelled : host_api::kResultOk;
         });
+        StandardErrorCapture pluginMessages;
         const host_api::HostResult result = session.Export(_video, audio, _start, _end);
+        const std::string said = pluginMessages.End();
         display.Finish();
+        std::fwrite(said.data(), 1, said.size(), stderr);
         const host_api::HostResult ended = session.EndInstance();
 
         const std::int64_t framesWritten = FramesRendered();
+        if (result == host_api::kResultCancelled && replacement) {
+            std::fprintf(stderr,
+                         "vantrel-dcp: cancelled: the package in %s is as it was; the new one's %lld frames written "
+                         "of %lld are discarded\n",
+                         Printable(_output.string()).c_str(), static_cast<long long>(framesWritten),
+                         static_cast<long long>(_frameCount));
+            return kExitCancelled;
+        }
         if (result == host_api::kResultCancelled) {
             rollback.Keep();  // a consistent package of the frames written
             std::fprintf(stderr, "vantrel-dcp: cancelled: %s holds the %lld frames written of %lld\n",
@@ -442,10 +469,18 @@ private:
             return kExitCancelled;
         }
         if (result != host_api::kResultOk) {
-            throw CliError(FailureReason(result));
+            if (const auto reason = FailureReason(result, said)) {
+                throw CliError(*reason);
+            }
+            return kExitFailed;  // the plug-in's own line says why
         }
         rollback.Keep();
         Require(ended, "end instance");
+        if (replacement) {
+            const std::size_t removed = replacement->Commit();
+            std::printf("Replaced the package in %s: %zu files of the previous one removed\n",
+                        Printable(_output.string()).c_str(), removed);
+        }
         PackageContents contents{_output,
                                  _video ? framesWritten : _frameCount,
                                  _request.frameRate,
@@ -467,8 +502,8 @@ private:
     }
 
     // The cause of a failed export: what our sources ran into, else what the host ran into, else
-    // the plug-in's result (the plug-in has said why on standard error).
-    std::string FailureReason(host_api::HostResult result) {
+    // nothing when the plug-in said why on standard error (`said`), else its result.
+    std::optional<std::string> FailureReason(host_api::HostResult result, const std::string& said) {
         if (_frames && _frames->Failure()) {
             return *_frames->Failure();
         }
@@ -478,10 +513,13 @@ private:
         if (const auto failures = _host.Log().Failures(); !failures.empty()) {
             return failures.back();
         }
-        char text[96];
-        std::snprintf(text, sizeof text, "the export failed (the plug-in answered 0x%08X)",
+        if (!said.empty()) {
+            return std::nullopt;
+        }
+        char text[128];
+        std::snprintf(text, sizeof text, "the export failed, and the plug-in said nothing of why (it answered 0x%08X)",
                       static_cast<unsigned>(result));
-        return text;
+        return std::string(text);
     }
 
     const ExportRequest& _request;
@@ -507,11 +545,18 @@ private:
     Summary _summary;
     PartSettings _settings;  // a part's, written once its package is complete
     std::filesystem::path _settingsFile;
+    std::optional<std::vector<std::filesystem::path>> _previousFiles;  // of the package --overwrite replaces
 };
 
 }  // namespace
 
 int RunExport(const ExportRequest& request) { return ExportCommand(request).Run(); }
+
+std::int64_t RangeFrameCount(const ExportRequest& request) {
+    ExportRequest whole = request;
+    whole.part.reset();
+    return ExportCommand(whole).RangeFrames();
+}
 
 const char* ProgramVersion() { return base::kVersionText; }
 

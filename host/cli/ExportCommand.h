@@ -58,4 +58,8 @@ PartSettings RequestSettings(const ExportRequest& request, std::int64_t parts);
 /// (CliError, media::MediaError, std::runtime_error); afterwards the exit status tells.
 int RunExport(const ExportRequest& request);
 
+/// The whole frames of the range `request` asks for (of the whole range when it is a part),
+/// checked against the input as RunExport checks them; writes nothing. Throws as RunExport does.
+std::int64_t RangeFrameCount(const ExportRequest& request);
+
 }  // namespace vantrel::hosting::cli

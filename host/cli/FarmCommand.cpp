@@ -32,6 +32,27 @@ std::string CommandLine(const std::vector<std::string>& words) {
     return line;
 }
 
+std::string CannotWrite(const fs::path& directory, const std::string& reason) {
+    return "cannot write in " + directory.string() + " (" + reason +
+           "): the farm's output directory must be one every node can write in, on a shared file system";
+}
+
+// Whether the output directory can be made or written in, found without writing anything: its
+// nearest existing ancestor must be a directory this process may write in.
+void CheckWritable(const fs::path& directory) {
+    std::error_code error;
+    fs::path existing = directory;
+    while (!fs::exists(fs::symlink_status(existing, error)) && existing.has_relative_path()) {
+        existing = existing.parent_path();
+    }
+    if (!fs::is_directory(existing, error)) {
+        throw CliError(CannotWrite(directory, existing.string() + " is not a directory"));
+    }
+    if (access(existing.c_str(), W_OK | X_OK) != 0) {
+        throw CliError(CannotWrite(directory, std::strerror(errno)));
+    }
+}
+
 // The output directory every node writes in: made when missing, and written in once to be sure.
 void PrepareOutput(const fs::path& directory) {
     std::error_code error;
@@ -40,8 +61,7 @@ void PrepareOutput(const fs::path& directory) {
     const int descriptor = error ? -1 : open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     const std::string reason = error ? error.message() : std::strerror(errno);
     if (descriptor < 0) {
-        throw CliError("cannot write in " + directory.string() + " (" + reason +
-                       "): the farm's output directory must be one every node can write in, on a shared file system");
+        throw CliError(CannotWrite(directory, reason));
     }
     close(descriptor);
     fs::remove(probe, error);
@@ -58,16 +78,20 @@ void WriteScript(const fs::path& file, const std::string& text) {
                     fs::perm_options::add);
 }
 
-// The job id sbatch --parsable prints: "id" or "id;cluster".
+// The job id sbatch --parsable prints: "id" or "id;cluster". A failure shows what sbatch said, line by line.
 std::string JobId(const SubprocessResult& result, const std::vector<std::string>& command) {
+    const std::string failed = "the submission failed: " + CommandLine(command);
+    if (result.status != 0) {
+        const std::string ending =
+            result.status < 0 ? "was ended by a signal" : "ended with status " + std::to_string(result.status);
+        const std::vector<std::string> said = result.ErrorLines();
+        throw CliError(failed + " " + ending + (said.empty() ? "" : ", saying:"), said);
+    }
     std::string id = result.out.substr(0, result.out.find_first_of(";\n"));
-    if (result.status != 0 || id.empty() || id.find_first_not_of("0123456789") != std::string::npos) {
-        std::string err = result.err;
-        while (!err.empty() && err.back() == '\n') {
-            err.pop_back();
-        }
-        throw CliError("the submission failed: " + CommandLine(command) + ": " +
-                       (err.empty() ? "status " + std::to_string(result.status) : err));
+    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) {
+        const std::string first = result.out.substr(0, result.out.find('\n'));
+        throw CliError(failed + " printed no job id" + (first.empty() ? "" : " but \"" + first + "\""),
+                       result.ErrorLines());
     }
     return id;
 }
@@ -86,37 +110,45 @@ public:
     }
 
     int Run() {
-        PrepareOutput(_directory);
+        CheckWritable(_directory);
         if (fs::exists(_directory / "ASSETMAP")) {
             std::fprintf(_out, "Nothing to submit: %s already holds the merged package\n", _directory.string().c_str());
             return kExitOk;
         }
+        // Every part needs a frame of its own: refused here as each task's export --part would refuse it.
+        PartFrames(RangeFrameCount(_request.request), FarmPart{0, _request.parts});
         RefuseOtherFarms();
         const std::vector<std::int64_t> pending = PendingParts();
         const std::string partsScript = PartsScript(pending);
         const std::string mergeScript = MergeScript();
-        WriteScript(_directory / kPartsScript, partsScript);
-        WriteScript(_directory / kMergeScript, mergeScript);
 
-        const std::string log = (_directory / kLogFolder).string();
+        const fs::path log = _directory / kLogFolder;
         std::vector<std::string> partsCommand{"sbatch", "--parsable",
-                                              "--output=" + log + "/part-%a-of-" + Count() + ".log"};
+                                              "--output=" + log.string() + "/part-%a-of-" + Count() + ".log"};
         partsCommand.insert(partsCommand.end(), _userOptions.begin(), _userOptions.end());
         partsCommand.push_back((_directory / kPartsScript).string());
-        std::vector<std::string> mergeCommand{"sbatch", "--parsable", "--output=" + log + "/merge.log"};
+        std::vector<std::string> mergeCommand{"sbatch", "--parsable", "--output=" + log.string() + "/merge.log"};
         mergeCommand.insert(mergeCommand.end(), _userOptions.begin(), _userOptions.end());
         mergeCommand.push_back((_directory / kMergeScript).string());
 
         if (_request.dryRun) {
-            std::fprintf(_out, "# %s\n%s\n# %s\n%s\n", (_directory / kPartsScript).string().c_str(),
-                         partsScript.c_str(), (_directory / kMergeScript).string().c_str(), mergeScript.c_str());
+            std::error_code error;
+            if (!fs::is_directory(log, error)) {
+                std::fprintf(_out, "# would make %s\n", log.string().c_str());
+            }
+            std::fprintf(_out, "# would write %s\n%s# would write %s\n%s# would run\n",
+                         (_directory / kPartsScript).string().c_str(), partsScript.c_str(),
+                         (_directory / kMergeScript).string().c_str(), mergeScript.c_str());
             if (!pending.empty()) {
-                std::fprintf(_out, "# submitted with\n%s\n", CommandLine(partsCommand).c_str());
+                std::fprintf(_out, "%s\n", CommandLine(partsCommand).c_str());
                 mergeCommand.insert(mergeCommand.begin() + 2, "--dependency=afterok:PARTS_JOB_ID");
             }
             std::fprintf(_out, "%s\n", CommandLine(mergeCommand).c_str());
             return kExitOk;
         }
+        PrepareOutput(_directory);
+        WriteScript(_directory / kPartsScript, partsScript);
+        WriteScript(_directory / kMergeScript, mergeScript);
         std::string partsJob;
         if (!pending.empty()) {
             partsJob = JobId(RunSubprocess(partsCommand), partsCommand);
@@ -132,7 +164,7 @@ public:
                 _out, "Submitted %zu of %s parts (%s) as job array %s, and the merge as job %s once they all succeed\n",
                 pending.size(), Count().c_str(), ArrayIndexRanges(pending).c_str(), partsJob.c_str(), mergeJob.c_str());
             std::fprintf(_out, "Follow them with: squeue -j %s,%s   (logs in %s)\n", partsJob.c_str(), mergeJob.c_str(),
-                         log.c_str());
+                         log.string().c_str());
         }
         std::fflush(_out);
         return kExitOk;
@@ -143,6 +175,10 @@ private:
 
     // Parts of a farm export in another number of parts would be merged with none of these.
     void RefuseOtherFarms() const {
+        std::error_code error;
+        if (!fs::is_directory(_directory, error)) {
+            return;  // made by this run
+        }
         for (const auto& entry : fs::directory_iterator(_directory)) {
             FarmPart part;
             if (entry.is_directory() && ParsePartDirectoryName(entry.path().filename().string(), part) &&

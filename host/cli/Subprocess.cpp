@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "host/cli/CliError.h"
 
@@ -61,6 +63,23 @@ private:
 };
 
 }  // namespace
+
+std::vector<std::string> SubprocessResult::ErrorLines() const {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < err.size();) {
+        const std::size_t end = std::min(err.find('\n', start), err.size());
+        std::string line = err.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string::npos) {
+        lines.pop_back();
+    }
+    return lines;
+}
 
 SubprocessResult RunSubprocess(const std::vector<std::string>& arguments) {
     Pipe out;

@@ -10,6 +10,9 @@ struct SubprocessResult {
     int status = -1;  ///< the exit status; -1 when a signal ended it
     std::string out;
     std::string err;
+
+    /// What it wrote to standard error, line by line: no line ends, no blank lines at the end.
+    std::vector<std::string> ErrorLines() const;
 };
 
 /// Runs `arguments` (the program, found on PATH, and its arguments) directly, never through a

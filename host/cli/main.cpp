@@ -2,16 +2,20 @@
 // vantrel-dcp: makes an Interop DCP from a media file (or a generated test sequence) by loading the
 // plug-in and driving it through its entry point, as an editing host does.
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "host/cli/CliError.h"
 #include "host/cli/ClockTime.h"
 #include "host/cli/ExportCommand.h"
 #include "host/cli/FarmCommand.h"
@@ -36,9 +40,36 @@ std::filesystem::path DefaultPlugin() {
     return (error ? std::filesystem::current_path() : program.parent_path()) / kPluginFile;
 }
 
-int Fail(const std::string& message) {
+int Fail(const std::string& message, const std::vector<std::string>& details = {}) {
     std::fprintf(stderr, "vantrel-dcp: error: %s\n", cli::Printable(message).c_str());
+    for (const std::string& line : details) {
+        std::fprintf(stderr, "  %s\n", cli::Printable(line).c_str());
+    }
     return cli::kExitFailed;
+}
+
+// The check of a whole-number option: `what` names what it gives ("a thread count"), `expected`
+// the values it takes ("1 to 256"), told whatever is wrong with the text; `shown` sums them up in
+// the help ("[1 - 256]").
+CLI::Validator WholeNumber(std::function<bool(std::int64_t)> allowed, const std::string& what,
+                           const std::string& expected, const std::string& shown) {
+    const auto check = [allowed, what, expected](const std::string& text) -> std::string {
+        const std::size_t digits = text.starts_with('-') ? 1 : 0;
+        if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string::npos) {
+            return text + " is not a whole number; give " + expected;
+        }
+        std::int64_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || !allowed(value)) {
+            return text + " is not " + what + "; give " + expected;
+        }
+        return {};
+    };
+    return CLI::Validator(check, shown);
+}
+
+std::function<bool(std::int64_t)> Between(std::int64_t low, std::int64_t high) {
+    return [low, high](std::int64_t value) { return value >= low && value <= high; };
 }
 
 std::string CheckTime(const std::string& text) {
@@ -67,14 +98,15 @@ void AddQualityOption(CLI::App& command, std::optional<int>& quality) {
         .add_option("--quality", quality,
                     "The quality index: 45, 48, 51, 54, 57, 60, 63 or 66; each step of 3 divides the "
                     "quantisation steps by 1.41 (default 54; the README's table shows what each gives)")
-        ->check(CLI::IsMember({45, 48, 51, 54, 57, 60, 63, 66}))
+        ->check(WholeNumber([](std::int64_t value) { return value >= 45 && value <= 66 && value % 3 == 0; },
+                            "a quality index", "45 to 66 in steps of 3", "{45,48,51,54,57,60,63,66}"))
         ->type_name("N");
 }
 
 // Encoding threads: this machine's setting, never passed on to a farm's parts, which take their node's cores.
 void AddThreadsOption(CLI::App& command, cli::ExportRequest& request) {
     command.add_option("--threads", request.threads, "Encoding threads (default: the cores this process may run on)")
-        ->check(CLI::Range(1, 256))
+        ->check(WholeNumber(Between(1, 256), "a thread count", "1 to 256", "[1 - 256]"))
         ->type_name("N");
 }
 
@@ -98,7 +130,8 @@ struct ExportOptions {
             ->type_name("NAME")
             ->default_str("flat");
         command.add_option("-r,--frame-rate", frameRate, "Frames per second: 24 or 25")
-            ->check(CLI::IsMember({24, 25}))
+            ->check(WholeNumber([](std::int64_t value) { return value == 24 || value == 25; }, "an allowed frame rate",
+                                "24 or 25", "{24,25}"))
             ->type_name("FPS")
             ->default_str("24");
         command
@@ -201,7 +234,8 @@ int main(int argc, char** argv) {
         "Pictures are taken at the export's frame times (the frame shown at each time) and "
         "sound is resampled to 48 kHz: mono goes to both stereo channels or the 5.1 centre, "
         "stereo to left and right of 5.1, 5.1 is mixed down for stereo. Ctrl-C stops the "
-        "export: the package keeps the frames written, and the status is 130.");
+        "export: the package keeps the frames written (with --overwrite, the old package stays "
+        "instead), and the status is 130.");
     exportCommand
         ->add_option("INPUT", request.input,
                      "The media file FFmpeg reads: a video file, a still, or an image sequence "
@@ -215,8 +249,10 @@ int main(int argc, char** argv) {
         ->required()
         ->type_name("DIR");
     exportCommand->add_flag("--overwrite", request.overwrite,
-                            "Replace a package in the output directory: the files its ASSETMAP and packing "
-                            "lists name are removed first, nothing else");
+                            "Replace a package in the output directory: the new one is written aside (in its "
+                            ".vantrel-dcp-staging folder) and, once complete, takes the old one's place: the files "
+                            "its ASSETMAP and packing lists name are removed, nothing else. A failed or cancelled "
+                            "export leaves the old package as it was, and keeps nothing of the new one");
     AddThreadsOption(*exportCommand, request);
     ExportOptions exportOptions;
     exportOptions.AddTo(*exportCommand);
@@ -308,7 +344,7 @@ int main(int argc, char** argv) {
         ->type_name("DIR");
     slurmCommand->add_option("--parts", farmRequest.parts, "The number of parts (array tasks)")
         ->required()
-        ->check(CLI::Range(std::int64_t{1}, std::int64_t{100000}))
+        ->check(WholeNumber(Between(1, 100000), "a number of parts", "1 to 100000", "[1 - 100000]"))
         ->type_name("N");
     slurmCommand
         ->add_option("--sbatch", farmRequest.sbatchOptions,
@@ -316,7 +352,8 @@ int main(int argc, char** argv) {
                      "(split into words as a shell would, never run by one)")
         ->type_name("OPTIONS");
     slurmCommand->add_flag("--dry-run", farmRequest.dryRun,
-                           "Print the job scripts and sbatch commands, submit nothing");
+                           "Print the job scripts it would write and the sbatch commands it would run; write and "
+                           "submit nothing");
     farmOptions.AddTo(*slurmCommand);
     slurmCommand->footer(
         "Every node must see the input and the output directory at the same paths, and run this same "
@@ -361,6 +398,8 @@ int main(int argc, char** argv) {
             request.part = cli::ParseFarmPart(part, [](const char* name) { return std::getenv(name); });
         }
         return cli::RunExport(request);
+    } catch (const cli::CliError& error) {
+        return Fail(error.what(), error.Details());
     } catch (const std::exception& error) {
         return Fail(error.what());
     }

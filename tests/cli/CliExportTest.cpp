@@ -256,6 +256,21 @@ TEST_F(CliExportTest, PicturesThatStopDecodingFailTheExport) {
     EXPECT_THAT(result.out, Not(HasSubstr("Package:")));
 }
 
+TEST(CliExportFailureTest, APlugInFailureIsToldInThePlugInsOwnLineAlone) {
+    TempDirectory dir;
+    Ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=64x36", "-frames:v", "1", (dir / "still.png").string()});
+    ASSERT_FALSE(HasFailure());
+    // A quality index the plug-in refuses, as under any host that sets its environment.
+    const ProcessResult result =
+        RunCli({"export", (dir / "still.png").string(), "-o", (dir / "out").string(), "--duration", "0.042"},
+               {"VANTREL_DCP_QUALITY=50"});
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    const std::vector<std::string> lines = Lines(result.err);
+    ASSERT_EQ(lines.size(), 1u) << result.err;
+    EXPECT_THAT(lines[0], testing::StartsWith("Vantrel DCP: export failed: VANTREL_DCP_QUALITY: \"50\""));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Every frame of the input, in containers that state no length.
 

@@ -175,30 +175,74 @@ TEST(ExportPartTest, TakesTheArrayIndexFromTheScheduler) {
     EXPECT_TRUE(fs::exists(files / "farm" / "part-3-of-4" / "ASSETMAP"));
 }
 
-TEST(FarmSlurmTest, DryRunPrintsTheScriptsAndSubmitsNothing) {
+TEST(FarmSlurmTest, DryRunPrintsTheScriptsAndCommandsAndWritesNothing) {
     TempDirectory files;
+    const fs::path clip = files / "it's.mov";
+    MakeFarmClip(clip, 1);
     const fs::path output = files / "out dir";
     const ProcessResult result =
-        RunCli({"farm", "slurm", "/media/it's.mov", "-o", output.string(), "--parts", "4", "-c", "scope", "--start",
-                "2", "--sbatch", "--partition=render --comment='two words'", "--dry-run"},
+        RunCli({"farm", "slurm", clip.string(), "-o", output.string(), "--parts", "4", "-c", "scope", "--start", "0.5",
+                "--sbatch", "--partition=render --comment='two words'", "--dry-run"},
                {"PATH=/nonexistent"});  // sbatch could not be found if it were run
     ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("# would make " + output.string() + "/logs\n"));
+    EXPECT_THAT(result.out, HasSubstr("# would write " + output.string() + "/farm-parts.sh\n#!/bin/sh\n"));
     EXPECT_THAT(result.out, HasSubstr("#SBATCH --array=0-3\n"));
-    EXPECT_THAT(result.out, HasSubstr("'export' '/media/it'\\''s.mov' '-o' '" + output.string() +
-                                      "' '-c' 'scope' '-r' '24' '--start' '2' '--part' 'auto/4'\n"));
-    EXPECT_THAT(result.out, HasSubstr("'merge' '" + output.string() + "'\n"));
+    EXPECT_THAT(result.out, HasSubstr("'export' '" + files.Path().string() + "/it'\\''s.mov' '-o' '" + output.string() +
+                                      "' '-c' 'scope' '-r' '24' '--start' '0.5' '--part' 'auto/4'\n"));
+    EXPECT_THAT(result.out, HasSubstr("# would write " + output.string() + "/farm-merge.sh\n"));
+    EXPECT_THAT(result.out, HasSubstr("'merge' '" + output.string() + "'\n# would run\n'sbatch' '--parsable'"));
     EXPECT_THAT(result.out, HasSubstr("'--dependency=afterok:PARTS_JOB_ID'"));
     EXPECT_THAT(result.out, HasSubstr("'--partition=render' '--comment=two words'"));
-    EXPECT_TRUE(fs::exists(output / "farm-parts.sh"));
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_EQ(FilesLike(files.Path(), "", "").size(), 1u) << "only the clip";
+}
+
+// A stand-in for sbatch that refuses the job as sbatch does, in two lines.
+void MakeRefusingSbatch(const fs::path& folder) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "sbatch") << "#!/bin/sh\n"
+                                        "echo 'sbatch: error: invalid partition specified: render' >&2\n"
+                                        "echo 'sbatch: error: Batch job submission failed: Invalid partition name "
+                                        "specified' >&2\n"
+                                        "exit 1\n";
+    fs::permissions(folder / "sbatch", fs::perms::owner_all);
+}
+
+TEST(FarmSlurmTest, ShowsWhatAFailedSubmissionSaidLineByLine) {
+    TempDirectory files;
+    MakeFarmClip(files / "clip.mov", 1);
+    MakeRefusingSbatch(files / "bin");
+    const fs::path output = files / "farm";
+    const ProcessResult result = RunCli({"farm", "slurm", (files / "clip.mov").string(), "-o", output.string(),
+                                         "--parts", "2", "--sbatch", "--partition=render"},
+                                        {"PATH=" + (files / "bin").string() + ":/usr/bin:/bin"});
+    EXPECT_EQ(result.status, 1);
+    const std::vector<std::string> lines = Lines(result.err);
+    ASSERT_EQ(lines.size(), 3u) << result.err;
+    EXPECT_EQ(lines[0], "vantrel-dcp: error: the submission failed: 'sbatch' '--parsable' '--output=" +
+                            output.string() + "/logs/part-%a-of-2.log' '--partition=render' '" + output.string() +
+                            "/farm-parts.sh' ended with status 1, saying:");
+    EXPECT_EQ(lines[1], "  sbatch: error: invalid partition specified: render");
+    EXPECT_EQ(lines[2], "  sbatch: error: Batch job submission failed: Invalid partition name specified");
 }
 
 TEST(FarmSlurmTest, SaysWhenTheOutputCannotBeWrittenOrTheOptionsSplit) {
     TempDirectory files;
     std::ofstream(files / "file") << "not a directory";
-    const ProcessResult unwritable =
-        RunCli({"farm", "slurm", "clip.mov", "-o", (files / "file" / "out").string(), "--parts", "2", "--dry-run"});
-    EXPECT_EQ(unwritable.status, 1);
-    EXPECT_THAT(unwritable.err, AllOf(HasSubstr("cannot write in"), HasSubstr("shared file system")));
+    for (const bool dryRun : {true, false}) {
+        std::vector<std::string> arguments{"farm",    "slurm", "clip.mov", "-o", (files / "file" / "out").string(),
+                                           "--parts", "2"};
+        if (dryRun) {
+            arguments.push_back("--dry-run");
+        }
+        const ProcessResult unwritable = RunCli(arguments);
+        EXPECT_EQ(unwritable.status, 1);
+        EXPECT_EQ(unwritable.err, "vantrel-dcp: error: cannot write in " + (files / "file" / "out").string() + " (" +
+                                      (files / "file").string() +
+                                      " is not a directory): the farm's output directory must be one every node can "
+                                      "write in, on a shared file system\n");
+    }
     const ProcessResult badOptions = RunCli({"farm", "slurm", "clip.mov", "-o", (files / "out").string(), "--parts",
                                              "2", "--sbatch", "'open", "--dry-run"});
     EXPECT_EQ(badOptions.status, 1);

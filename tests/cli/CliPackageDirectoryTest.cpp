@@ -1,10 +1,18 @@
 // SPDX-License-Identifier: MIT
 // vantrel-dcp and the package directory: one package per directory, replaced only when asked and
-// then file by file as the previous package names them, one export at a time, and nothing left
-// behind by an export that fails.
+// then file by file as the previous package names them, only once the new one is complete, one
+// export at a time, and nothing left behind by an export that fails.
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +30,7 @@ using testing::HasSubstr;
 using testing::Not;
 
 constexpr const char* kLockFile = ".vantrel-dcp.lock";
+constexpr const char* kStagingFolder = ".vantrel-dcp-staging";
 
 // Every file under `directory` (by its path inside it) with its bytes, and every directory.
 std::map<std::string, std::string> Contents(const fs::path& directory) {
@@ -139,10 +148,14 @@ TEST_F(PackageDirectoryTest, OverwriteRemovesThePreviousPackagesFilesAndNothingE
     WriteText(output / "other.mxf", "not of the package");
     ASSERT_EQ(FilesLike(output, "CPL_", ".xml").size(), 2u);
 
-    const ProcessResult result = Export(output, {"--overwrite"});
+    const ProcessResult result = Export(output, {"--overwrite", "--verify"});
     ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_THAT(result.out,
+                HasSubstr("Replacing the package in " + output.string() + " once the new one is complete\n"));
     // ASSETMAP, VOLINDEX, and of each package its packing list, playlist and track file.
-    EXPECT_THAT(result.out, HasSubstr("Replacing the package in " + output.string() + ": 8 files removed\n"));
+    EXPECT_THAT(result.out,
+                HasSubstr("Replaced the package in " + output.string() + ": 8 files of the previous one removed\n"));
+    EXPECT_THAT(result.out, HasSubstr(output.string() + ": 0 errors"));  // the verifier, on the package in place
     for (const fs::path& file : previous) {
         const bool document = file.filename() == "ASSETMAP" || file.filename() == "VOLINDEX";
         EXPECT_TRUE(document || !fs::exists(file)) << file << " of the previous package is still there";
@@ -154,7 +167,44 @@ TEST_F(PackageDirectoryTest, OverwriteRemovesThePreviousPackagesFilesAndNothingE
     EXPECT_EQ(FilesLike(output, "PKL_", ".xml").size(), 1u);
     EXPECT_EQ(FilesLike(output, "out_", "_video.mxf").size(), 1u);
     EXPECT_FALSE(fs::exists(output / kLockFile));
+    EXPECT_FALSE(fs::exists(output / kStagingFolder));
     ExpectPackageChecks(output);
+}
+
+TEST_F(PackageDirectoryTest, OverwriteClearsAStagingFolderLeftBehindAndKeepsTheTitle) {
+    const fs::path output = dir / "out";
+    ASSERT_EQ(Export(output).status, 0);
+    // A staging folder an export killed outright left; its contents are no one's.
+    fs::create_directories(output / kStagingFolder / "out");
+    WriteText(output / kStagingFolder / "out" / "stale.mxf", "left");
+
+    const ProcessResult result = Export(output, {"--overwrite"});
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_FALSE(fs::exists(output / kStagingFolder));
+    // The new package's names are its own title's, as if it had been written in place.
+    EXPECT_EQ(FilesLike(output, "out_", "_video.mxf").size(), 1u);
+    const auto playlists = FilesLike(output, "CPL_", ".xml");
+    ASSERT_EQ(playlists.size(), 1u);
+    EXPECT_THAT(ReadText(playlists[0]), HasSubstr("<ContentTitleText>out</ContentTitleText>"));
+    EXPECT_THAT(ReadText(playlists[0]), Not(HasSubstr(kStagingFolder)));
+    ExpectPackageChecks(output);
+}
+
+TEST_F(PackageDirectoryTest, OverwritePutsTheNewPackageInPlaceOfNothingButThePreviousOne) {
+    const fs::path output = dir / "out";
+    ASSERT_EQ(Export(output).status, 0);
+    // The volume index's name taken by a folder of someone else's, which the new one's would replace.
+    fs::remove(output / "VOLINDEX");
+    fs::create_directory(output / "VOLINDEX");
+    WriteText(output / "VOLINDEX" / "mine.txt", "mine");
+    const auto before = Contents(output);
+
+    const ProcessResult result = Export(output, {"--overwrite"});
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    EXPECT_EQ(result.err, "vantrel-dcp: error: cannot put the new package in place: its VOLINDEX would replace " +
+                              (output / "VOLINDEX").string() +
+                              ", which is not of the previous package (the previous package is kept)\n");
+    EXPECT_EQ(Contents(output), before);
 }
 
 // A previous package whose documents would have files outside its directory removed, or cannot be
@@ -273,6 +323,167 @@ TEST_P(FailedExportTest, LeavesTheDirectoryAsItFoundIt) {
 INSTANTIATE_TEST_SUITE_P(Directories, FailedExportTest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "ThatExisted" : "ItMade");
+                         });
+
+// Gives this process a mount namespace of its own (inside a user namespace of its own when it may
+// not make one otherwise) whose mounts no other process sees; false when the machine allows none.
+bool EnterOwnMountNamespace() {
+    const std::string uid = std::to_string(getuid());
+    const std::string gid = std::to_string(getgid());
+    if (unshare(CLONE_NEWNS) != 0) {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+            return false;
+        }
+        for (const auto& [file, text] :
+             {std::pair{"/proc/self/setgroups", std::string("deny")},
+              std::pair{"/proc/self/uid_map", "0 " + uid + " 1"}, std::pair{"/proc/self/gid_map", "0 " + gid + " 1"}}) {
+            std::ofstream out(file);
+            out << text;
+            out.close();
+            if (!out) {
+                return false;
+            }
+        }
+    }
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Runs vantrel-dcp with `arguments` in a child process that sees a file system of `bytes` (a
+// tmpfs) at `mountPoint`, which nothing else sees: the directory `seed` is copied into it first,
+// and afterwards copied back to `copyBack`; the folder `results` passes on how the program ended.
+// No value when the machine allows no such file system.
+std::optional<ProcessResult> RunOnASmallFileSystem(const std::vector<std::string>& arguments,
+                                                   const fs::path& mountPoint, std::size_t bytes, const fs::path& seed,
+                                                   const fs::path& copyBack, const fs::path& results) {
+    constexpr int kNotAllowed = 77;
+    fs::create_directories(mountPoint);
+    fs::create_directories(results);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int code = kNotAllowed;
+        const std::string size = "size=" + std::to_string(bytes);
+        if (EnterOwnMountNamespace() && mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, size.c_str()) == 0) {
+            std::error_code error;
+            fs::copy(seed, mountPoint / seed.filename(), fs::copy_options::recursive, error);
+            const ProcessResult result = RunCli(arguments);
+            std::ofstream(results / "status") << result.status;
+            std::ofstream(results / "out") << result.out;
+            std::ofstream(results / "err") << result.err;
+            fs::create_directories(copyBack.parent_path(), error);
+            fs::copy(mountPoint / seed.filename(), copyBack, fs::copy_options::recursive, error);
+            code = error ? 1 : 0;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNotAllowed) {
+        return std::nullopt;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        ADD_FAILURE() << "the run on the small file system did not end well (wait status " << status << ")";
+        return ProcessResult{};
+    }
+    return ProcessResult{std::stoi(ReadText(results / "status")), ReadText(results / "out"), ReadText(results / "err")};
+}
+
+// How a replacing export fails or stops before its package is complete.
+enum class Stop { InputFailsMidway, FileSystemFills, Cancelled };
+
+struct StoppedReplacement {
+    const char* name;
+    Stop stop;
+    int status;
+    std::size_t lines;    // on standard error
+    const char* message;  // the start of the last
+    const char* cause;    // in the last
+};
+
+class StoppedReplacementTest : public PackageDirectoryTest, public testing::WithParamInterface<StoppedReplacement> {
+protected:
+    // Starts the export, and once the new package is being written aside (with the previous one
+    // still whole), sends Ctrl-C.
+    ProcessResult ExportCancelled(const fs::path& output, const std::map<std::string, std::string>& before) {
+        ChildProcess child({CliProgram().string(), "export", still.string(), "-o", output.string(), "--duration", "60",
+                            "--overwrite"});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const fs::path stagedPictures = output / kStagingFolder / "out";
+        while ((child.OutputSoFar().find("Exporting") == std::string::npos ||
+                FilesLike(stagedPictures, "out_", "_video.mxf").empty()) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        auto during = Contents(output);
+        std::erase_if(during, [](const auto& entry) {
+            return entry.first.starts_with(kStagingFolder) || entry.first == kLockFile;
+        });
+        EXPECT_EQ(during, before) << "the previous package changed while the new one was written";
+        EXPECT_EQ(kill(child.Pid(), SIGINT), 0);
+        return child.Wait();
+    }
+};
+
+TEST_P(StoppedReplacementTest, LeavesThePreviousPackageWholeAndNothingOfTheNewOne) {
+    const StoppedReplacement& c = GetParam();
+    const fs::path output = dir / "out";
+    ASSERT_EQ(Export(output).status, 0);
+    WriteText(output / "notes.txt", "mine");
+    const auto before = Contents(output);
+    fs::path result = output;  // where the package ends up, to be looked at
+
+    ProcessResult stopped;
+    switch (c.stop) {
+        case Stop::InputFailsMidway: {
+            // From its eleventh frame on nothing decodes.
+            const fs::path input = fs::path(VANTREL_TEST_DATA_DIR) / "cli" / "mjpeg_undecodable_from_frame_10.avi";
+            stopped = RunCli({"export", input.string(), "-o", output.string(), "--sound", "none", "--overwrite"});
+            break;
+        }
+        case Stop::FileSystemFills: {
+            // Room for the previous package and a few frames of the new one's 48.
+            result = dir / "copied back" / "out";
+            const auto ran = RunOnASmallFileSystem(
+                {"export", still.string(), "-o", (dir / "small" / "out").string(), "--duration", "2", "--overwrite"},
+                dir / "small", 256 * 1024, output, result, dir / "results");
+            if (!ran) {
+                GTEST_SKIP() << "this machine allows no file system of a test's own (mount namespaces)";
+            }
+            stopped = *ran;
+            break;
+        }
+        case Stop::Cancelled:
+            stopped = ExportCancelled(output, before);
+            break;
+    }
+
+    EXPECT_EQ(stopped.status, c.status) << stopped.out << stopped.err;
+    EXPECT_THAT(stopped.out, HasSubstr("Exporting"));
+    EXPECT_THAT(stopped.out, Not(HasSubstr("Replaced")));
+    const std::vector<std::string> lines = Lines(stopped.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.size(), c.lines) << stopped.err;
+    EXPECT_THAT(lines.back(), testing::StartsWith(c.message)) << stopped.err;
+    EXPECT_THAT(lines.back(), HasSubstr(c.cause)) << stopped.err;
+    EXPECT_EQ(Contents(result), before);  // no staging folder, no lock, nothing changed
+    const ProcessResult verify = RunCli({"verify", result.string()});
+    EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
+    ExpectPackageChecks(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, StoppedReplacementTest,
+                         testing::Values(
+                             // The plug-in's line of the frame it could not have, then ours of why.
+                             StoppedReplacement{"InputFailsMidway", Stop::InputFailsMidway, 1, 2,
+                                                "vantrel-dcp: error: ", "no picture at 00:00:00.416"},
+                             // The plug-in's line alone says why.
+                             StoppedReplacement{"FileSystemFills", Stop::FileSystemFills, 1, 1,
+                                                "Vantrel DCP: export failed: ", "No space left on device"},
+                             StoppedReplacement{"Cancelled", Stop::Cancelled, 130, 1,
+                                                "vantrel-dcp: cancelled: the package in ", " is as it was; "}),
+                         [](const testing::TestParamInfo<StoppedReplacement>& info) {
+                             return std::string(info.param.name);
                          });
 
 }  // namespace

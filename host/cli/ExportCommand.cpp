@@ -29,7 +29,6 @@
 #include "host/cli/PackageReport.h"
 #include "host/cli/PreviousPackage.h"
 #include "host/cli/ProgressDisplay.h"
-#include "host/cli/StandardErrorCapture.h"
 #include "host/cli/Utf8.h"
 #include "host/cli/VerifyCommand.h"
 #include "host/media/MediaAudioSource.h"
@@ -445,11 +444,8 @@ private:
             display.Update(FramesRendered());
             return Interrupted() ? host_api::kResultCancelled : host_api::kResultOk;
         });
-        StandardErrorCapture pluginMessages;
         const host_api::HostResult result = session.Export(_video, audio, _start, _end);
-        const std::string said = pluginMessages.End();
         display.Finish();
-        std::fwrite(said.data(), 1, said.size(), stderr);
         const host_api::HostResult ended = session.EndInstance();
 
         const std::int64_t framesWritten = FramesRendered();
@@ -469,7 +465,7 @@ private:
             return kExitCancelled;
         }
         if (result != host_api::kResultOk) {
-            if (const auto reason = FailureReason(result, said)) {
+            if (const auto reason = FailureReason(result)) {
                 throw CliError(*reason);
             }
             return kExitFailed;  // the plug-in's own line says why
@@ -502,8 +498,9 @@ private:
     }
 
     // The cause of a failed export: what our sources ran into, else what the host ran into, else
-    // nothing when the plug-in said why on standard error (`said`), else its result.
-    std::optional<std::string> FailureReason(host_api::HostResult result, const std::string& said) {
+    // nothing when the plug-in answered its own failure code (it has said why on standard error in
+    // one line), else its result.
+    std::optional<std::string> FailureReason(host_api::HostResult result) {
         if (_frames && _frames->Failure()) {
             return *_frames->Failure();
         }
@@ -513,7 +510,7 @@ private:
         if (const auto failures = _host.Log().Failures(); !failures.empty()) {
             return failures.back();
         }
-        if (!said.empty()) {
+        if (result == host_api::kResultExportFailed) {
             return std::nullopt;
         }
         char text[128];

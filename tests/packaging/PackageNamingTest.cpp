@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         StemCase{"Chinese", L"\u6771\u4eac\u7269\u8a9e", L"dong_jing_wu_yu"},
         StemCase{"Japanese", L"\u3068\u306a\u308a\u306e\u30c8\u30c8\u30ed", L"tonarinototoro"},
         StemCase{"ShellAndWindowsCharacters", L"Star Wars: (IV) * ? \" < > | end", L"Star_Wars_IV_end"},
+        StemCase{"AccentsAndBrackets", L"Caf\u00e9 (Director's Cut)", L"Cafe_Directors_Cut"},
         StemCase{"QuotesAndAmpersands", L"Director's Cut & More", L"Directors_Cut_More"},
         StemCase{"LongAccented", L"Le Fabuleux Destin d'Am\u00e9lie Poulain \u2013 Version Longue Restaur\u00e9e",
                  L"Le_Fabuleux_Destin_dAmelie_Poulain_-_Ver"},

@@ -449,6 +449,12 @@ private:
         const host_api::HostResult ended = session.EndInstance();
 
         const std::int64_t framesWritten = FramesRendered();
+        const PackageContents contents{_output,
+                                       _video ? framesWritten : _frameCount,
+                                       _request.frameRate,
+                                       _video ? SizeOf(_request.container).width : 0,
+                                       _video ? SizeOf(_request.container).height : 0,
+                                       NameOf(_sound)};
         if (result == host_api::kResultCancelled && replacement) {
             std::fprintf(stderr,
                          "vantrel-dcp: cancelled: the package in %s is as it was; the new one's %lld frames written "
@@ -462,6 +468,9 @@ private:
             std::fprintf(stderr, "vantrel-dcp: cancelled: %s holds the %lld frames written of %lld\n",
                          Printable(_output.string()).c_str(), static_cast<long long>(framesWritten),
                          static_cast<long long>(_frameCount));
+            if (_video) {
+                WarnOfShortReel(stderr, contents);
+            }
             return kExitCancelled;
         }
         if (result != host_api::kResultOk) {
@@ -477,13 +486,11 @@ private:
             std::printf("Replaced the package in %s: %zu files of the previous one removed\n",
                         Printable(_output.string()).c_str(), removed);
         }
-        PackageContents contents{_output,
-                                 _video ? framesWritten : _frameCount,
-                                 _request.frameRate,
-                                 _video ? SizeOf(_request.container).width : 0,
-                                 _video ? SizeOf(_request.container).height : 0,
-                                 NameOf(_sound)};
         PrintPackageReport(stdout, contents);
+        // A part's length is only a share of the package the merge makes.
+        if (!_request.part) {
+            WarnOfShortReel(stderr, contents);
+        }
         if (Interrupted()) {
             std::fprintf(stderr, "vantrel-dcp: interrupted after the last picture frame; the package is complete\n");
             return kExitCancelled;

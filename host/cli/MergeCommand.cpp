@@ -36,6 +36,18 @@ std::string Join(const std::vector<std::string>& items, const char* separator = 
     return text;
 }
 
+// The errors that stop a merge: every one but a reel shorter than a second, which is the length of
+// the range (a part's share of it, often below a second), not a fault of the files.
+std::vector<std::string> MergeErrors(const verify::VerificationResult& result) {
+    std::vector<std::string> errors;
+    for (const verify::VerificationNote& note : result.notes) {
+        if (note.severity == verify::Severity::Error && note.code != verify::NoteCode::ShortReel) {
+            errors.push_back(note.file + ": " + note.message);
+        }
+    }
+    return errors;
+}
+
 // The track files of one verified part: its only picture and sound track files.
 struct PartTracks {
     std::optional<fs::path> picture;
@@ -122,14 +134,14 @@ public:
         std::fprintf(_out, "Verifying the merged package\n");
         std::fflush(_out);
         const verify::VerificationResult result = verify::PackageVerifier(_directory).Verify();
-        if (result.HasErrors()) {
-            std::vector<std::string> errors;
-            for (const verify::VerificationNote& note : result.notes) {
-                if (note.severity == verify::Severity::Error) {
-                    errors.push_back(note.file + ": " + note.message);
-                }
-            }
+        const std::vector<std::string> errors = MergeErrors(result);
+        if (!errors.empty()) {
             throw CliError("the merged package does not verify (the parts are kept): " + Join(errors, "; "));
+        }
+        for (const verify::VerificationNote& note : result.notes) {
+            if (note.code == verify::NoteCode::ShortReel) {
+                std::fprintf(stderr, "vantrel-dcp: warning: %s: %s\n", note.file.c_str(), note.message.c_str());
+            }
         }
         merged.Keep();
         RemoveParts();
@@ -202,10 +214,9 @@ private:
             }
             std::fprintf(_out, "Verifying %s\n", part.DirectoryName().c_str());
             std::fflush(_out);
-            const verify::VerificationResult result = verify::PackageVerifier(folder).Verify();
-            if (result.HasErrors()) {
-                incomplete.push_back(part.DirectoryName() + " (" +
-                                     std::to_string(result.Count(verify::Severity::Error)) + " verification errors)");
+            const std::size_t errors = MergeErrors(verify::PackageVerifier(folder).Verify()).size();
+            if (errors > 0) {
+                incomplete.push_back(part.DirectoryName() + " (" + std::to_string(errors) + " verification errors)");
                 continue;
             }
             const PartTracks tracks = FindTracks(folder);

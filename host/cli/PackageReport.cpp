@@ -40,4 +40,15 @@ void PrintPackageReport(std::FILE* out, const PackageContents& contents) {
     std::fprintf(out, "%s\n", contents.sound == "no sound" ? "no sound" : ("sound " + contents.sound).c_str());
 }
 
+void WarnOfShortReel(std::FILE* err, const PackageContents& contents) {
+    if (contents.frames >= contents.frameRate) {
+        return;
+    }
+    std::fprintf(err,
+                 "vantrel-dcp: warning: the reel lasts %lld %s (%s), less than the one second (%d frames) a reel "
+                 "must last: checkers call it an error, and servers may refuse it\n",
+                 static_cast<long long>(contents.frames), contents.frames == 1 ? "frame" : "frames",
+                 media::FormatTime(contents.frames, {1, contents.frameRate}).c_str(), contents.frameRate);
+}
+
 }  // namespace vantrel::hosting::cli

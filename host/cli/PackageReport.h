@@ -20,4 +20,8 @@ struct PackageContents {
 /// Where the package is, its files with their sizes, and its frames and duration.
 void PrintPackageReport(std::FILE* out, const PackageContents& contents);
 
+/// One line on `err` when the package's reel lasts less than the second that every reel must
+/// last (servers and checkers refuse shorter ones); nothing otherwise.
+void WarnOfShortReel(std::FILE* err, const PackageContents& contents);
+
 }  // namespace vantrel::hosting::cli

@@ -1,5 +1,9 @@
 #include "packaging/PackageNaming.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "packaging/AsciiTransliteration.h"
 #include "packaging/Identifiers.h"
 
 namespace vantrel::packaging {
@@ -25,6 +29,18 @@ std::wstring LastComponent(const std::wstring& path) {
     return path.substr(separator + 1);
 }
 
+bool IsStemCharacter(wchar_t c) {
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_' || c == L'-';
+}
+
+bool IsTrimmed(wchar_t c) { return c == L'_' || c == L'-'; }
+
+void TrimEnd(std::wstring& stem) {
+    while (!stem.empty() && IsTrimmed(stem.back())) {
+        stem.pop_back();
+    }
+}
+
 }  // namespace
 
 std::wstring PackageTitle(const std::wstring& directoryPath) {
@@ -47,12 +63,34 @@ std::wstring PackageTitle(const std::wstring& directoryPath) {
     return title;
 }
 
+std::wstring TrackFileStem(const std::wstring& title) {
+    if (title.size() <= kMaxTrackFileStem && std::all_of(title.begin(), title.end(), IsStemCharacter)) {
+        return title;
+    }
+    const bool ascii =
+        std::all_of(title.begin(), title.end(), [](wchar_t c) { return static_cast<std::uint32_t>(c) < 0x80; });
+    std::wstring stem;
+    for (wchar_t c : ascii ? title : TransliteratedToAscii(title)) {
+        c = c == L' ' ? L'_' : c;  // transliterated words are separated by spaces
+        if (!IsStemCharacter(c) || (IsTrimmed(c) && stem.empty()) || (c == L'_' && stem.ends_with(L'_'))) {
+            continue;
+        }
+        stem.push_back(c);
+    }
+    TrimEnd(stem);
+    if (stem.size() > kMaxTrackFileStem) {
+        stem.resize(kMaxTrackFileStem);
+        TrimEnd(stem);
+    }
+    return stem;
+}
+
 std::wstring PictureTrackFileName(const std::wstring& title, const base::Uuid& assetId) {
-    return title + L"_" + base::UuidWideText(assetId) + L"_video.mxf";
+    return TrackFileStem(title) + L"_" + base::UuidWideText(assetId) + L"_video.mxf";
 }
 
 std::wstring SoundTrackFileName(const std::wstring& title, const base::Uuid& assetId) {
-    return title + L"_" + base::UuidWideText(assetId) + L"_audio.mxf";
+    return TrackFileStem(title) + L"_" + base::UuidWideText(assetId) + L"_audio.mxf";
 }
 
 std::wstring CplFileName(const base::Uuid& cplId) { return L"CPL_" + base::UuidWideText(cplId) + L".xml"; }

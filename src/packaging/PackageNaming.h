@@ -1,9 +1,11 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "base/Uuid.h"
 
-// The names of a package and of the files in it. All files lie directly in the package directory.
+// The names of a package and of the files in it. All files lie directly in the package directory,
+// under names of the characters every volume and server takes (ASCII letters, digits, ".", "_", "-").
 namespace vantrel::packaging {
 
 /// The package title derived from the package directory's path: its last component (what follows
@@ -12,9 +14,20 @@ namespace vantrel::packaging {
 /// "Trailer_2_dcp".
 std::wstring PackageTitle(const std::wstring& directoryPath);
 
-/// title + "_" + text form of the asset id + "_video.mxf".
+/// The most characters of a track file's stem: its names stay at most 87 characters, well within
+/// the 100 that asset map paths allow.
+inline constexpr std::size_t kMaxTrackFileStem = 40;
+
+/// The part of the track files' names that the title gives. A title of at most kMaxTrackFileStem
+/// ASCII letters, digits, "_" and "-" is the stem as it is. Any other is transliterated to ASCII,
+/// spaces become "_", every character but those is dropped, runs of "_" become one, "_" and "-"
+/// are trimmed from both ends, and the result is cut to kMaxTrackFileStem characters (and trimmed
+/// again): "Café (Director's Cut)" gives "Cafe_Directors_Cut". It may be empty.
+std::wstring TrackFileStem(const std::wstring& title);
+
+/// TrackFileStem(title) + "_" + text form of the asset id + "_video.mxf".
 std::wstring PictureTrackFileName(const std::wstring& title, const base::Uuid& assetId);
-/// title + "_" + text form of the asset id + "_audio.mxf".
+/// TrackFileStem(title) + "_" + text form of the asset id + "_audio.mxf".
 std::wstring SoundTrackFileName(const std::wstring& title, const base::Uuid& assetId);
 
 /// "CPL_" + text form of the playlist's id + ".xml".

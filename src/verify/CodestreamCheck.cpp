@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdio>
+#include <numeric>
 #include <stdexcept>
 
 #include "j2k/CodestreamMarkers.h"
@@ -116,12 +118,13 @@ std::string FrameList(std::int64_t first, std::int64_t count) {
 }  // namespace
 
 CodestreamCheck::CodestreamCheck(mxf::Rational editRate, std::uint32_t width, std::uint32_t height)
-    : _width(width), _height(height) {
+    : _width(width),
+      _height(height),
+      _framesPerSecond(editRate.denominator > 0 && editRate.numerator > 0
+                           ? static_cast<double>(editRate.numerator) / editRate.denominator
+                           : 24.0) {
     // Above 24 frames per second the per-second limit is shared by more frames.
-    const double perSecond = editRate.denominator > 0 && editRate.numerator > 0
-                                 ? static_cast<double>(editRate.numerator) / editRate.denominator
-                                 : 24.0;
-    const double frames = std::max(perSecond, 24.0);
+    const double frames = std::max(_framesPerSecond, 24.0);
     _frameBudget = static_cast<std::uint64_t>(static_cast<double>(kBytesPerSecond) / frames);
     _componentBudget = static_cast<std::uint64_t>(static_cast<double>(kComponentBytesAt24) * 24.0 / frames);
 }
@@ -230,6 +233,19 @@ void CodestreamCheck::Report(const std::string& file, Findings& findings) const 
                 }
                 break;
         }
+    }
+    if (_frameBytes.empty()) {
+        return;
+    }
+    const double bytes = std::accumulate(_frameBytes.begin(), _frameBytes.end(), 0.0);
+    const double average = bytes * 8 * _framesPerSecond / static_cast<double>(_frameBytes.size());
+    if (average > kSafeAverageBitsPerSecond) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "the %zu frames average %.2f Mbit/s, above the safe average of %g Mbit/s (98 %% of the %g "
+                      "Mbit/s maximum)",
+                      _frameBytes.size(), average / 1e6, kSafeAverageBitsPerSecond / 1e6, kBytesPerSecond * 8 / 1e6);
+        findings.Warning(NoteCode::ExcessiveAverageBitRate, file, text);
     }
 }
 

@@ -20,13 +20,17 @@ public:
     /// The DCI limits at 24 frames per second; a higher rate divides them.
     static constexpr std::uint64_t kBytesPerSecond = 250000000 / 8;
     static constexpr std::uint64_t kComponentBytesAt24 = 1041666;
+    /// The most a track file's frames may average, in bits per second, and leave a server's decoder
+    /// a margin: 98 % of 250 Mbit/s.
+    static constexpr double kSafeAverageBitsPerSecond = kBytesPerSecond * 8 * 0.98;
 
     /// For frames of `width` x `height` (the descriptor's) at `editRate`.
     CodestreamCheck(mxf::Rational editRate, std::uint32_t width, std::uint32_t height);
 
     /// Checks one frame and records its size.
     void Frame(std::int64_t index, std::span<const std::uint8_t> codestream);
-    /// Adds one note per kind of fault found.
+    /// Adds one note per kind of fault found, and a warning when the frames average above
+    /// kSafeAverageBitsPerSecond at the edit rate.
     void Report(const std::string& file, Findings& findings) const;
 
     /// The bytes of every frame checked, in order.
@@ -49,6 +53,7 @@ private:
 
     std::uint32_t _width;
     std::uint32_t _height;
+    double _framesPerSecond;
     std::uint64_t _frameBudget;
     std::uint64_t _componentBudget;
     std::vector<std::uint32_t> _frameBytes;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,6 +14,7 @@
 #include "mxf/Rates.h"
 #include "verify/FileDigest.h"
 #include "verify/PackageDocuments.h"
+#include "verify/PortablePathCheck.h"
 #include "verify/TrackFileCheck.h"
 
 namespace vantrel::verify {
@@ -175,6 +178,7 @@ private:
                 _refused.insert(asset.id);
                 continue;
             }
+            CheckPortablePath(asset.path, _findings);
             std::error_code error;
             file.present = fs::is_regular_file(file.path, error);
             if (!file.present) {
@@ -357,6 +361,7 @@ private:
             }
             CheckTrack(cpl, where, track, result);
         }
+        CheckReelLength(cpl, reel);
         if (pictureDuration && soundDuration && *pictureDuration != *soundDuration) {
             _findings.Error(NoteCode::MismatchedReelDuration, cpl,
                             "reel urn:uuid:" + reel.id + " plays " + std::to_string(*pictureDuration) +
@@ -367,6 +372,40 @@ private:
                             "reel urn:uuid:" + reel.id + " has the picture EditRate " + RateText(*pictureRate) +
                                 " and the sound EditRate " + RateText(*soundRate));
         }
+    }
+
+    // A reel lasts at least one second, and so does each track file it plays: servers and checkers
+    // refuse shorter ones. One note for the reel, naming its shortest track.
+    void CheckReelLength(const std::string& cpl, const PlaylistReel& reel) {
+        const PlaylistTrack* shortest = nullptr;
+        std::int64_t shortestFrames = 0;
+        std::int64_t needed = 0;
+        for (const PlaylistTrack& track : reel.tracks) {
+            if (!track.editRate || track.editRate->numerator <= 0 || track.editRate->denominator <= 0) {
+                continue;
+            }
+            const EditRate& rate = *track.editRate;
+            const std::int64_t frames = std::min(track.PlayedDuration(), track.intrinsicDuration.value_or(INT64_MAX));
+            const std::int64_t second = rate.numerator / rate.denominator + (rate.numerator % rate.denominator != 0);
+            if (frames < second && (shortest == nullptr || frames < shortestFrames)) {
+                shortest = &track;
+                shortestFrames = frames;
+                needed = second;
+            }
+        }
+        if (shortest == nullptr) {
+            return;
+        }
+        const EditRate& rate = *shortest->editRate;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.3f",
+                      static_cast<double>(shortestFrames) * static_cast<double>(rate.denominator) /
+                          static_cast<double>(rate.numerator));
+        _findings.Error(NoteCode::ShortReel, cpl,
+                        "reel urn:uuid:" + reel.id + " lasts " + std::to_string(shortestFrames) +
+                            (shortestFrames == 1 ? " frame" : " frames") + " at " + RateText(rate) + " (" + seconds +
+                            " s; " + (shortest->picture ? "MainPicture" : "MainSound") + " urn:uuid:" + shortest->id +
+                            "): a reel lasts at least one second (" + std::to_string(needed) + " frames)");
     }
 
     void CheckTrack(const std::string& cpl, const std::string& where, const PlaylistTrack& track,

@@ -18,6 +18,10 @@ std::string_view CodeName(NoteCode code) {
             return "MismatchedIdentifier";
         case NoteCode::UnsafeAssetPath:
             return "UnsafeAssetPath";
+        case NoteCode::OverlongAssetPath:
+            return "OverlongAssetPath";
+        case NoteCode::NonportableAssetPath:
+            return "NonportableAssetPath";
         case NoteCode::MissingAsset:
             return "MissingAsset";
         case NoteCode::MismatchedChunkLength:
@@ -52,6 +56,8 @@ std::string_view CodeName(NoteCode code) {
             return "OverlongDuration";
         case NoteCode::MismatchedReelDuration:
             return "MismatchedReelDuration";
+        case NoteCode::ShortReel:
+            return "ShortReel";
         case NoteCode::MissingFrame:
             return "MissingFrame";
         case NoteCode::UnreadableFrame:
@@ -66,6 +72,8 @@ std::string_view CodeName(NoteCode code) {
             return "OversizedFrame";
         case NoteCode::OversizedComponent:
             return "OversizedComponent";
+        case NoteCode::ExcessiveAverageBitRate:
+            return "ExcessiveAverageBitRate";
         case NoteCode::UnsupportedBitDepth:
             return "UnsupportedBitDepth";
         case NoteCode::UnsupportedSamplingRate:

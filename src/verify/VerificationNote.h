@@ -20,6 +20,8 @@ enum class NoteCode : std::uint8_t {
     DuplicateIdentifier,    ///< two assets of one document with one Id
     MismatchedIdentifier,   ///< a document's or track file's own Id differs from the Id it is listed under
     UnsafeAssetPath,        ///< an ASSETMAP path that is absolute or leads outside the volume
+    OverlongAssetPath,      ///< an ASSETMAP path of more than 100 characters or 10 segments
+    NonportableAssetPath,   ///< an ASSETMAP path with characters other than ASCII letters, digits, ".", "_", "-", "/"
     MissingAsset,           ///< a file or asset that a document names and that is not there
     MismatchedChunkLength,  ///< an ASSETMAP chunk Length other than the file's size
     MismatchedSize,         ///< a packing-list Size other than the file's size
@@ -38,6 +40,7 @@ enum class NoteCode : std::uint8_t {
     MismatchedIntrinsicDuration,  ///< the playlist's IntrinsicDuration differs from the frames of the track file
     OverlongDuration,             ///< EntryPoint + Duration beyond the IntrinsicDuration
     MismatchedReelDuration,       ///< picture and sound of one reel play for different durations
+    ShortReel,                    ///< a reel, or a track file it plays, shorter than one second
     MissingFrame,                 ///< the index holds fewer frames than the track file's duration
     UnreadableFrame,              ///< a frame that is not where the index says, or not an essence element
     // Picture frames.
@@ -46,6 +49,8 @@ enum class NoteCode : std::uint8_t {
     MismatchedPictureSize,    ///< codestream, descriptor and container sizes that differ
     OversizedFrame,           ///< a frame above the byte budget of its edit rate
     OversizedComponent,       ///< a component above 1041666 bytes (at 24 frames per second)
+    ExcessiveAverageBitRate,  ///< frames averaging above 98 % of 250 Mbit/s, more than playback safely sustains
+                              ///< (warning)
     // Sound.
     UnsupportedBitDepth,      ///< samples of another size than 24 bits
     UnsupportedSamplingRate,  ///< a sampling rate other than 48 kHz

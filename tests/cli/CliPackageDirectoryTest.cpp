@@ -75,9 +75,9 @@ protected:
         ASSERT_FALSE(HasFailure());
     }
 
-    // A one-frame export of a small still into `output`.
+    // A one-second export (24 frames, the shortest whole reel) of a small still into `output`.
     ProcessResult Export(const fs::path& output, const std::vector<std::string>& options = {}) const {
-        std::vector<std::string> arguments{"export", still.string(), "-o", output.string(), "--duration", "0.042"};
+        std::vector<std::string> arguments{"export", still.string(), "-o", output.string(), "--duration", "1"};
         arguments.insert(arguments.end(), options.begin(), options.end());
         return RunCli(arguments);
     }
@@ -446,7 +446,7 @@ TEST_P(StoppedReplacementTest, LeavesThePreviousPackageWholeAndNothingOfTheNewOn
             result = dir / "copied back" / "out";
             const auto ran = RunOnASmallFileSystem(
                 {"export", still.string(), "-o", (dir / "small" / "out").string(), "--duration", "2", "--overwrite"},
-                dir / "small", 256 * 1024, output, result, dir / "results");
+                dir / "small", 1024 * 1024, output, result, dir / "results");
             if (!ran) {
                 GTEST_SKIP() << "this machine allows no file system of a test's own (mount namespaces)";
             }

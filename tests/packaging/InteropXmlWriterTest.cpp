@@ -207,17 +207,19 @@ struct TitleCase {
     std::wstring directoryName;
     std::string title;         // UTF-8, as a reader sees it
     std::string escapedTitle;  // as it stands in the bytes
+    std::string stem;          // of the track files' names
 };
 
 class InteropTitleTest : public ::testing::TestWithParam<TitleCase> {};
 
+// The documents carry the whole title; the track files are named from its short, portable stem.
 TEST_P(InteropTitleTest, EveryValueThatCarriesTheTitleHoldsItsExactCharacters) {
     const TitleCase& c = GetParam();
     TempDirectory temp;
     const TestPackage package = MakePackage(temp.Path(), c.directoryName, true, true, "p", "s");
     WriteGolden(package);
-    const std::string picture = c.title + "_" + kPictureId + "_video.mxf";
-    const std::string sound = c.title + "_" + kSoundId + "_audio.mxf";
+    const std::string picture = c.stem + "_" + kPictureId + "_video.mxf";
+    const std::string sound = c.stem + "_" + kSoundId + "_audio.mxf";
     EXPECT_TRUE(fs::exists(package.directory / fs::u8path(picture)));
 
     const Written written = ReadPackage(package.directory);
@@ -245,19 +247,25 @@ TEST_P(InteropTitleTest, EveryValueThatCarriesTheTitleHoldsItsExactCharacters) {
     EXPECT_NE(cplBytes.find("  <AnnotationText>" + c.escapedTitle + "</AnnotationText>\r\n"), std::string::npos);
     EXPECT_NE(cplBytes.find("  <ContentTitleText>" + c.escapedTitle + "</ContentTitleText>\r\n"), std::string::npos);
     const std::string pklBytes = ReadBytes(package.directory / kPklFile);
-    EXPECT_NE(pklBytes.find("<OriginalFileName>" + c.escapedTitle + "_" + kPictureId), std::string::npos);
+    EXPECT_NE(pklBytes.find("  <AnnotationText>" + c.escapedTitle + "</AnnotationText>\r\n"), std::string::npos);
+    EXPECT_NE(pklBytes.find("<OriginalFileName>" + picture + "</OriginalFileName>"), std::string::npos);
     const std::string mapBytes = ReadBytes(package.directory / "ASSETMAP");
-    EXPECT_NE(mapBytes.find("<Path>" + c.escapedTitle + "_" + kSoundId + "_audio.mxf</Path>"), std::string::npos);
+    EXPECT_NE(mapBytes.find("<Path>" + sound + "</Path>"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Titles, InteropTitleTest,
-                         ::testing::Values(TitleCase{"spaces_dots", L"My Film 1.2", "My_Film_1_2", "My_Film_1_2"},
-                                           TitleCase{"non_ascii", L"Caf\u00e9 \u03a9 \u6620\u753b \U0001F3AC",
-                                                     "Caf\xc3\xa9_\xce\xa9_\xe6\x98\xa0\xe7\x94\xbb_\xf0\x9f\x8e\xac",
-                                                     "Caf\xc3\xa9_\xce\xa9_\xe6\x98\xa0\xe7\x94\xbb_\xf0\x9f\x8e\xac"},
-                                           TitleCase{"markup", L"A&B <C>", "A&B_<C>", "A&amp;B_&lt;C&gt;"},
-                                           TitleCase{"control", L"Tab\there", "Tab_here", "Tab_here"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Titles, InteropTitleTest,
+    ::testing::Values(TitleCase{"spaces_dots", L"My Film 1.2", "My_Film_1_2", "My_Film_1_2", "My_Film_1_2"},
+                      TitleCase{"non_ascii", L"Caf\u00e9 \u03a9 \u6620\u753b \U0001F3AC",
+                                "Caf\xc3\xa9_\xce\xa9_\xe6\x98\xa0\xe7\x94\xbb_\xf0\x9f\x8e\xac",
+                                "Caf\xc3\xa9_\xce\xa9_\xe6\x98\xa0\xe7\x94\xbb_\xf0\x9f\x8e\xac", "Cafe_O_ying_hua"},
+                      TitleCase{"markup", L"A&B <C>", "A&B_<C>", "A&amp;B_&lt;C&gt;", "AB_C"},
+                      TitleCase{"control", L"Tab\there", "Tab_here", "Tab_here", "Tab_here"},
+                      TitleCase{"naming_convention", L"TheFilm_FTR-1_F_EN-XX_US-13_51_2K_STU_20240101_FAC_IOP_OV",
+                                "TheFilm_FTR-1_F_EN-XX_US-13_51_2K_STU_20240101_FAC_IOP_OV",
+                                "TheFilm_FTR-1_F_EN-XX_US-13_51_2K_STU_20240101_FAC_IOP_OV",
+                                "TheFilm_FTR-1_F_EN-XX_US-13_51_2K_STU_20"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // ---- durations ----
 

@@ -82,10 +82,27 @@ std::vector<std::uint8_t> Padded(std::vector<std::uint8_t> codestream, std::size
     return codestream;
 }
 
-// Writes the picture track file anew with frame 3 above the budget.
-// Rewrites the picture track file with one frame's codestream changed, and the package's digests to match.
-void ChangeFrame(const fs::path& package, std::int64_t target,
-                 const std::function<void(std::vector<std::uint8_t>&)>& change) {
+// A codestream of exactly `size` bytes: COM marker segments after its SIZ make up the difference.
+std::vector<std::uint8_t> PaddedTo(std::vector<std::uint8_t> codestream, std::size_t size) {
+    const std::size_t sizEnd = 4 + (codestream[4] << 8 | codestream[5]);
+    std::vector<std::uint8_t> comments;
+    for (std::size_t missing = size - codestream.size(); missing > 0;) {
+        // A segment is 6 to 65537 bytes; the last but one leaves the last at least 6.
+        const std::size_t segment = missing <= 65537 ? missing : std::min<std::size_t>(65537, missing - 6);
+        const std::size_t length = segment - 2;
+        comments.insert(comments.end(), {0xff, 0x64, static_cast<std::uint8_t>(length >> 8),
+                                         static_cast<std::uint8_t>(length & 0xff), 0x00, 0x01});
+        comments.resize(comments.size() + segment - 6, 'x');
+        missing -= segment;
+    }
+    codestream.insert(codestream.begin() + static_cast<std::ptrdiff_t>(sizEnd), comments.begin(), comments.end());
+    return codestream;
+}
+
+// Rewrites the picture track file with the codestreams of the frames that `change` is given
+// changed, and the package's digests to match.
+void ChangeFrames(const fs::path& package,
+                  const std::function<void(std::int64_t, std::vector<std::uint8_t>&)>& change) {
     const fs::path path = PackageFile(package, "_video.mxf");
     const fs::path copy = package / "original.mxf.tmp";
     fs::rename(path, copy);
@@ -98,14 +115,53 @@ void ChangeFrame(const fs::path& package, std::int64_t target,
         mxf::J2kTrackFileWriter writer(path.string(), parameters);
         for (std::int64_t frame = 0; frame < reader.FrameCount(); ++frame) {
             std::vector<std::uint8_t> codestream = reader.ReadFrame(frame);
-            if (frame == target) {
-                change(codestream);
-            }
+            change(frame, codestream);
             writer.WriteFrame(codestream.data(), codestream.size());
         }
         writer.Finish();
     }
     fs::remove(copy);
+    Repack(package);
+}
+
+void ChangeFrame(const fs::path& package, std::int64_t target,
+                 const std::function<void(std::vector<std::uint8_t>&)>& change) {
+    ChangeFrames(package, [&](std::int64_t frame, std::vector<std::uint8_t>& codestream) {
+        if (frame == target) {
+            change(codestream);
+        }
+    });
+}
+
+// Every frame `size` bytes: at 24 frames per second, 1276041 bytes are 244.9999 Mbit/s.
+std::function<void(const fs::path&)> EveryFrameOf(std::size_t size) {
+    return [size](const fs::path& package) {
+        ChangeFrames(package, [size](std::int64_t, std::vector<std::uint8_t>& codestream) {
+            codestream = PaddedTo(std::move(codestream), size);
+        });
+    };
+}
+
+void ReplaceEverywhere(const fs::path& path, const std::string& from, const std::string& to) {
+    std::string text = ReadText(path);
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    WriteText(path, text);
+}
+
+// The track files under the names that "title_<id>_video.mxf" gives, in every document.
+void RenameTrackFiles(const fs::path& package, const std::string& title) {
+    for (const std::string suffix : {"_video.mxf", "_audio.mxf"}) {
+        const fs::path file = PackageFile(package, suffix);
+        const std::string name = file.filename().string();
+        const std::string renamed = title + name.substr(name.size() - suffix.size() - 37);
+        fs::rename(file, package / renamed);
+        for (const fs::path& document :
+             {package / "ASSETMAP", PackageFile(package, "PKL_", true), PackageFile(package, "CPL_", true)}) {
+            ReplaceEverywhere(document, name, renamed);
+        }
+    }
     Repack(package);
 }
 
@@ -222,6 +278,29 @@ const DamageCase kDamages[] = {
          ReplaceInFile(PackageFile(package, "PKL_", true), "PROTO-ASDCP-PKL-20040311#", "PROTO-ASDCP-PKL-20040312#");
      },
      {"error UnexpectedNamespace"}},
+    {"LongOddTitleInTheNames",
+     [](const fs::path& package) {
+         RenameTrackFiles(package, "Caf\xc3\xa9 \xce\xa9 (Director's Cut): * ? \" | TheFilm_FTR-1_F_EN-XX_US-13_51");
+     },
+     {"error NonportableAssetPath", "error NonportableAssetPath", "error OverlongAssetPath",
+      "error OverlongAssetPath"}},
+    {"PortableNamesOf100Characters",
+     [](const fs::path& package) { RenameTrackFiles(package, std::string(100 - 47, 'x')); },
+     {}},
+    {"PathOfElevenSegments",
+     [](const fs::path& package) {
+         const fs::path sound = PackageFile(package, "_audio.mxf");
+         const std::string name = sound.filename().string();
+         fs::create_directories(package / "a/b/c/d/e/f/g/h/i/j");
+         fs::rename(sound, package / "a/b/c/d/e/f/g/h/i/j" / name);
+         ReplaceInFile(package / "ASSETMAP", "<Path>" + name, "<Path>a/b/c/d/e/f/g/h/i/j/" + name);
+     },
+     {"error OverlongAssetPath"}},
+    {"ReelShorterThanASecond",
+     [](const fs::path& package) { EditPlaylist(package, "<Duration>24<", "<Duration>23<"); },
+     {"error ShortReel"}},
+    {"FramesAtTheSafeAverage", EveryFrameOf(1276041), {}},
+    {"FramesAboveTheSafeAverage", EveryFrameOf(1276042), {"warning ExcessiveAverageBitRate"}},
     {"PlaylistPlaysAnUnknownAsset",
      [](const fs::path& package) {
          const std::string name = PackageFile(package, "_audio.mxf").filename().string();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -76,6 +77,14 @@ std::optional<HostTime> PicturesEnd(const media::StreamDecoder& decoder, HostTim
     return std::nullopt;
 }
 
+// Where the pictures end when they map frame for frame: after as many package frames as they have.
+std::optional<HostTime> FramesEnd(const media::StreamDecoder& decoder, HostTime ticksPerFrame) {
+    if (const auto count = decoder.FrameCount()) {
+        return *count * ticksPerFrame;
+    }
+    return std::nullopt;
+}
+
 void CheckWritable(const std::filesystem::path& directory) {
     std::string probe = (directory / ".vantrel-dcp-XXXXXX").string();
     const int descriptor = mkstemp(probe.data());
@@ -126,6 +135,18 @@ std::filesystem::path CheckOutput(const std::filesystem::path& requested) {
     }
     CheckWritable(existing);
     return path;
+}
+
+// Frames per second as a user writes them: 23.976, 29.97, 24.
+std::string RateText(media::TimeBase rate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(rate.num) / static_cast<double>(rate.den));
+    std::string shown(text);
+    shown.erase(shown.find_last_not_of('0') + 1);
+    if (shown.back() == '.') {
+        shown.pop_back();
+    }
+    return shown;
 }
 
 std::string TimeText(const std::optional<ClockTime>& time) {
@@ -223,9 +244,11 @@ private:
             throw CliError("--sequence-rate is for image sequences such as frames/%06d.png, and " + path +
                            " is not one");
         }
+        ChooseMapping(info);
         if (_video) {
-            auto frames = std::make_unique<media::MediaFrameSource>(
-                _request.input, _request.sequenceRate.value_or(media::TimeBase{_request.frameRate, 1}));
+            auto frames =
+                std::make_unique<media::MediaFrameSource>(_request.input, _request.sequenceRate.value_or(PackageRate()),
+                                                          _mapping.value_or(media::FrameMapping::Time), PackageRate());
             const media::VideoFrameReader& reader = frames->Reader();
             _host.Source().width = reader.Width();
             _host.Source().height = reader.Height();
@@ -235,8 +258,15 @@ private:
                                        : reader.Fields() == media::FieldOrder::BottomFieldFirst
                                            ? kFieldTypeLowerFirst
                                            : host_api::kFieldTypeProgressive;
-            if (!reader.Still()) {
-                _sequenceEnd = PicturesEnd(reader.Decoder(), _ticksPerSecond);
+            if (reader.Still()) {
+                if (!_request.frameMapping) {
+                    // A single picture has no frames for the sound to keep in step with.
+                    _mapping.reset();
+                    _speed = {};
+                }
+            } else {
+                _sequenceEnd = _mapping == media::FrameMapping::Frames ? FramesEnd(reader.Decoder(), _ticksPerFrame)
+                                                                       : PicturesEnd(reader.Decoder(), _ticksPerSecond);
             }
             _frames = frames.get();
             _host.Video().SetFrameSource(std::move(frames));
@@ -245,10 +275,14 @@ private:
             // A stream may end up to one picture frame before the pictures do.
             const std::int64_t tolerance =
                 (std::int64_t{media::AudioSampleReader::kSampleRate} + _request.frameRate - 1) / _request.frameRate;
-            auto samples = std::make_unique<media::MediaAudioSource>(_request.input, ChannelCount(_sound), tolerance);
+            auto samples =
+                std::make_unique<media::MediaAudioSource>(_request.input, ChannelCount(_sound), tolerance, _speed);
             const media::StreamDecoder& decoder = samples->Reader().Decoder();
             if (const auto end = decoder.End()) {
-                _soundEnd = media::Rescale(*end, decoder.StreamTimeBase(), {1, _ticksPerSecond});
+                // One unit of the stream's time base, in package time.
+                const media::TimeBase unit{decoder.StreamTimeBase().num * _speed.den,
+                                           decoder.StreamTimeBase().den * _speed.num};
+                _soundEnd = media::Rescale(*end, unit, {1, _ticksPerSecond});
                 if (!_video) {
                     _sequenceEnd = _soundEnd;
                 }
@@ -260,6 +294,52 @@ private:
             _samples = samples.get();
             _host.Audio().SetAudioSource(std::move(samples));
         }
+    }
+
+    media::TimeBase PackageRate() const { return {_request.frameRate, 1}; }
+
+    // How the frames of a video input map to the package's, and the speed its sound then plays at. Image
+    // sequences are timed by their own rate, and the demonstration and sound files have no frames to map.
+    void ChooseMapping(const media::MediaInfo& info) {
+        const std::string path = _request.input.string();
+        if (info.imageSequence) {
+            if (_request.frameMapping) {
+                throw CliError("--frame-mapping is for video files, and " + path +
+                               " is read as images, one per frame (--sequence-rate sets their rate)");
+            }
+            return;
+        }
+        if (info.videoFrameRate.num <= 0) {
+            if (_request.frameMapping == media::FrameMapping::Frames) {
+                throw CliError(path + (info.hasVideo ? " states no frame rate" : " has no video stream") +
+                               ": --frame-mapping frames maps the input's frames one to one");
+            }
+            return;
+        }
+        _inputRate = info.videoFrameRate;
+        _mapping = _request.frameMapping.value_or(media::DefaultFrameMapping(_inputRate, PackageRate()));
+        _speed = media::SpeedOf(*_mapping, _inputRate, PackageRate());
+    }
+
+    // What the summary says of the mapping; empty where there is none.
+    std::string MappingText() const {
+        if (!_mapping) {
+            return {};
+        }
+        const std::string rates = RateText(_inputRate) + " fps";
+        const std::string package = std::to_string(_request.frameRate) + " fps";
+        if (*_mapping == media::FrameMapping::Time) {
+            return "frame mapping: time, " + rates + " taken at " + package +
+                   " by the input's clock (frames repeated or dropped where the rates differ)";
+        }
+        if (_speed.Normal()) {
+            return "frame mapping: frames, " + rates + " at " + package;
+        }
+        const double change = static_cast<double>(_speed.num) / static_cast<double>(_speed.den) - 1;
+        char percent[32];
+        std::snprintf(percent, sizeof percent, "%.3g", std::abs(change) * 100);
+        return "frame mapping: frames, " + rates + " played at " + package + " (" + percent + " % " +
+               (change > 0 ? "faster" : "slower") + ", the sound resampled with it)";
     }
 
     void ChooseRange() {
@@ -301,6 +381,7 @@ private:
             _settings.Set("first-frame", std::to_string(_start / frame));
             _settings.Set("frames", std::to_string(_frameCount));
             _settings.Set("sound-used", NameOf(_sound));
+            _settings.Set("frame-mapping-used", _mapping ? FrameMappingName(_mapping) : "-");
             _settings.Set("input-size", InputSize());
             const FrameRun run = PartFrames(_frameCount, *_request.part);
             _settings.Set("part", std::to_string(_request.part->index) + "/" + std::to_string(_request.part->count));
@@ -416,6 +497,7 @@ private:
                 std::printf("  %s\n", text.c_str());
             }
         };
+        line(MappingText());
         line(_video ? _summary.video : "no pictures");
         line(_sound != Sound::None ? _summary.audio : "no sound");
         if (_video) {
@@ -536,6 +618,9 @@ private:
     Sound _sound = Sound::None;
     std::optional<HostTime> _sequenceEnd;
     std::optional<HostTime> _soundEnd;
+    std::optional<media::FrameMapping> _mapping;  // none without a video's frame rate to map from
+    media::TimeBase _inputRate{0, 1};
+    media::PlaybackSpeed _speed;
     HostTime _start = 0;
     HostTime _end = 0;
     std::int64_t _frameCount = 0;
@@ -591,6 +676,13 @@ const char* SoundName(std::optional<Sound> sound) {
     return "none";
 }
 
+const char* FrameMappingName(std::optional<media::FrameMapping> mapping) {
+    if (!mapping) {
+        return "default";
+    }
+    return *mapping == media::FrameMapping::Frames ? "frames" : "time";
+}
+
 PartSettings RequestSettings(const ExportRequest& request, std::int64_t parts) {
     PartSettings settings;
     settings.Set("version", ProgramVersion());
@@ -602,6 +694,7 @@ PartSettings RequestSettings(const ExportRequest& request, std::int64_t parts) {
     settings.Set("container", ContainerName(request.container));
     settings.Set("sound", SoundName(request.sound));
     settings.Set("video", request.video ? "yes" : "no");
+    settings.Set("frame-mapping", FrameMappingName(request.frameMapping));
     settings.Set("quality", request.quality ? std::to_string(*request.quality) : "default");
     settings.Set("sequence-rate", request.sequenceRate ? std::to_string(request.sequenceRate->num) + "/" +
                                                              std::to_string(request.sequenceRate->den)

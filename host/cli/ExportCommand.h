@@ -8,6 +8,7 @@
 #include "host/cli/ClockTime.h"
 #include "host/cli/FarmPart.h"
 #include "host/cli/PartSettings.h"
+#include "host/media/FrameMapping.h"
 #include "host/media/MediaTime.h"
 
 namespace vantrel::hosting::cli {
@@ -40,6 +41,9 @@ struct ExportRequest {
     std::optional<int> quality;     // the quality index the plug-in encodes with; no value: its default
     std::optional<int> threads;     // encoding threads; no value: the cores this process may run on
     std::optional<FarmPart> part;   // one part of a farm export, into output / part.DirectoryName()
+    // How a video's frames become the package's; no value: frames where the input's rate is within
+    // 0.1 % of frameRate, else time.
+    std::optional<media::FrameMapping> frameMapping;
 };
 
 /// The program's version, recorded with every part so that parts of other versions are not merged.
@@ -48,6 +52,8 @@ const char* ProgramVersion();
 /// Names of the choices, as the command line spells them.
 const char* ContainerName(Container container);
 const char* SoundName(std::optional<Sound> sound);  // "auto" without a value
+/// "frames" or "time"; "default" without a value.
+const char* FrameMappingName(std::optional<media::FrameMapping> mapping);
 
 /// What a part of `request` records of the request (PartSettings::RequestKeys()) for a farm of
 /// `parts` parts.

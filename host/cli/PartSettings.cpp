@@ -22,8 +22,8 @@ const std::vector<std::string>& PartSettings::PartKeys() {
 }
 
 const std::vector<std::string>& PartSettings::RequestKeys() {
-    static const std::vector<std::string> keys{"version",   "input", "start", "duration", "frame-rate",
-                                               "container", "sound", "video", "parts"};
+    static const std::vector<std::string> keys{"version",   "input", "start",         "duration", "frame-rate",
+                                               "container", "sound", "frame-mapping", "video",    "parts"};
     return keys;
 }
 

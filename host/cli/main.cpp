@@ -119,6 +119,7 @@ struct ExportOptions {
     std::string start;
     std::string duration;
     std::string sequenceRate;
+    std::string frameMapping;
     std::optional<int> quality;
 
     void AddTo(CLI::App& command) {
@@ -160,6 +161,15 @@ struct ExportOptions {
                         "export's frame rate)")
             ->check(CheckSequenceRate)
             ->type_name("FPS");
+        command
+            .add_option("--frame-mapping", frameMapping,
+                        "How a video's frames become the package's: frames (frame N shows the input's frame N, "
+                        "the sound resampled by the ratio of the rates to stay in step: 25 fps at 24 is the "
+                        "speed change cinemas use) or time (the input's frame at each frame's time: frames repeat "
+                        "or drop where the rates differ); default: frames where the input's rate is within 0.1 % "
+                        "of the export's (23.976 at 24), else time")
+            ->check(CLI::IsMember({"frames", "time"}))
+            ->type_name("HOW");
         AddQualityOption(command, quality);
     }
 
@@ -183,6 +193,10 @@ struct ExportOptions {
         if (!sequenceRate.empty()) {
             request.sequenceRate = cli::ParseFrameRate(sequenceRate);
         }
+        if (!frameMapping.empty()) {
+            request.frameMapping = frameMapping == "frames" ? vantrel::hosting::media::FrameMapping::Frames
+                                                            : vantrel::hosting::media::FrameMapping::Time;
+        }
         request.quality = quality;
     }
 
@@ -203,6 +217,9 @@ struct ExportOptions {
         }
         if (!sequenceRate.empty()) {
             arguments.insert(arguments.end(), {"--sequence-rate", sequenceRate});
+        }
+        if (!frameMapping.empty()) {
+            arguments.insert(arguments.end(), {"--frame-mapping", frameMapping});
         }
         if (quality) {
             arguments.insert(arguments.end(), {"--quality", std::to_string(*quality)});
@@ -231,8 +248,9 @@ int main(int argc, char** argv) {
 
     CLI::App* exportCommand = app.add_subcommand("export", "Export a media file (or an image sequence) as a DCP");
     exportCommand->footer(
-        "Pictures are taken at the export's frame times (the frame shown at each time) and "
-        "sound is resampled to 48 kHz: mono goes to both stereo channels or the 5.1 centre, "
+        "Pictures map frame for frame where the input's rate is within 0.1 % of the export's, the sound "
+        "resampled to stay in step, and are otherwise taken at the export's frame times (see "
+        "--frame-mapping); sound is resampled to 48 kHz: mono goes to both stereo channels or the 5.1 centre, "
         "stereo to left and right of 5.1, 5.1 is mixed down for stereo. Ctrl-C stops the "
         "export: the package keeps the frames written (with --overwrite, the old package stays "
         "instead), and the status is 130.");

@@ -12,6 +12,7 @@ extern "C" {
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/frame.h>
+#include <libavutil/rational.h>
 #include <libswresample/swresample.h>
 }
 
@@ -25,6 +26,8 @@ constexpr std::int64_t kForwardDecodeSeconds = 4;
 // A seek lands this long before the time asked for, so that the decoder's overlap and the resampler's filter
 // are filled by the time it is reached: the sound then matches a decode from the start.
 constexpr std::int64_t kPrimingSeconds = 1;
+// swresample counts its filter's steps in int: the input rate it is told times its 1024 phases must fit.
+constexpr std::int64_t kMostResamplerRate = std::int64_t{1} << 20;
 
 // Owns a channel layout for the length of a scope.
 struct ChannelLayout {
@@ -45,16 +48,22 @@ AVChannelLayout OutputLayout(int channelCount) {
 
 }  // namespace
 
-AudioSampleReader::AudioSampleReader(const std::filesystem::path& path, int channelCount, std::int64_t endTolerance)
+AudioSampleReader::AudioSampleReader(const std::filesystem::path& path, int channelCount, std::int64_t endTolerance,
+                                     PlaybackSpeed speed)
     : _decoder(path, StreamKind::Audio),
       _channelCount(channelCount),
       _endTolerance(endTolerance),
+      _speed(speed),
+      _inputSample{speed.num, speed.den * kSampleRate},
       _frame(NewFrame()),
       _scratch(static_cast<std::size_t>(channelCount)),
       _scratchPlanes(static_cast<std::size_t>(channelCount)),
       _readPlanes(static_cast<std::size_t>(channelCount)) {
     if (channelCount != 1 && channelCount != 2 && channelCount != 6) {
         throw std::invalid_argument("sound is read as 1, 2 or 6 channels, not " + std::to_string(channelCount));
+    }
+    if (speed.num <= 0 || speed.den <= 0) {
+        throw std::invalid_argument("sound is played at a positive speed");
     }
     _fifo.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, channelCount, kSampleRate));
     if (!_fifo) {
@@ -68,13 +77,29 @@ AudioSampleReader::AudioSampleReader(const std::filesystem::path& path, int chan
 
 int AudioSampleReader::SourceChannels() const { return _decoder.Parameters().ch_layout.nb_channels; }
 
+AudioSampleReader::Rates AudioSampleReader::ResamplerRates(int inputRate) const {
+    if (_speed.Normal()) {
+        return {inputRate, kSampleRate};
+    }
+    // Input samples per package second against output samples, in lowest terms.
+    int input = 0;
+    int output = 0;
+    av_reduce(&input, &output, inputRate * _speed.num, kSampleRate * _speed.den, kMostResamplerRate);
+    return {input, output};
+}
+
 void AudioSampleReader::Start(std::int64_t time, TimeBase base) {
     _target = Rescale(time, base, kSampleTime);
     // Times before the input's start are silence; so is anything before its sound begins.
     const bool farAhead = _target > kForwardDecodeSeconds * kSampleRate;
     if (!_pending || farAhead) {
-        const std::int64_t primed = std::max<std::int64_t>(0, _target - kPrimingSeconds * kSampleRate);
-        _decoder.SeekBefore(farAhead ? Rescale(primed, kSampleTime, _decoder.StreamTimeBase()) : 0);
+        // Two periods of the resampler's grid at least (see Refill), for the first sample on it may lie a
+        // period after where the seek lands.
+        const Rates rates = ResamplerRates(_decoder.Parameters().sample_rate);
+        const std::int64_t period = rates.output / std::gcd(rates.input, rates.output);
+        const std::int64_t priming = std::max(kPrimingSeconds * kSampleRate, 2 * period);
+        const std::int64_t primed = std::max<std::int64_t>(0, _target - priming);
+        _decoder.SeekBefore(farAhead ? Rescale(primed, _inputSample, _decoder.StreamTimeBase()) : 0);
         _pending = false;
     }
     av_audio_fifo_reset(_fifo.get());
@@ -104,8 +129,10 @@ void AudioSampleReader::Configure(const AVFrame& frame) {
     }
     AVChannelLayout output = OutputLayout(_channelCount);
     SwrContext* resampler = nullptr;
-    int result = swr_alloc_set_opts2(&resampler, &output, AV_SAMPLE_FMT_FLTP, kSampleRate, &input.layout,
-                                     static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
+    const Rates rates = ResamplerRates(frame.sample_rate);
+    int result =
+        swr_alloc_set_opts2(&resampler, &output, AV_SAMPLE_FMT_FLTP, static_cast<int>(rates.output), &input.layout,
+                            static_cast<AVSampleFormat>(frame.format), static_cast<int>(rates.input), 0, nullptr);
     _resampler.reset(resampler);
     if (result >= 0 && input.layout.nb_channels == 1 && _channelCount == 2) {
         const double bothSides[2] = {1.0, 1.0};  // FFmpeg's own choice would be -3 dB each
@@ -179,15 +206,19 @@ bool AudioSampleReader::Refill() {
     _pending = false;
     if (!_aligned) {
         // The resampler starts on an input sample that falls on an output sample, so that a start anywhere
-        // resamples on the grid a start at 0 does (the same filter phases, the same samples).
+        // resamples on the grid a start at 0 does (the same filter phases, the same samples): every `step`
+        // input samples give `outputStep` output samples.
         const std::int64_t inputRate = _frame->sample_rate;
+        const Rates rates = ResamplerRates(_frame->sample_rate);
+        const std::int64_t common = std::gcd(rates.input, rates.output);
         const std::int64_t first = Rescale(_frame->pts, _decoder.StreamTimeBase(), TimeBase{1, inputRate});
-        const std::int64_t step = inputRate / std::gcd(inputRate, std::int64_t{kSampleRate});
+        const std::int64_t step = rates.input / common;
+        const std::int64_t outputStep = rates.output / common;
         const std::int64_t start = first >= 0 ? (first + step - 1) / step * step : -(-first / step) * step;
         _inputSkip = start - first;
         // Then place it on the time line: silence before a late start, or samples dropped up to the time asked
         // for.
-        const std::int64_t position = start / step * (kSampleRate / std::gcd(inputRate, std::int64_t{kSampleRate}));
+        const std::int64_t position = start / step * outputStep;
         _leadSilence = std::max<std::int64_t>(0, position - _target);
         _skip = std::max<std::int64_t>(0, _target - position);
         _aligned = true;
@@ -224,8 +255,8 @@ void AudioSampleReader::Read(float* const* channels, int frames) {
         }
         _padded += frames - written;
         if (_padded > _endTolerance) {
-            throw MediaError(_decoder.Path().string() + " ends at " + FormatTime(_endPosition, kSampleTime) +
-                             ": no sound up to " + FormatTime(_target + _delivered + frames, kSampleTime));
+            throw MediaError(_decoder.Path().string() + " ends at " + FormatTime(_endPosition, _inputSample) +
+                             ": no sound up to " + FormatTime(_target + _delivered + frames, _inputSample));
         }
         for (int c = 0; c < _channelCount; ++c) {
             std::fill(channels[c] + written, channels[c] + frames, 0.0f);

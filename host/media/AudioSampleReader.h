@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/media/FfmpegPointers.h"
+#include "host/media/FrameMapping.h"
 #include "host/media/MediaTime.h"
 #include "host/media/StreamDecoder.h"
 
@@ -20,15 +21,18 @@ public:
 
     /// Opens the file's sound for `channelCount` channels (1, 2 or 6) and decodes its first block.
     /// Up to `endTolerance` samples missing at the end of a read are given as silence: a stream may
-    /// end a fraction of a picture frame early. Throws MediaError for a file without decodable sound.
-    AudioSampleReader(const std::filesystem::path& path, int channelCount, std::int64_t endTolerance);
+    /// end a fraction of a picture frame early. The sound is played at `speed`: times and samples
+    /// are the package's, each second of it `speed` seconds of the input, resampled (pitch and all).
+    /// Throws MediaError for a file without decodable sound.
+    AudioSampleReader(const std::filesystem::path& path, int channelCount, std::int64_t endTolerance,
+                      PlaybackSpeed speed = {});
 
     const StreamDecoder& Decoder() const { return _decoder; }
 
     /// The source's own number of channels.
     int SourceChannels() const;
 
-    /// Positions the reading at `time` from the input's start, in units of `base`.
+    /// Positions the reading at package time `time` from the input's start, in units of `base`.
     void Start(std::int64_t time, TimeBase base);
 
     /// The next `frames` samples of every channel into `channels` (one array of `frames` floats per
@@ -36,6 +40,12 @@ public:
     void Read(float* const* channels, int frames);
 
 private:
+    // The rates the resampler is told, input and output: only their ratio matters.
+    struct Rates {
+        std::int64_t input = 0;
+        std::int64_t output = 0;
+    };
+    Rates ResamplerRates(int inputRate) const;
     bool Refill();
     // Resamples the frame from its sample offset on; a null frame drains the resampler.
     void Resample(const AVFrame* frame, int offset = 0);
@@ -44,6 +54,8 @@ private:
     StreamDecoder _decoder;
     int _channelCount;
     std::int64_t _endTolerance;
+    PlaybackSpeed _speed;
+    TimeBase _inputSample;  // one package sample in input time
     SwrContextPtr _resampler;
     AudioFifoPtr _fifo;
     FramePtr _frame;

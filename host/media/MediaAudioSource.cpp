@@ -8,8 +8,8 @@
 namespace vantrel::hosting::media {
 
 MediaAudioSource::MediaAudioSource(const std::filesystem::path& path, std::int32_t channelCount,
-                                   std::int64_t endTolerance)
-    : _reader(path, channelCount, endTolerance), _channelCount(channelCount) {}
+                                   std::int64_t endTolerance, PlaybackSpeed speed)
+    : _reader(path, channelCount, endTolerance, speed), _channelCount(channelCount) {}
 
 void MediaAudioSource::Read(std::int64_t firstSample, std::int32_t frames, float* const* channels,
                             std::int32_t channelCount) {

@@ -14,9 +14,10 @@ namespace vantrel::hosting::media {
 /// order continue the file; a read elsewhere seeks.
 class MediaAudioSource final : public AudioSource {
 public:
-    /// Opens the file's sound for `channelCount` channels; `endTolerance` samples may be missing
-    /// at its end (see AudioSampleReader).
-    MediaAudioSource(const std::filesystem::path& path, std::int32_t channelCount, std::int64_t endTolerance);
+    /// Opens the file's sound for `channelCount` channels, played at `speed`; `endTolerance` samples
+    /// may be missing at its end (see AudioSampleReader).
+    MediaAudioSource(const std::filesystem::path& path, std::int32_t channelCount, std::int64_t endTolerance,
+                     PlaybackSpeed speed = {});
 
     /// Throws MediaError when the sound cannot be had, std::invalid_argument for another channel
     /// count than the one opened for; Failure() then keeps the message.

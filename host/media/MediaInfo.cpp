@@ -13,7 +13,11 @@ MediaInfo MediaInfo::Probe(const std::filesystem::path& path) {
     const FormatContextPtr format = OpenInput(path);
     AVFormatContext* opened = format.get();
     MediaInfo info;
-    info.hasVideo = BestStreamIndex(*opened, StreamKind::Video) >= 0;
+    const int video = BestStreamIndex(*opened, StreamKind::Video);
+    info.hasVideo = video >= 0;
+    if (info.hasVideo) {
+        info.videoFrameRate = StreamFrameRate(*opened->streams[video]);
+    }
     const int sound = BestStreamIndex(*opened, StreamKind::Audio);
     info.hasSound = sound >= 0;
     info.soundChannels = info.hasSound ? opened->streams[sound]->codecpar->ch_layout.nb_channels : 0;

@@ -2,6 +2,8 @@
 #pragma once
 #include <filesystem>
 
+#include "host/media/MediaTime.h"
+
 namespace vantrel::hosting::media {
 
 /// What a media file holds, as far as choosing an export's settings needs to know.
@@ -9,6 +11,8 @@ struct MediaInfo {
     bool hasVideo = false;
     bool hasSound = false;
     int soundChannels = 0;
+    /// The video's frames per second, 0/1 when it states none (or there is no video).
+    TimeBase videoFrameRate{0, 1};
     /// Numbered images read as frames (FFmpeg's image2 demuxer).
     bool imageSequence = false;
 

@@ -87,6 +87,11 @@ int BestStreamIndex(AVFormatContext& format, StreamKind kind) {
     return -1;
 }
 
+TimeBase StreamFrameRate(const AVStream& stream) {
+    const AVRational rate = stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
+    return rate.num > 0 && rate.den > 0 ? TimeBase{rate.num, rate.den} : TimeBase{0, 1};
+}
+
 namespace {
 
 // The input's time 0 in microseconds: where its video starts, else its sound, else the file.
@@ -194,11 +199,7 @@ const AVStream& StreamDecoder::Stream() const { return *_format->streams[_stream
 
 const AVCodecParameters& StreamDecoder::Parameters() const { return *Stream().codecpar; }
 
-TimeBase StreamDecoder::FrameRate() const {
-    const AVStream& stream = *_format->streams[_streamIndex];
-    const AVRational rate = stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
-    return rate.num > 0 && rate.den > 0 ? TimeBase{rate.num, rate.den} : TimeBase{0, 1};
-}
+TimeBase StreamDecoder::FrameRate() const { return StreamFrameRate(*_format->streams[_streamIndex]); }
 
 bool StreamDecoder::Receive(AVFrame& frame) {
     for (;;) {

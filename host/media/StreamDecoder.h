@@ -26,6 +26,9 @@ bool IsImageSequence(const AVFormatContext& format);
 /// The stream of `kind` that a StreamDecoder opens, -1 when the file has none.
 int BestStreamIndex(AVFormatContext& format, StreamKind kind);
 
+/// The frame rate a file gives for a stream (its average, else its base rate), 0/1 when it gives none.
+TimeBase StreamFrameRate(const AVStream& stream);
+
 /// One stream of a media file and its decoder: the file's own demuxer, the stream of the kind that
 /// FFmpeg rates best (cover pictures do not count as video), and an open decoder for it.
 ///

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {"INPUT", "-o,--output", "-c,--container", "{full,scope,flat}=flat", "-r,--frame-rate",
                               "{24,25}=24", "-s,--sound", "{stereo,5.1,none}", "--no-video", "--start", "--duration",
                               "HH:MM:SS[.fff]", "--language", "--plugin", "status is 130", "--overwrite",
-                              "--sequence-rate"}},
+                              "--sequence-rate", "--frame-mapping", "{frames,time}"}},
                     HelpCase{"Demo", {"demo", "--help"}, {"-o,--output", "--plugin", "10 s", "--overwrite"}},
                     HelpCase{"Settings", {"settings", "--help"}, {"--language", "--plugin"}}),
     [](const testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
@@ -79,6 +79,7 @@ protected:
         Ffmpeg({"-f", "lavfi", "-i", "testsrc=s=64x36:r=25:d=1", "-c:v", "mpeg4", (*media / "pictures.mp4").string()});
         Ffmpeg({"-f", "lavfi", "-i", "sine=f=440:d=1", (*media / "sound.wav").string()});
         Ffmpeg({"-f", "lavfi", "-i", "testsrc=s=64x36", "-frames:v", "1", (*media / "still.png").string()});
+        Ffmpeg({"-f", "lavfi", "-i", "testsrc=s=64x36", "-frames:v", "3", (*media / "image%02d.png").string()});
     }
     static void TearDownTestSuite() { media.reset(); }
 
@@ -89,7 +90,7 @@ std::unique_ptr<TempDirectory> BadRequestTest::media;
 
 struct BadRequest {
     const char* name;
-    std::vector<std::string> arguments;  // {clip} {pictures} {sound} {still} {data} {dir} {readonly}
+    std::vector<std::string> arguments;  // {clip} {pictures} {sound} {still} {images} {data} {dir} {readonly}
     int status;
     const char* message;
 };
@@ -100,6 +101,7 @@ std::string Expand(std::string text, const std::filesystem::path& media, const s
                                                          {"{pictures}", (media / "pictures.mp4").string()},
                                                          {"{sound}", (media / "sound.wav").string()},
                                                          {"{still}", (media / "still.png").string()},
+                                                         {"{images}", (media / "image%02d.png").string()},
                                                          {"{data}", std::string(VANTREL_TEST_DATA_DIR) + "/cli"},
                                                          {"{readonly}", readonly.string()},
                                                          {"{dir}", dir.string()}};
@@ -224,6 +226,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {"export", "{clip}", "-o", "{dir}/out", "--sequence-rate", "25"},
                    1,
                    "--sequence-rate is for image sequences such as frames/%06d.png, and {clip} is not one"},
+        BadRequest{"FrameMappingOfImages",
+                   {"export", "{images}", "-o", "{dir}/out", "--frame-mapping", "frames"},
+                   1,
+                   "--frame-mapping is for video files, and {images} is read as images"},
+        BadRequest{"FramesMappedWithoutFrames",
+                   {"export", "{sound}", "-o", "{dir}/out", "--no-video", "--frame-mapping", "frames"},
+                   1,
+                   "{sound} has no video stream: --frame-mapping frames maps the input's frames one to one"},
+        BadRequest{"UnknownFrameMapping",
+                   {"export", "{clip}", "-o", "{dir}/out", "--frame-mapping", "speed"},
+                   2,
+                   "--frame-mapping: speed not in {frames,time}"},
         BadRequest{"BadSequenceRate",
                    {"export", "{clip}", "-o", "{dir}/out", "--sequence-rate", "0"},
                    2,

@@ -117,6 +117,16 @@ TEST_F(MergeRefusalTest, NamesPartsMadeWithOtherSettingsAndUnfinishedOnes) {
     ExpectRefused({"part-1-of-3 (sound, sound-used)", "incomplete: part-2-of-3"});
 }
 
+TEST_F(MergeRefusalTest, NamesAPartMappedOtherwise) {
+    ASSERT_EQ(ExportPart(0).status, 0);
+    ASSERT_EQ(RunCli({"export", (_files / "clip.mov").string(), "-o", Farm().string(), "--no-video", "-s", "stereo",
+                      "--frame-mapping", "time", "--part", "1/3"})
+                  .status,
+              0);
+    ASSERT_EQ(ExportPart(2).status, 0);
+    ExpectRefused({"part-1-of-3 (frame-mapping, frame-mapping-used)"});
+}
+
 TEST_F(MergeRefusalTest, NamesAPartWhosePackageDoesNotVerify) {
     for (int k = 0; k < 3; ++k) {
         ASSERT_EQ(ExportPart(k).status, 0);
@@ -137,6 +147,34 @@ TEST_F(MergeRefusalTest, RefusesPartsOfOtherCountsAndADirectoryWithoutParts) {
         RunCli({"export", (_files / "clip.mov").string(), "-o", Farm().string(), "--no-video", "--part", "0/2"}).status,
         0);
     ExpectRefused({"different farm exports"});
+}
+
+// 23.976 fps mapped frame for frame at 24, its 44.1 kHz sound resampled to the package's speed: 12 s of the
+// package in parts, the last starting 8 s in, join into the sound of a single export.
+TEST(SpeedChangedPartsTest, JoinIntoTheSoundOfASingleExport) {
+    TempDirectory files;
+    const fs::path clip = files / "ntsc.mp4";
+    Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=64x36:rate=24000/1001:duration=12.012", "-f", "lavfi", "-i",
+            "sine=frequency=5000:sample_rate=44100:duration=12.1", "-ac", "2", "-c:v", "mpeg4", "-c:a", "aac",
+            clip.string()});
+    ASSERT_FALSE(HasFailure());
+    const ProcessResult single =
+        RunCli({"export", clip.string(), "-o", (files / "single").string(), "--no-video", "--duration", "12"});
+    ASSERT_EQ(single.status, 0) << single.err;
+    EXPECT_THAT(single.out, HasSubstr("frame mapping: frames, 23.976 fps played at 24 fps"));
+    for (int k = 0; k < 3; ++k) {
+        const ProcessResult part = RunCli({"export", clip.string(), "-o", (files / "farm").string(), "--no-video",
+                                           "--duration", "12", "--part", std::to_string(k) + "/3"});
+        ASSERT_EQ(part.status, 0) << part.err;
+    }
+    EXPECT_THAT(ReadText(files / "farm" / "part-2-of-3.txt"),
+                AllOf(HasSubstr("\nframe-mapping=default\n"), HasSubstr("\nframe-mapping-used=frames\n"),
+                      HasSubstr("\npart-first-frame=192\n")));
+    const ProcessResult merge = RunCli({"merge", (files / "farm").string()});
+    ASSERT_EQ(merge.status, 0) << merge.out << merge.err;
+    const std::vector<std::string> merged = EssenceDigests(OnlyFile(files / "farm", "_audio.mxf"));
+    EXPECT_EQ(merged.size(), 288u);
+    EXPECT_EQ(merged, EssenceDigests(OnlyFile(files / "single", "_audio.mxf")));
 }
 
 TEST(ExportPartTest, RefusesAPartOutOfRangeOrAnAutoPartWithoutAnIndex) {

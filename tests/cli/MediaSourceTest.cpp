@@ -253,6 +253,50 @@ INSTANTIATE_TEST_SUITE_P(Rates, ImageSequenceTest,
                                          SequenceCase{"EachImageForTwoFrames", 12, 24}),
                          [](const testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
 
+// Frames mapped one to one: package frame N shows input frame N, whatever the two rates.
+struct OneToOneCase {
+    const char* name;
+    const char* file;
+    const char* inputRate;  // as ffmpeg reads it
+    media::TimeBase inputFps;
+    int packageRate;
+};
+
+class FramesOneToOneTest : public testing::TestWithParam<OneToOneCase> {};
+
+TEST_P(FramesOneToOneTest, ShowsInputFrameNAtPackageFrameN) {
+    const OneToOneCase& c = GetParam();
+    constexpr int kFrames = 75;
+    TempDirectory dir;
+    const std::filesystem::path file = dir / c.file;
+    Ffmpeg({"-f", "lavfi", "-i", "color=black:s=32x16:r=" + std::string(c.inputRate) + "," + kNumberedFrames,
+            "-frames:v", std::to_string(kFrames), "-c:v", "libx264", "-qp", "0", file.string()});
+    ASSERT_FALSE(HasFailure());
+    MediaFrameSource source(file, {c.packageRate, 1}, media::FrameMapping::Frames, {c.packageRate, 1});
+    for (int k = 0; k < kFrames; ++k) {
+        ASSERT_EQ(FrameAt(source, k, c.packageRate), k) << "package frame " << k;
+    }
+    for (const int k : {3, kFrames - 1, 0, kFrames / 2}) {
+        EXPECT_EQ(FrameAt(source, k, c.packageRate), k) << "package frame " << k << " asked for again";
+    }
+    const std::string end = media::FormatTime(kFrames, {c.inputFps.den, c.inputFps.num});
+    try {
+        FrameAt(source, kFrames, c.packageRate);
+        FAIL() << "a frame after the end was drawn";
+    } catch (const MediaError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(" ends at " + end + ": no picture at " + end));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, FramesOneToOneTest,
+                         testing::Values(OneToOneCase{"Ntsc24At24", "ntsc24.mov", "24000/1001", {24000, 1001}, 24},
+                                         OneToOneCase{"Ntsc30At30", "ntsc30.mp4", "30000/1001", {30000, 1001}, 30},
+                                         OneToOneCase{"Ntsc48At48", "ntsc48.mkv", "48000/1001", {48000, 1001}, 48},
+                                         OneToOneCase{"Ntsc60At60", "ntsc60.mp4", "60000/1001", {60000, 1001}, 60},
+                                         OneToOneCase{"PalAt24", "pal.mov", "25", {25, 1}, 24},
+                                         OneToOneCase{"FilmAt25", "film.mkv", "24", {24, 1}, 25}),
+                         [](const testing::TestParamInfo<OneToOneCase>& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------------------------------------
 // Sound.
 
@@ -391,6 +435,62 @@ TEST(SoundStartTest, AStartFarInMatchesAReadFromTheBeginning) {
         EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 0.1f) << "the sound is there";
     }
 }
+
+// Sound played at another speed, as frames mapped one to one play it: package time t is input time t × speed.
+// Left, each sample its own input time; right, a 5 kHz tone, which any slip of the resampler's grid would
+// change. A read starting far in (a farm's part) gives what a read from the beginning gives.
+struct SpeedCase {
+    const char* name;
+    int inputRate;
+    media::PlaybackSpeed speed;
+};
+
+class SoundAtSpeedTest : public testing::TestWithParam<SpeedCase> {};
+
+TEST_P(SoundAtSpeedTest, PlaysTheInputAtItsSpeedAndStartsAnywhereAsFromTheBeginning) {
+    const SpeedCase& c = GetParam();
+    TempDirectory dir;
+    const std::filesystem::path file = dir / "sound.wav";
+    Ffmpeg({"-f", "lavfi", "-i",
+            "aevalsrc='t|0.5*sin(2*PI*5000*t)':c=stereo:s=" + std::to_string(c.inputRate) + ":d=10", "-c:a",
+            "pcm_f32le", file.string()});
+    ASSERT_FALSE(HasFailure());
+    const double speed = static_cast<double>(c.speed.num) / static_cast<double>(c.speed.den);
+    const auto read = [](MediaAudioSource& source, std::int64_t first, int frames) {
+        std::vector<float> left(static_cast<std::size_t>(frames)), right(static_cast<std::size_t>(frames));
+        float* channels[] = {left.data(), right.data()};
+        source.Read(first, frames, channels, 2);
+        return std::make_pair(left, right);
+    };
+    // Past the distance decoded forward rather than sought, and a little over a second after a point of the
+    // grid 44.1 kHz has at 1001/1000 (every 160000 samples, 3.3 s), which a seek only a second back would miss.
+    constexpr std::int64_t kStart = 369000;
+    constexpr int kFrames = 4800;
+    MediaAudioSource continuous(file, 2, 0, c.speed);
+    for (std::int64_t at = 0; at < kStart; at += 2000) {
+        const auto [left, right] = read(continuous, at, static_cast<int>(std::min<std::int64_t>(2000, kStart - at)));
+        if (at >= 2000) {
+            ASSERT_NEAR(left.front(), at / 48000.0 * speed, 1e-4) << "package sample " << at;
+        }
+    }
+    const auto [expectedLeft, expected] = read(continuous, kStart, kFrames);
+    MediaAudioSource started(file, 2, 0, c.speed);
+    const auto [actualLeft, actual] = read(started, kStart, kFrames);
+    EXPECT_NEAR(actualLeft.front(), kStart / 48000.0 * speed, 1e-4);
+    float worst = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        worst = std::max(worst, std::abs(actual[i] - expected[i]));
+    }
+    EXPECT_LT(worst, 3.16e-5f) << "the largest difference, in full scale";
+    EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 0.4f) << "the tone is there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SoundAtSpeedTest,
+                         testing::Values(SpeedCase{"Ntsc24At24", 48000, {1001, 1000}},
+                                         SpeedCase{"Ntsc24At24From44100", 44100, {1001, 1000}},
+                                         SpeedCase{"PalAt24", 48000, {24, 25}},
+                                         SpeedCase{"FilmAt25From44100", 44100, {25, 24}}),
+                         [](const testing::TestParamInfo<SpeedCase>& info) { return std::string(info.param.name); });
 
 TEST(MediaSourceErrorsTest, SayWhatIsWrongWithTheFile) {
     EXPECT_THROW(MediaFrameSource(std::filesystem::path(VANTREL_TEST_DATA_DIR) / "cli" / "not_media.mp4", {24, 1}),

@@ -1,9 +1,11 @@
-// Our SMPTE documents over SMPTE track files that asdcplib wraps (the shared SMPTE fixture's
-// codestreams at several rates, sound of several layouts made by ffmpeg), judged by dcpverify,
-// ClairMeta and dcp_inspect. Skips, saying why, when the judges or the fixture are absent.
+// Our SMPTE documents over SMPTE track files that asdcplib wraps (the shared SMPTE fixture's 2K
+// codestreams at several rates, a flat 4K codestream by opj_compress, sound of several layouts made
+// by ffmpeg), judged by dcpverify, ClairMeta and dcp_inspect. Skips, saying why, when the judges,
+// the fixture or the tools are absent.
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +39,8 @@ std::vector<std::string> LinesStartingWith(const std::string& text, const std::s
 
 struct JudgedCase {
     const char* label;
+    std::int32_t width;  // 1998 x 1080: the fixture's frames; another size: one frame of it, repeated
+    std::int32_t height;
     std::int64_t rate;
     std::int32_t channels;
     ContentKind kind;
@@ -47,48 +51,53 @@ struct JudgedCase {
 
 class SmpteJudgesTest : public ::testing::TestWithParam<JudgedCase> {
 protected:
-    // The fixture's codestreams, unwrapped once, repeated to 60 frames.
-    static void SetUpTestSuite() {
-        if (SharedDir().empty() || !fs::is_directory(SharedDir() / "fixtures/smpte-package") || !HaveTool("ffmpeg")) {
-            return;
-        }
-        _frames = std::make_unique<TempDirectory>();
-        const fs::path unwrapped = _frames->Path() / "unwrapped";
-        fs::create_directory(unwrapped);
-        const CommandResult unwrap = RunCommand(ShellQuote(Judge("asdcp-unwrap")) + " " +
-                                                ShellQuote(SharedDir() / "fixtures/smpte-package/video.mxf") + " " +
-                                                ShellQuote(unwrapped / "f") + " 2>&1");
-        if (unwrap.status != 0) {
-            _unavailable = "asdcp-unwrap could not unwrap the fixture (status " + std::to_string(unwrap.status) + ")";
-            return;
-        }
-        const fs::path frames = _frames->Path() / "frames";
-        fs::create_directory(frames);
-        for (int frame = 0; frame < 60; ++frame) {
-            char name[32];
-            std::snprintf(name, sizeof name, "f%06d.j2c", frame % 24);
-            char target[32];
-            std::snprintf(target, sizeof target, "%06d.j2c", frame);
-            fs::copy_file(unwrapped / name, frames / target);
-        }
-    }
-    static void TearDownTestSuite() { _frames.reset(); }
-
     void SetUp() override {
-        if (!_frames) {
+        if (SharedDir().empty() || !fs::is_directory(SharedDir() / "fixtures/smpte-package") || !HaveTool("ffmpeg") ||
+            !HaveTool("opj_compress")) {
             GTEST_SKIP() << "the shared SMPTE fixture (" VANTREL_SHARED_DIR
-                            "/fixtures/smpte-package) or ffmpeg is absent";
-        }
-        if (!_unavailable.empty()) {
-            GTEST_SKIP() << _unavailable << ": run " VANTREL_SHARED_DIR "/judges/setup";
+                            "/fixtures/smpte-package), ffmpeg or opj_compress is absent";
         }
     }
-
-    static fs::path Frames() { return _frames->Path() / "frames"; }
-
-    static inline std::unique_ptr<TempDirectory> _frames;
-    static inline std::string _unavailable;
 };
+
+bool FixtureSize(const JudgedCase& c) { return c.width == 1998 && c.height == 1080; }
+
+// A folder of codestreams for one second at the case's rate: the fixture's flat 2K frames,
+// unwrapped and repeated; or, for another size, one cinema-profile frame of a flat colour by
+// opj_compress, which asdcp-test repeats. Empty when asdcplib's tools are not built.
+fs::path PictureFrames(const JudgedCase& c, const fs::path& parent) {
+    const fs::path folder = parent / "frames";
+    fs::create_directory(folder);
+    if (!FixtureSize(c)) {
+        const fs::path tiff = parent / "frame.tif";
+        const std::string profile = c.width > 2048 ? "-cinema4K -n 7"
+                                    : c.rate == 48 ? "-cinema2K 48 -GuardBits 1"
+                                                   : "-cinema2K 24 -GuardBits 1";
+        const CommandResult encode = RunCommand(
+            "ffmpeg -nostdin -v error -y -f lavfi -i color=c=0x406080:size=" + std::to_string(c.width) + "x" +
+            std::to_string(c.height) + " -frames:v 1 -pix_fmt rgb48le " + ShellQuote(tiff) + " 2>&1 && opj_compress " +
+            profile + " -i " + ShellQuote(tiff) + " -o " + ShellQuote(folder / "000000.j2c") + " 2>&1");
+        EXPECT_EQ(encode.status, 0) << encode.output;
+        return folder;
+    }
+    const fs::path unwrapped = parent / "unwrapped";
+    fs::create_directory(unwrapped);
+    const CommandResult unwrap = RunCommand(ShellQuote(Judge("asdcp-unwrap")) + " " +
+                                            ShellQuote(SharedDir() / "fixtures/smpte-package/video.mxf") + " " +
+                                            ShellQuote(unwrapped / "f") + " 2>&1");
+    if (unwrap.status == kSkipped) {
+        return {};
+    }
+    EXPECT_EQ(unwrap.status, 0) << unwrap.output;
+    for (std::int64_t frame = 0; frame < c.rate && unwrap.status == 0; ++frame) {
+        char name[32];
+        std::snprintf(name, sizeof name, "f%06d.j2c", static_cast<int>(frame % 24));
+        char target[32];
+        std::snprintf(target, sizeof target, "%06d.j2c", static_cast<int>(frame));
+        fs::copy_file(unwrapped / name, folder / target);
+    }
+    return folder;
+}
 
 // One second of a 440 Hz tone on every channel, 24-bit 48 kHz WAV, by ffmpeg.
 std::string ToneCommand(std::int32_t channels, const fs::path& wav) {
@@ -112,8 +121,14 @@ TestPackage JudgedPackage(const fs::path& parent, const JudgedCase& c, const fs:
     package.info.composition.markers = c.markers;
     package.info.composition.audioLanguage = "en";
     const auto frameCount = static_cast<std::uint32_t>(c.rate);
-    package.picture = {1998.0f / 1080.0f,        c.rate, 1,    frameCount,
-                       UuidFromText(kPictureId), 1080,   1998, base::Standard::Smpte};
+    package.picture = {static_cast<float>(c.width) / static_cast<float>(c.height),
+                       c.rate,
+                       1,
+                       frameCount,
+                       UuidFromText(kPictureId),
+                       c.height,
+                       c.width,
+                       base::Standard::Smpte};
     package.sound = {c.rate,
                      1,
                      48000,
@@ -138,9 +153,9 @@ TestPackage JudgedPackage(const fs::path& parent, const JudgedCase& c, const fs:
     package.info.soundTracks.emplace(package.sound.assetId, sound);
 
     const std::string rate = std::to_string(c.rate);
-    const CommandResult wrapPicture =
-        RunCommand(ShellQuote(Judge("asdcp-test")) + " -L -p " + rate + " -d " + rate + " -a " + kPictureId + " -c " +
-                   ShellQuote(package.FileOf(picture)) + " " + ShellQuote(frames) + " 2>&1");
+    const CommandResult wrapPicture = RunCommand(
+        ShellQuote(Judge("asdcp-test")) + " -L -p " + rate + " -d " + rate + (FixtureSize(c) ? "" : " -R") + " -a " +
+        kPictureId + " -c " + ShellQuote(package.FileOf(picture)) + " " + ShellQuote(frames) + " 2>&1");
     EXPECT_EQ(wrapPicture.status, 0) << wrapPicture.output;
     const fs::path wav = parent / "sound.wav";
     const CommandResult tone = RunCommand(ToneCommand(c.channels, wav));
@@ -159,7 +174,11 @@ TestPackage JudgedPackage(const fs::path& parent, const JudgedCase& c, const fs:
 TEST_P(SmpteJudgesTest, DcpverifyClairMetaAndDcpInspectAcceptThePackage) {
     const JudgedCase& c = GetParam();
     TempDirectory temp;
-    const TestPackage package = JudgedPackage(temp.Path(), c, Frames());
+    const fs::path frames = PictureFrames(c, temp.Path());
+    if (frames.empty()) {
+        GTEST_SKIP() << "asdcplib's tools are not built: run " VANTREL_SHARED_DIR "/judges/setup";
+    }
+    const TestPackage package = JudgedPackage(temp.Path(), c, frames);
     if (HasFailure()) {
         return;
     }
@@ -195,11 +214,23 @@ TEST_P(SmpteJudgesTest, DcpverifyClairMetaAndDcpInspectAcceptThePackage) {
 INSTANTIATE_TEST_SUITE_P(
     Packages, SmpteJudgesTest,
     ::testing::Values(
-        JudgedCase{"feature_24_51_named", 24, 6, ContentKind::Feature, {{"FFEC", 20}, {"FFMC", 22}}, true, {}},
-        JudgedCase{"feature_24_51_without_credits", 24, 6, ContentKind::Feature, {}, false, {"no FFEC", "no FFMC"}},
-        JudgedCase{"trailer_48_71", 48, 8, ContentKind::Trailer, {}, false, {}},
-        JudgedCase{"short_25_20", 25, 2, ContentKind::Short, {}, false, {}},
-        JudgedCase{"test_60_51", 60, 6, ContentKind::Test, {}, false, {"is not allowed for 2K DCPs"}}),
+        JudgedCase{"feature_2k_flat_24_51_named",
+                   1998,
+                   1080,
+                   24,
+                   6,
+                   ContentKind::Feature,
+                   {{"FFEC", 20}, {"FFMC", 22}},
+                   true,
+                   {}},
+        JudgedCase{
+            "feature_without_credits", 1998, 1080, 24, 6, ContentKind::Feature, {}, false, {"no FFEC", "no FFMC"}},
+        JudgedCase{"trailer_2k_scope_48_71", 2048, 858, 48, 8, ContentKind::Trailer, {}, true, {}},
+        JudgedCase{"trailer_4k_flat_24_51", 3996, 2160, 24, 6, ContentKind::Trailer, {}, false, {}},
+        JudgedCase{"trailer_4k_full_24_51", 4096, 2160, 24, 6, ContentKind::Trailer, {}, true, {"4096x2160"}},
+        JudgedCase{"short_2k_full_25_20", 2048, 1080, 25, 2, ContentKind::Short, {}, false, {"2048x1080"}},
+        JudgedCase{
+            "test_2k_flat_60_51", 1998, 1080, 60, 6, ContentKind::Test, {}, false, {"is not allowed for 2K DCPs"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -170,6 +170,9 @@ public:
         if (_request.part) {
             PreparePart();
         }
+        if (_request.subtitles) {
+            _subtitles = std::make_unique<SubtitleSource>(*_request.subtitles, _request.input);
+        }
         _plugin = std::make_unique<PluginLibrary>(_request.plugin);
         ExporterSession session(_plugin->EntryPoint(), _host);
         Configure(session);
@@ -447,6 +450,9 @@ private:
                                                                                 : host_api::kChannelTypeStereo);
                 rebuild |= Change(session, exportjob::paramid::AudioNumChannels);
             }
+            if (_subtitles) {
+                _subtitles->SetParams(_host.Params());
+            }
         } catch (const std::out_of_range& error) {
             throw CliError(_plugin->Path().string() + " does not declare a parameter it needs: " + error.what());
         }
@@ -621,6 +627,7 @@ private:
     std::optional<media::FrameMapping> _mapping;  // none without a video's frame rate to map from
     media::TimeBase _inputRate{0, 1};
     media::PlaybackSpeed _speed;
+    std::unique_ptr<SubtitleSource> _subtitles;
     HostTime _start = 0;
     HostTime _end = 0;
     std::int64_t _frameCount = 0;

@@ -8,6 +8,7 @@
 #include "host/cli/ClockTime.h"
 #include "host/cli/FarmPart.h"
 #include "host/cli/PartSettings.h"
+#include "host/cli/SubtitleSource.h"
 #include "host/media/FrameMapping.h"
 #include "host/media/MediaTime.h"
 
@@ -44,6 +45,7 @@ struct ExportRequest {
     // How a video's frames become the package's; no value: frames where the input's rate is within
     // 0.1 % of frameRate, else time.
     std::optional<media::FrameMapping> frameMapping;
+    std::optional<SubtitleRequest> subtitles;  // no value: a package without subtitles
 };
 
 /// The program's version, recorded with every part so that parts of other versions are not merged.

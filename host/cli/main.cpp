@@ -121,6 +121,10 @@ struct ExportOptions {
     std::string sequenceRate;
     std::string frameMapping;
     std::optional<int> quality;
+    std::string subtitles;
+    std::string subtitleLanguage;
+    std::string subtitleCharset;
+    std::string subtitleFont;
 
     void AddTo(CLI::App& command) {
         command
@@ -171,6 +175,26 @@ struct ExportOptions {
             ->check(CLI::IsMember({"frames", "time"}))
             ->type_name("HOW");
         AddQualityOption(command, quality);
+        command
+            .add_option("--subtitles", subtitles,
+                        "Subtitles for the package: a SubRip (.srt), WebVTT (.vtt) or SSA/ASS (.ass, .ssa) file, "
+                        "or \"input\" for the input's own first subtitle stream (SubRip or ASS in Matroska, "
+                        "mov_text in MP4/MOV); times are the input's")
+            ->type_name("FILE|input");
+        command
+            .add_option("--subtitle-language", subtitleLanguage,
+                        "The subtitles' language as an RFC 5646 tag, e.g. fr or pt-BR (needed with --subtitles)")
+            ->type_name("TAG");
+        command
+            .add_option("--subtitle-charset", subtitleCharset,
+                        "The charset of a legacy 8-bit subtitle file, e.g. cp1252, cp1250, ISO-8859-2 (default: "
+                        "UTF-8, or UTF-16 with its byte order mark)")
+            ->type_name("NAME");
+        command
+            .add_option("--subtitle-font", subtitleFont,
+                        "A TrueType or OpenType font for the subtitles (default: Liberation Sans, found through "
+                        "fontconfig)")
+            ->type_name("FILE");
     }
 
     void ApplyTo(cli::ExportRequest& request) const {
@@ -198,6 +222,11 @@ struct ExportOptions {
                                                             : vantrel::hosting::media::FrameMapping::Time;
         }
         request.quality = quality;
+        if (!subtitles.empty()) {
+            request.subtitles = cli::SubtitleRequest{subtitles, subtitleLanguage, subtitleCharset, subtitleFont};
+        } else if (!subtitleLanguage.empty() || !subtitleCharset.empty() || !subtitleFont.empty()) {
+            throw cli::CliError("--subtitle-language, --subtitle-charset and --subtitle-font go with --subtitles");
+        }
     }
 
     // The same choices as export arguments.
@@ -223,6 +252,14 @@ struct ExportOptions {
         }
         if (quality) {
             arguments.insert(arguments.end(), {"--quality", std::to_string(*quality)});
+        }
+        for (const auto& [option, value] : {std::pair{"--subtitles", subtitles},
+                                            {"--subtitle-language", subtitleLanguage},
+                                            {"--subtitle-charset", subtitleCharset},
+                                            {"--subtitle-font", subtitleFont}}) {
+            if (!value.empty()) {
+                arguments.insert(arguments.end(), {option, value});
+            }
         }
         return arguments;
     }

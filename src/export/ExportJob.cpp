@@ -14,6 +14,8 @@
 #include "export/ExportError.h"
 #include "export/PackageDirectory.h"
 #include "export/ParamIds.h"
+#include "export/SubtitlePass.h"
+#include "export/SubtitleSettings.h"
 #include "export/VideoPass.h"
 #include "packaging/PackageNaming.h"
 
@@ -98,6 +100,22 @@ ExportSettings ReadSettings(const host_api::ExportRecord& record, const exportjo
     return s;
 }
 
+// The range the passes export: whole frames from the frame that holds the start time.
+subtitle::CueRange RangeOfFrames(const host_api::ExportRecord& record, const ExportSettings& settings) {
+    const host_api::HostTime frame = settings.ticksPerFrame;
+    return {frame * (record.startTime / frame), frame * ((record.endTime - record.startTime) / frame),
+            settings.ticksPerSecond};
+}
+
+// The reel's length as the playlist gives it: the shorter track file's where there are both.
+std::int64_t ReelFrames(const packaging::PictureTrackInfo& picture, const packaging::SoundTrackInfo& sound, bool video,
+                        bool audio) {
+    if (video && audio) {
+        return std::min<std::int64_t>(picture.duration, sound.duration);
+    }
+    return video ? std::int64_t{picture.duration} : sound.duration;
+}
+
 host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponents& components) {
     Require(record.privateData != nullptr, "the export record carries no exporter instance");
     auto& instance = *static_cast<exportjob::ExporterInstance*>(record.privateData);
@@ -114,6 +132,12 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
     packaging::PackageInfo package;
     package.directory = ReadOutputPath(*instance.exportFileSuite, record.fileObject);
     package.title = packaging::PackageTitle(package.directory);
+    const subtitle::CueTimeBase editRate{context.settings.rateNumerator, context.settings.rateDenominator};
+    std::optional<SubtitlePass> subtitles;
+    if (const auto settings = ReadSubtitleSettings(*instance.exportParamSuite, record.exporterId);
+        settings && (video || audio)) {
+        subtitles.emplace(*settings, package.composition.standard, RangeOfFrames(record, context.settings), editRate);
+    }
     MakePackageDirectory(package.directory);
 
     packaging::PictureTrackInfo picture{};
@@ -124,6 +148,9 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
     }
     if (audio && result == host_api::kResultOk) {
         result = RunAudioPass(context, duration, sound, package);
+    }
+    if (subtitles) {
+        subtitles->Write(ReelFrames(picture, sound, video, audio), editRate, package);
     }
     components.makeXmlWriter(picture, sound)->Write(package);
     return result;

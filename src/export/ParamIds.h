@@ -26,4 +26,16 @@ inline constexpr const char* AudioRatePerSecond = "YMOXAudioRatePerSecond";
 inline constexpr const char* AudioNumChannels = "YMOXAudioNumChannels";
 inline constexpr const char* AudioSampleSize = "AudioSampleSize";
 
+// Subtitles: text settings whose private data holds the text in UTF-8 (the host's parameters have
+// no text type); no private data is empty text, and no subtitle file gives a package without them.
+inline constexpr const char* SubtitleGroup = "SubtitleGroup";
+/// The subtitle file the plug-in reads (SubRip, WebVTT, SSA/ASS, or a Matroska or MP4 file).
+inline constexpr const char* SubtitleFile = "SubtitleFile";
+/// RFC 5646 language tag of the subtitles, e.g. "fr" or "pt-BR".
+inline constexpr const char* SubtitleLanguage = "SubtitleLanguage";
+/// The charset of a legacy 8-bit subtitle file (an iconv name: "cp1252", "ISO-8859-2"); empty for UTF-8.
+inline constexpr const char* SubtitleCharset = "SubtitleCharset";
+/// A TrueType or OpenType font for the subtitles; empty for the default found through fontconfig.
+inline constexpr const char* SubtitleFont = "SubtitleFont";
+
 }  // namespace vantrel::exportjob::paramid

@@ -97,6 +97,7 @@ private:
             case base::Standard::Interop:
                 AppendPictures(assets, nullptr);
                 AppendSounds(assets, nullptr, {});
+                AppendSubtitles(assets, nullptr);
                 return;
             case base::Standard::Smpte:
                 if (ReelDuration() > 0) {
@@ -104,6 +105,7 @@ private:
                 }
                 AppendPictures(assets, &_digests);
                 AppendSounds(assets, &_digests, _package.composition.audioLanguage);
+                AppendSubtitles(assets, &_digests);
                 if (!_package.pictureTracks.empty()) {
                     AppendCompositionMetadata(assets.Append(kMetadata, "CompositionMetadataAsset"));
                 }
@@ -131,6 +133,19 @@ private:
             if (!language.empty()) {
                 asset.Append("Language", language);
             }
+        }
+    }
+
+    // The subtitles play for the whole reel, in its edit rate.
+    void AppendSubtitles(XmlElement assets, PackageDigests* digests) {
+        if (!_package.subtitles) {
+            return;
+        }
+        const PackageFile& track = _package.subtitles->track;
+        XmlElement asset = assets.Append("MainSubtitle");
+        AppendTrackAsset(asset, track.id, track.fileName, ReelEditRate(), ReelDuration(), ReelDuration(), digests);
+        if (!_package.subtitles->language.empty()) {
+            asset.Append("Language", _package.subtitles->language);
         }
     }
 

@@ -7,7 +7,8 @@
 namespace vantrel::packaging {
 
 /// The composition playlist of package.composition.standard: one reel playing every picture track
-/// file, then every sound track file of the package, in map order. Each asset's IntrinsicDuration is
+/// file, then every sound track file of the package, in map order, then its subtitles (for the
+/// whole reel, with their language). Each asset's IntrinsicDuration is
 /// its own track description's duration; its Duration is the shorter of the picture and sound
 /// durations when the package has both kinds of track (so they play the same length), otherwise
 /// its own.

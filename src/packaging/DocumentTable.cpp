@@ -26,6 +26,8 @@ const DocumentTable kInterop{
     "application/x-smpte-mxf;asdcpKind=Picture",
     "application/x-smpte-mxf;asdcpKind=Sound",
     "text/xml;asdcpKind=CPL",
+    "text/xml;asdcpKind=Subtitle",
+    "application/ttf",
     {"Feature", "Trailer", "Teaser", "Short", "Test", "Advertisement", "Rating", "Transitional", "PSA", "Policy"},
     DecimalAspectRatio,
 };
@@ -40,6 +42,8 @@ const DocumentTable kSmpte{
     "application/mxf",
     "application/mxf",
     "text/xml",
+    "application/mxf",
+    "application/ttf",
     {"feature", "trailer", "teaser", "short", "test", "advertisement", "rating", "transitional", "psa", "policy"},
     RationalAspectRatio,
 };

@@ -22,6 +22,8 @@ struct DocumentTable {
     std::string_view pictureType;        // packing-list Type of a picture track file
     std::string_view soundType;
     std::string_view playlistType;
+    std::string_view subtitleType;                  // the subtitle document (Interop) or timed-text track file (SMPTE)
+    std::string_view fontType;                      // a font beside an Interop subtitle document
     std::array<std::string_view, 10> contentKinds;  // ContentKind's text, in the order of the enum
     std::string (*screenAspectRatio)(const PictureTrackInfo& picture);
 

@@ -21,6 +21,12 @@ void PackageAsset::AddToPkl(PklDocument& pkl, PackageDigests& digests) const {
         case Kind::SoundTrack:
             pkl.AppendAsset(_id, _fileName, table.soundType, true, digests.Of(_fileName));
             return;
+        case Kind::Subtitle:
+            pkl.AppendAsset(_id, _fileName, table.subtitleType, true, digests.Of(_fileName));
+            return;
+        case Kind::Font:
+            pkl.AppendAsset(_id, _fileName, table.fontType, true, digests.Of(_fileName));
+            return;
         case Kind::CompositionPlaylist:
             pkl.AppendAsset(_id, _fileName, table.playlistType, false, digests.Of(_fileName));
             return;
@@ -41,6 +47,13 @@ std::vector<PackageAsset> TrackAssets(const packaging::PackageInfo& package) {
     }
     for (const auto& [id, fileName] : package.soundTracks) {
         assets.emplace_back(PackageAsset::Kind::SoundTrack, id, fileName);
+    }
+    if (package.subtitles) {
+        assets.emplace_back(PackageAsset::Kind::Subtitle, package.subtitles->track.id,
+                            package.subtitles->track.fileName);
+        for (const PackageFile& font : package.subtitles->fonts) {
+            assets.emplace_back(PackageAsset::Kind::Font, font.id, font.fileName);
+        }
     }
     return assets;
 }

@@ -15,7 +15,7 @@ class PklDocument;
 /// entries.
 class PackageAsset {
 public:
-    enum class Kind { PackingList, CompositionPlaylist, PictureTrack, SoundTrack };
+    enum class Kind { PackingList, CompositionPlaylist, PictureTrack, SoundTrack, Subtitle, Font };
 
     PackageAsset(Kind kind, const base::Uuid& id, std::wstring fileName);
 
@@ -37,7 +37,8 @@ private:
     std::wstring _fileName;
 };
 
-/// The package's track files: its picture tracks, then its sound tracks, each group in map order.
+/// The package's track files: its picture tracks, then its sound tracks, each group in map order,
+/// then its subtitles and their fonts.
 std::vector<PackageAsset> TrackAssets(const packaging::PackageInfo& package);
 
 }  // namespace vantrel::packaging

@@ -1,9 +1,11 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 
 #include "base/Uuid.h"
 #include "packaging/CompositionSettings.h"
+#include "packaging/SubtitleTrackInfo.h"
 
 namespace vantrel::packaging {
 
@@ -14,6 +16,7 @@ struct PackageInfo {
     std::map<base::Uuid, std::wstring> pictureTracks;  // asset id -> bare file name
     std::map<base::Uuid, std::wstring> soundTracks;
     CompositionSettings composition;
+    std::optional<SubtitleTrackInfo> subtitles = {};  // set when the package carries subtitles
 };
 
 }  // namespace vantrel::packaging

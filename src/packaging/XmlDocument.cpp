@@ -46,15 +46,18 @@ public:
         _out += indent;
         _out += '<';
         _out += name;
-        if (depth == 0) {
+        if (depth == 0 && element.getNamespaceURI() != nullptr) {
             Attribute("xmlns", Utf8(element.getNamespaceURI()));
         } else if (element.getPrefix() != nullptr) {
             Declare(element, declared);
         }
-        const xercesc::DOMNamedNodeMap* attributes = element.getAttributes();
-        for (XMLSize_t i = 0; attributes != nullptr && i < attributes->getLength(); ++i) {
-            const DOMNode* attribute = attributes->item(i);
-            Attribute(Utf8(attribute->getNodeName()), Utf8(attribute->getNodeValue()));
+        Attributes(element);
+        if (HoldsText(element) && element.getFirstElementChild() != nullptr) {
+            _out += '>';
+            InlineContent(element);
+            _out += "</" + name + ">";
+            _out += kLineEnd;
+            return;
         }
         if (element.getFirstElementChild() == nullptr) {
             const std::string text = TextOf(element);
@@ -87,6 +90,45 @@ public:
     }
 
 private:
+    void Attributes(const DOMElement& element) {
+        const xercesc::DOMNamedNodeMap* attributes = element.getAttributes();
+        for (XMLSize_t i = 0; attributes != nullptr && i < attributes->getLength(); ++i) {
+            const DOMNode* attribute = attributes->item(i);
+            Attribute(Utf8(attribute->getNodeName()), Utf8(attribute->getNodeValue()));
+        }
+    }
+
+    static bool HoldsText(const DOMElement& element) {
+        for (const DOMNode* child = element.getFirstChild(); child != nullptr; child = child->getNextSibling()) {
+            if (child->getNodeType() == DOMNode::TEXT_NODE) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Mixed content (text with elements inside, as in a subtitle's styled words) stays on one
+    // line: white space there would be shown.
+    void InlineContent(const DOMElement& element) {
+        for (const DOMNode* child = element.getFirstChild(); child != nullptr; child = child->getNextSibling()) {
+            if (child->getNodeType() == DOMNode::TEXT_NODE) {
+                AppendXmlEscaped(_out, Utf8(child->getNodeValue()), false);
+                continue;
+            }
+            const auto& inner = static_cast<const DOMElement&>(*child);
+            const std::string name = QualifiedName(inner);
+            _out += '<' + name;
+            Attributes(inner);
+            if (inner.getFirstChild() == nullptr) {
+                _out += "/>";
+                continue;
+            }
+            _out += '>';
+            InlineContent(inner);
+            _out += "</" + name + ">";
+        }
+    }
+
     static std::string QualifiedName(const DOMElement& element) {
         const std::string local = Utf8(element.getLocalName());
         return element.getPrefix() == nullptr ? local : Utf8(element.getPrefix()) + ":" + local;
@@ -203,6 +245,11 @@ XmlElement XmlElement::Append(std::string_view localName, std::wstring_view text
     XmlElement child = Append(localName);
     child.SetText(text);
     return child;
+}
+
+void XmlElement::AppendText(std::string_view text) {
+    DOMElement* parent = Dom(_node);
+    parent->appendChild(parent->getOwnerDocument()->createTextNode(XmlText(text).c_str()));
 }
 
 void XmlElement::SetText(std::string_view text) { Dom(_node)->setTextContent(XmlText(text).c_str()); }

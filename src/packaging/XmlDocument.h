@@ -32,6 +32,9 @@ public:
     XmlElement Append(const XmlNamespace& space, std::string_view localName);
     XmlElement Append(const XmlNamespace& space, std::string_view localName, std::string_view text);
     XmlElement Append(const XmlNamespace& space, std::string_view localName, std::wstring_view text);
+    /// Appends text after the element's children: an element that mixes text and elements is
+    /// written on one line, as it is.
+    void AppendText(std::string_view text);
     /// Replaces the element's content by the text.
     void SetText(std::string_view text);
     void SetText(std::wstring_view text);
@@ -44,8 +47,8 @@ private:
     Node* _node;
 };
 
-/// A document with one root element in one namespace, saved after the given XML declaration. The
-/// document holds its own Xerces session.
+/// A document with one root element in one namespace (or in none, for an empty URI), saved after
+/// the given XML declaration. The document holds its own Xerces session.
 class XmlDocument {
 public:
     /// declaration is the first line without its line end, e.g.

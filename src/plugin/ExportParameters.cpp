@@ -183,6 +183,15 @@ void ExportParameters::AddGroupsAndParams(const SourceDefaults& source,
             IntegerCell(host_api::kChannelTypeStereo));
     noRange(exportjob::paramid::BasicAudioGroup, exportjob::paramid::AudioSampleSize, ParamType::Integer,
             IntegerCell(1));
+
+    // Subtitles: text settings, hidden, their text in the private data; none gives no subtitles.
+    addGroup(exportjob::paramid::VideoTabGroup, exportjob::paramid::SubtitleGroup,
+             LabelTable::Text(LabelRow::LabelSubtitles));
+    for (const char* id : {exportjob::paramid::SubtitleFile, exportjob::paramid::SubtitleLanguage,
+                           exportjob::paramid::SubtitleCharset, exportjob::paramid::SubtitleFont}) {
+        addParam(exportjob::paramid::SubtitleGroup, id, ParamType::Integer,
+                 MakeParamValues(EmptyCell(), EmptyCell(), IntegerCell(0), true));
+    }
 }
 
 void ExportParameters::SetNames(bool withFrameRate) const {
@@ -205,6 +214,11 @@ void ExportParameters::SetNames(bool withFrameRate) const {
         {exportjob::paramid::AudioSampleSize, LabelRow::LabelSampleSize},
         {exportjob::paramid::PlayerButton, LabelRow::LabelWebsite},
         {exportjob::paramid::VideoFieldType, LabelRow::LabelFieldOrder},
+        {exportjob::paramid::SubtitleGroup, LabelRow::LabelSubtitles},
+        {exportjob::paramid::SubtitleFile, LabelRow::LabelSubtitleFile},
+        {exportjob::paramid::SubtitleLanguage, LabelRow::LabelSubtitleLanguage},
+        {exportjob::paramid::SubtitleCharset, LabelRow::LabelSubtitleCharset},
+        {exportjob::paramid::SubtitleFont, LabelRow::LabelSubtitleFont},
     };
     for (const auto& [id, row] : names) {
         if (id == exportjob::paramid::VideoFps && !withFrameRate) {

@@ -133,6 +133,28 @@ constexpr std::array<Row, LabelTable::kRowCount> kLabels = {{
     {u"Ombrix Website", u"Cайт Ombrix", u"Ombrix 网站", u"Ombrix 網站", u"Ombrix-Website", u"Site Web Ombrix",
      u"Website Ombrix", u"Ombrix-website", u"Ombrix 웹 사이트", u"Ombrix の Web サイト", u"Web Ombrix",
      u"Sitio web de Ombrix", u"Ombrix webbplats", u"Ombrix Web Sitesi", u"Sito Web Ombrix", u"Witryna firmy Ombrix"},
+    // LabelSubtitles
+    {u"Subtitles", u"Субтитры", u"字幕", u"字幕", u"Untertitel", u"Sous-titres", u"Legendas", u"Ondertitels", u"자막",
+     u"字幕", u"Titulky", u"Subtítulos", u"Undertexter", u"Altyazılar", u"Sottotitoli", u"Napisy"},
+    // LabelSubtitleFile
+    {u"Subtitle File", u"Файл субтитров", u"字幕文件", u"字幕檔案", u"Untertiteldatei", u"Fichier de sous-titres",
+     u"Arquivo de legendas", u"Ondertitelbestand", u"자막 파일", u"字幕ファイル", u"Soubor titulků",
+     u"Archivo de subtítulos", u"Undertextfil", u"Altyazı Dosyası", u"File dei sottotitoli", u"Plik napisów"},
+    // LabelSubtitleLanguage
+    {u"Subtitle Language", u"Язык субтитров", u"字幕语言", u"字幕語言", u"Untertitelsprache", u"Langue des sous-titres",
+     u"Idioma das legendas", u"Ondertiteltaal", u"자막 언어", u"字幕の言語", u"Jazyk titulků",
+     u"Idioma de los subtítulos", u"Undertextspråk", u"Altyazı Dili", u"Lingua dei sottotitoli", u"Język napisów"},
+    // LabelSubtitleCharset
+    {u"Subtitle Character Set", u"Кодировка субтитров", u"字幕字符集", u"字幕字元集", u"Zeichensatz der Untertitel",
+     u"Jeu de caractères des sous-titres", u"Conjunto de caracteres das legendas", u"Tekenset van ondertitels",
+     u"자막 문자 집합", u"字幕の文字セット", u"Znaková sada titulků", u"Juego de caracteres de los subtítulos",
+     u"Teckenuppsättning för undertexter", u"Altyazı Karakter Kümesi", u"Set di caratteri dei sottotitoli",
+     u"Zestaw znaków napisów"},
+    // LabelSubtitleFont
+    {u"Subtitle Font", u"Шрифт субтитров", u"字幕字体", u"字幕字型", u"Untertitelschrift", u"Police des sous-titres",
+     u"Fonte das legendas", u"Lettertype van ondertitels", u"자막 글꼴", u"字幕のフォント", u"Písmo titulků",
+     u"Fuente de los subtítulos", u"Typsnitt för undertexter", u"Altyazı Yazı Tipi", u"Carattere dei sottotitoli",
+     u"Czcionka napisów"},
 }};
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "subtitle/SubtitleFileReader.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -64,6 +65,32 @@ public:
 private:
     std::vector<std::int64_t> _lineStarts;
 };
+
+// WebVTT keeps a cue's place in its settings ("line:0", "line:10%"), which FFmpeg's decoder leaves
+// aside: a line counted from the top (0 and up), or a position above the middle, is the top.
+std::optional<VerticalPlace> WebVttPlace(const AVPacket& packet) {
+    std::size_t size = 0;
+    const std::uint8_t* data = av_packet_get_side_data(&packet, AV_PKT_DATA_WEBVTT_SETTINGS, &size);
+    if (data == nullptr) {
+        return std::nullopt;
+    }
+    const std::string settings(reinterpret_cast<const char*>(data), size);
+    const std::size_t at = settings.find("line:");
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string value = settings.substr(at + 5, settings.find_first_of(" \t,", at + 5) - at - 5);
+    char* end = nullptr;
+    const double number = std::strtod(value.c_str(), &end);
+    if (end == value.c_str()) {
+        return std::nullopt;
+    }
+    const bool percent = *end == '%';
+    if (percent ? number < 50 : number >= 0) {
+        return VerticalPlace::Top;
+    }
+    return VerticalPlace::Bottom;
+}
 
 class Reader {
 public:
@@ -183,6 +210,9 @@ private:
                 cue.text.place = text.place;
             }
             std::move(text.lines.begin(), text.lines.end(), std::back_inserter(cue.text.lines));
+        }
+        if (const std::optional<VerticalPlace> place = WebVttPlace(packet)) {
+            cue.text.place = *place;
         }
         if (!IsBlank(cue.text)) {
             cues.push_back(std::move(cue));

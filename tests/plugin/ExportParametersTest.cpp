@@ -82,6 +82,10 @@ TEST_F(ExportParametersTest, DefaultsForAWideSequence) {
         {"YMOXAudioRatePerSecond", "YMOXBasicAudioGroup", ParamType::Floating, "0", "0", "48000", 0},
         {"YMOXAudioNumChannels", "YMOXBasicAudioGroup", ParamType::Integer, "0", "0", "2", 0},
         {"AudioSampleSize", "YMOXBasicAudioGroup", ParamType::Integer, "0", "0", "1", 0},
+        {"SubtitleFile", "SubtitleGroup", ParamType::Integer, "0", "0", "0", 1},
+        {"SubtitleLanguage", "SubtitleGroup", ParamType::Integer, "0", "0", "0", 1},
+        {"SubtitleCharset", "SubtitleGroup", ParamType::Integer, "0", "0", "0", 1},
+        {"SubtitleFont", "SubtitleGroup", ParamType::Integer, "0", "0", "0", 1},
     };
     ASSERT_EQ(params.Params().size(), expected.size());
     for (std::size_t index = 0; index < expected.size(); ++index) {
@@ -116,6 +120,7 @@ TEST_F(ExportParametersTest, DefaultsForAWideSequence) {
         {"YMOXVideoTabGroup", "YMOXVideoCodecGroup", u"Additional DCP Tools"},
         {"YMOXTopParamGroup", "YMOXAudioTabGroup", u"test"},
         {"YMOXAudioTabGroup", "YMOXBasicAudioGroup", u"Basic Audio Settings"},
+        {"YMOXVideoTabGroup", "SubtitleGroup", u"Subtitles"},
     };
     ASSERT_EQ(params.Groups().size(), groups.size());
     for (std::size_t index = 0; index < groups.size(); ++index) {
@@ -200,6 +205,10 @@ TEST_F(ExportParametersTest, PostProcessNamesAndListsEverything) {
         "YMOXAudioRatePerSecond: 48000=48000 Hz;",
         "YMOXAudioNumChannels: 2=Stereo; 3=5.1;",
         "AudioSampleSize: 1=24 bit;",
+        "SubtitleFile:",
+        "SubtitleLanguage:",
+        "SubtitleCharset:",
+        "SubtitleFont:",
     };
     EXPECT_EQ(ListsOf(params), lists);
 }
@@ -309,7 +318,7 @@ TEST_F(ExportParametersTest, WithoutTheTimeSuiteTheFrameRateIsLeftOut) {
     _host.Suites().Withhold(kTimeSuite);
     BuildParams();
     EXPECT_EQ(_host.Params().FindParam("YMOXVideoFPS"), nullptr);
-    EXPECT_EQ(_host.Params().Params().size(), 13u);
+    EXPECT_EQ(_host.Params().Params().size(), 17u);
     EXPECT_EQ(_host.Params().Param("YMOXVideoAspect").list.size(), 1u);
     EXPECT_EQ(Name(_host.Params(), "YMOXVideoWidth"), u"Width");
 }

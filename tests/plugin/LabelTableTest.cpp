@@ -78,7 +78,7 @@ TEST(LabelTableTest, CurrentColumnIsUsedAtEachLookup) {
 TEST(LabelTableTest, OutsideTheTableIsAnError) {
     EXPECT_THROW(LabelTable::Text(LabelRow::LabelWidth, 16), std::out_of_range);
     EXPECT_THROW(LabelTable::Text(LabelRow::LabelWidth, -1), std::out_of_range);
-    EXPECT_THROW(LabelTable::Text(static_cast<LabelRow>(27), 0), std::out_of_range);
+    EXPECT_THROW(LabelTable::Text(static_cast<LabelRow>(LabelTable::kRowCount), 0), std::out_of_range);
 }
 
 }  // namespace

@@ -86,7 +86,9 @@ TEST(SubtitleFileReaderTest, ReadsSubRip) {
 TEST(SubtitleFileReaderTest, ReadsWebVtt) {
     TempDirectory dir;
     Write(dir / "a.vtt", kVtt);
-    ExpectThreeCues(ReadSubtitleFile(dir / "a.vtt", ""), kMilliseconds);
+    const std::vector<SourceCue> cues = ReadSubtitleFile(dir / "a.vtt", "");
+    ExpectThreeCues(cues, kMilliseconds);
+    EXPECT_EQ(cues[2].text.place, VerticalPlace::Top);  // line:0
 }
 
 TEST(SubtitleFileReaderTest, ReadsAssWithItsStyles) {

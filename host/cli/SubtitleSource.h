@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "host/ParamStore.h"
+
+namespace vantrel::hosting::cli {
+
+/// The subtitles an export asks for on the command line.
+struct SubtitleRequest {
+    std::string source;  // a subtitle file, or "input" for the input's own first subtitle stream
+    std::string language;
+    std::string charset;
+    std::filesystem::path font;  // empty: the plug-in's default
+};
+
+/// The subtitle file the plug-in is given: the named file, or a copy of the input's subtitle stream
+/// in a temporary folder of its own, removed with this object.
+class SubtitleSource {
+public:
+    /// Throws CliError for a language that is missing, and media::MediaError when the input's stream
+    /// cannot be copied. The file itself is read (and judged) by the plug-in.
+    SubtitleSource(const SubtitleRequest& request, const std::filesystem::path& input);
+    ~SubtitleSource();
+    SubtitleSource(const SubtitleSource&) = delete;
+    SubtitleSource& operator=(const SubtitleSource&) = delete;
+
+    /// Sets the export dialog's subtitle settings as a user would.
+    void SetParams(ParamStore& params) const;
+
+private:
+    SubtitleRequest _request;
+    std::filesystem::path _file;
+    std::filesystem::path _copyFolder;  // empty unless the input's stream was copied
+};
+
+}  // namespace vantrel::hosting::cli

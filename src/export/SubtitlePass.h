@@ -1,0 +1,41 @@
+#pragma once
+#include <vector>
+
+#include "base/Standard.h"
+#include "export/SubtitleSettings.h"
+#include "packaging/PackageInfo.h"
+#include "subtitle/Cue.h"
+#include "subtitle/CueTiming.h"
+#include "subtitle/SubtitleFont.h"
+
+namespace vantrel::exportjob {
+
+/// An export's subtitles from their file and the font they are shown in, read before anything is
+/// written and written beside the track files once the passes are done.
+class SubtitlePass {
+public:
+    /// Reads the subtitle file and finds the font (the setting's, or the default through
+    /// fontconfig); `range` is the export's whole range. Raises SubtitleError for a file or font it
+    /// cannot use, and ExportError when more than two cues would show at once. Writes one line on
+    /// standard error for each Bv2.1 limit the cues within the range pass, and for a font larger
+    /// than players are sure to take.
+    SubtitlePass(const SubtitleSettings& settings, base::Standard standard, const subtitle::CueRange& range,
+                 const subtitle::CueTimeBase& editRate);
+
+    /// Writes the subtitles of a reel of `frames` frames from the range's start, in the package's
+    /// directory, and names them in package.subtitles. Interop: the DCSubtitle document and its font
+    /// in a folder named by the document's identifier. Raises base::IOException when a file cannot
+    /// be written.
+    void Write(std::int64_t frames, const subtitle::CueTimeBase& editRate, packaging::PackageInfo& package) const;
+
+private:
+    subtitle::CueTimeBase TimeBase(const subtitle::CueTimeBase& editRate) const;
+
+    SubtitleSettings _settings;
+    base::Standard _standard;
+    subtitle::CueRange _range;
+    std::vector<subtitle::SourceCue> _cues;
+    subtitle::SubtitleFont _font;
+};
+
+}  // namespace vantrel::exportjob

@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: MIT
+// vantrel-dcp export --subtitles from SubRip, WebVTT, ASS and the input's own stream: the subtitle
+// document and its font in the package, judged by xmllint with the schema, dcpverify, ClairMeta and
+// dcp_inspect; every cue's times those of its source rounded to ticks of 4 ms and cut at the end.
+#include <cmath>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "cli/CliTestSupport.h"
+
+namespace vantrel::hosting::cli::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+constexpr int kDurationSeconds = 6;
+constexpr int kSkipped = 77;
+
+// Each cue's source times in milliseconds and its text; the last crosses the export's end.
+struct SourceCue {
+    int begin;
+    int end;
+    const char* srt;  // SubRip text, lines joined by "\n"
+    const char* ass;  // the same in ASS
+};
+
+const std::vector<SourceCue> kCues = {
+    {1000, 2500, "Été à Noël, déjà vu", "Été à Noël, déjà vu"},
+    {2501, 3999, "<i>Первая строка</i>\nвторая <b>строка</b>", "{\\i1}Первая строка{\\i0}\\Nвторая {\\b1}строка{\\b0}"},
+    {4002, 5000, "{\\an8}Ελληνικά", "{\\an8}Ελληνικά"},
+    {5500, 8000, "Crossing the end", "Crossing the end"},
+};
+
+std::string Timestamp(int ms, char separator) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d%c%03d", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, separator,
+                  ms % 1000);
+    return text;
+}
+
+std::string SrtText() {
+    std::string text;
+    for (std::size_t i = 0; i < kCues.size(); ++i) {
+        text += std::to_string(i + 1) + "\r\n" + Timestamp(kCues[i].begin, ',') + " --> " +
+                Timestamp(kCues[i].end, ',') + "\r\n" + kCues[i].srt + "\r\n\r\n";
+    }
+    return text;
+}
+
+std::string VttText() {
+    std::string text = "WEBVTT\n\n";
+    for (const SourceCue& cue : kCues) {
+        std::string body = std::regex_replace(cue.srt, std::regex("\\{\\\\an8\\}"), "");
+        const bool top = std::string(cue.srt).find("an8") != std::string::npos;
+        text += Timestamp(cue.begin, '.') + " --> " + Timestamp(cue.end, '.') + (top ? " line:0" : "") + "\n" + body +
+                "\n\n";
+    }
+    return text;
+}
+
+// ASS counts hundredths: its times are the source's rounded down to them.
+std::string AssTime(int ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d:%02d.%02d", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60,
+                  ms % 1000 / 10);
+    return text;
+}
+
+std::string AssText() {
+    std::string text =
+        "[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\nFormat: Name, Fontname, Fontsize, Bold, Italic, "
+        "Alignment\nStyle: Default,Arial,20,0,0,2\n\n[Events]\n"
+        "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
+    for (const SourceCue& cue : kCues) {
+        text += "Dialogue: 0," + AssTime(cue.begin) + "," + AssTime(cue.end) + ",Default,,0,0,0,," + cue.ass + "\n";
+    }
+    return text;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+fs::path Judge(const std::string& name) { return fs::path(VANTREL_SHARED_DIR) / "judges" / name; }
+
+struct Times {
+    long in;
+    long out;
+};
+
+// TimeIn and TimeOut of every Subtitle, in ticks.
+std::vector<Times> DocumentTimes(const std::string& document) {
+    const std::regex subtitle(
+        "TimeIn=\"(\\d\\d):(\\d\\d):(\\d\\d):(\\d{3})\" TimeOut=\"(\\d\\d):(\\d\\d):(\\d\\d):(\\d{3})\"");
+    std::vector<Times> times;
+    for (std::sregex_iterator it(document.begin(), document.end(), subtitle), end; it != end; ++it) {
+        const auto ticks = [&](int first) {
+            return ((std::stol((*it)[first]) * 60 + std::stol((*it)[first + 1])) * 60 + std::stol((*it)[first + 2])) *
+                       250 +
+                   std::stol((*it)[first + 3]);
+        };
+        times.push_back({ticks(1), ticks(5)});
+    }
+    return times;
+}
+
+// The source's milliseconds as ticks of 4 ms, to the nearest, within the export.
+long ExpectedTicks(int ms) { return std::min<long>(std::lround(ms / 4.0), kDurationSeconds * 250L); }
+
+class CliSubtitleTest : public testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite() {
+        media = std::make_unique<TempDirectory>();
+        Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=24", "-f", "lavfi", "-i",
+                "sine=frequency=440:sample_rate=48000", "-t", "7", "-ac", "2", "-c:v", "mjpeg", "-q:v", "5",
+                (*media / "clip.avi").string()});
+        WriteFile(*media / "cues.srt", SrtText());
+        WriteFile(*media / "cues.vtt", VttText());
+        WriteFile(*media / "cues.ass", AssText());
+        Ffmpeg({"-i", (*media / "clip.avi").string(), "-i", (*media / "cues.srt").string(), "-map", "0", "-map", "1",
+                "-c:v", "copy", "-c:a", "copy", "-c:s", "srt", (*media / "clip.mkv").string()});
+    }
+    static void TearDownTestSuite() { media.reset(); }
+
+    static std::unique_ptr<TempDirectory> media;
+};
+
+std::unique_ptr<TempDirectory> CliSubtitleTest::media;
+
+TEST_P(CliSubtitleTest, WritesTheDocumentAndFontTheJudgesAccept) {
+    const std::string source = GetParam();
+    const bool embedded = source == "input";
+    TempDirectory out;
+    const fs::path package = out / "Sous-titres";
+    const ProcessResult export_ =
+        RunCli({"export", (*media / (embedded ? "clip.mkv" : "clip.avi")).string(), "-o", package.string(),
+                "--duration", std::to_string(kDurationSeconds), "--subtitles",
+                embedded ? "input" : (*media / source).string(), "--subtitle-language", "fr"});
+    ASSERT_EQ(export_.status, 0) << export_.out << export_.err;
+    // The first cue starts before the 4 s the Bv2.1 profile asks: one line says so.
+    EXPECT_THAT(export_.err, HasSubstr("warning: subtitles: cue 1 starts at 1.000 s"));
+
+    fs::path document;
+    fs::path font;
+    for (const auto& entry : fs::recursive_directory_iterator(package)) {
+        if (entry.path().filename().string().ends_with("_sub.xml")) {
+            document = entry.path();
+        } else if (entry.path().extension() == ".ttf") {
+            font = entry.path();
+        }
+    }
+    ASSERT_FALSE(document.empty()) << "no subtitle document";
+    ASSERT_FALSE(font.empty()) << "no font";
+    EXPECT_EQ(document.parent_path(), font.parent_path());
+    EXPECT_LE(fs::file_size(font), 655360u);
+
+    const ProcessResult valid =
+        RunProgram({"xmllint", "--nonet", "--noout", "--schema",
+                    (fs::path(VANTREL_SHARED_DIR) / "xsd" / "DCSubtitle.v1.mattsson.xsd").string(), document.string()},
+                   {"XML_CATALOG_FILES=" VANTREL_SHARED_DIR "/xsd/catalog.xml"});
+    EXPECT_EQ(valid.status, 0) << valid.err;
+
+    const std::string text = ReadText(document);
+    EXPECT_THAT(text, HasSubstr(">Été à Noël, déjà vu<"));
+    EXPECT_THAT(text, HasSubstr("<Font Italic=\"yes\" Weight=\"normal\">"));
+    EXPECT_THAT(text, HasSubstr("вторая <Font Italic=\"no\" Weight=\"bold\">строка</Font></Text>"));
+    EXPECT_THAT(text, HasSubstr("VAlign=\"top\" VPosition=\"8\">Ελληνικά<"));
+    const std::vector<Times> times = DocumentTimes(text);
+    ASSERT_EQ(times.size(), kCues.size()) << text;
+    for (std::size_t i = 0; i < kCues.size(); ++i) {
+        // ASS keeps hundredths of a second.
+        const int begin = source == std::string("cues.ass") ? kCues[i].begin / 10 * 10 : kCues[i].begin;
+        const int end = source == std::string("cues.ass") ? kCues[i].end / 10 * 10 : kCues[i].end;
+        EXPECT_EQ(times[i].in, ExpectedTicks(begin)) << "cue " << i + 1;
+        EXPECT_EQ(times[i].out, ExpectedTicks(end)) << "cue " << i + 1;
+    }
+
+    const ProcessResult verify = RunProgram({Judge("dcpverify").string(), "-q", package.string()});
+    if (verify.status == kSkipped) {
+        GTEST_SKIP() << "the judges are not built: run " VANTREL_SHARED_DIR "/judges/setup";
+    }
+    EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
+    EXPECT_THAT(verify.out + verify.err, testing::Not(HasSubstr("Error:")));
+    const ProcessResult clair = RunProgram({Judge("clairmeta").string(), "check", "-type", "dcp", package.string()});
+    // Our Interop documents declare standalone="yes", which ClairMeta alone refuses; nothing else.
+    const std::string clairErrors = clair.err.substr(0, clair.err.find("Warning(s):"));
+    EXPECT_THAT(std::regex_replace(clairErrors, std::regex("Invalid XML Declaration"), ""),
+                testing::Not(testing::ContainsRegex("\n      [A-Za-z]")))
+        << clair.err;
+    const ProcessResult inspect = RunProgram({"timeout", "300", Judge("dcp_inspect").string(), package.string()});
+    EXPECT_THAT(inspect.out + inspect.err, HasSubstr("Info: 0 Errors")) << inspect.out << inspect.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, CliSubtitleTest, testing::Values("cues.srt", "cues.vtt", "cues.ass", "input"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "input"
+                                        ? std::string("EmbeddedStream")
+                                        : std::string(fs::path(info.param).extension().string().substr(1));
+                         });
+
+struct RefusalCase {
+    const char* name;
+    const char* bytes;  // the subtitle file; null: none
+    const char* charset;
+    const char* message;
+};
+
+class CliSubtitleRefusalTest : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(CliSubtitleRefusalTest, FailsWithOneLineAndLeavesNoPackage) {
+    const RefusalCase& c = GetParam();
+    TempDirectory dir;
+    Ffmpeg(
+        {"-f", "lavfi", "-i", "testsrc2=size=64x36:rate=24", "-t", "1", "-c:v", "mjpeg", (dir / "clip.avi").string()});
+    if (c.bytes != nullptr) {
+        WriteFile(dir / "cues.srt", c.bytes);
+    }
+    std::vector<std::string> arguments = {"export",
+                                          (dir / "clip.avi").string(),
+                                          "-o",
+                                          (dir / "Out").string(),
+                                          "--subtitles",
+                                          (dir / "cues.srt").string(),
+                                          "--subtitle-language",
+                                          "en"};
+    if (*c.charset != '\0') {
+        arguments.insert(arguments.end(), {"--subtitle-charset", c.charset});
+    }
+    const ProcessResult result = RunCli(arguments);
+    EXPECT_NE(result.status, 0);
+    EXPECT_THAT(result.err, HasSubstr(c.message));
+    EXPECT_THAT(result.err, HasSubstr((dir / "cues.srt").string()));
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_FALSE(fs::exists(dir / "Out")) << "a package was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CliSubtitleRefusalTest,
+                         testing::Values(RefusalCase{"Missing", nullptr, "", "does not exist"},
+                                         RefusalCase{"Malformed",
+                                                     "1\n00:00:01,000 --> 00:00:02,000\nFine\n\n2\n00:00:05,000 --> "
+                                                     "00:00:03,000\nBackwards\n\n",
+                                                     "", "line 6, cue 2: ends before it starts"},
+                                         RefusalCase{"UnknownCharset", "1\n00:00:01,000 --> 00:00:02,000\nNo\xEBl\n\n",
+                                                     "no-such-8", "the charset \"no-such-8\""},
+                                         RefusalCase{"NotUtf8", "1\n00:00:01,000 --> 00:00:02,000\nNo\xEBl\n\n", "",
+                                                     "the text is not UTF-8"}),
+                         [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vantrel::hosting::cli::test

@@ -208,10 +208,11 @@ std::optional<PackingList> ReadPackingList(const std::filesystem::path& path, co
         } else {
             findings.Error(NoteCode::MalformedDocument, name, where + " has no Size");
         }
-        if (asset.type != kPictureType && asset.type != kSoundType && asset.type != kPlaylistType) {
-            findings.Warning(
-                NoteCode::UnknownAssetType, name,
-                where + " has the Type '" + asset.type + "', none of the Interop picture, sound or playlist types");
+        if (asset.type != kPictureType && asset.type != kSoundType && asset.type != kPlaylistType &&
+            asset.type != kSubtitleType && asset.type != kFontType) {
+            findings.Warning(NoteCode::UnknownAssetType, name,
+                             where + " has the Type '" + asset.type +
+                                 "', none of the Interop picture, sound, playlist, subtitle or font types");
         }
         ids.push_back(asset.id);
         list.assets.push_back(std::move(asset));
@@ -243,8 +244,9 @@ std::optional<CompositionPlaylist> ReadPlaylist(const std::filesystem::path& pat
             continue;
         }
         for (const XmlElement& element : assets->children) {
-            if (element.localName != "MainPicture" && element.localName != "MainSound") {
-                continue;  // subtitles and markers are not checked
+            const bool subtitle = element.localName == "MainSubtitle";
+            if (element.localName != "MainPicture" && element.localName != "MainSound" && !subtitle) {
+                continue;  // markers are not checked
             }
             PlaylistTrack track;
             track.picture = element.localName == "MainPicture";
@@ -267,7 +269,8 @@ std::optional<CompositionPlaylist> ReadPlaylist(const std::filesystem::path& pat
             track.entryPoint = ReadCount(element, "EntryPoint", name, where, findings).value_or(0);
             track.duration = ReadCount(element, "Duration", name, where, findings);
             track.hash = element.ChildText("Hash");
-            reel.tracks.push_back(std::move(track));
+            track.language = element.ChildText("Language").value_or("");
+            (subtitle ? reel.subtitles : reel.tracks).push_back(std::move(track));
         }
         playlist.reels.push_back(std::move(reel));
     }

@@ -19,6 +19,8 @@ inline constexpr std::string_view kPlaylistNamespace = "http://www.digicine.com/
 inline constexpr std::string_view kPictureType = "application/x-smpte-mxf;asdcpKind=Picture";
 inline constexpr std::string_view kSoundType = "application/x-smpte-mxf;asdcpKind=Sound";
 inline constexpr std::string_view kPlaylistType = "text/xml;asdcpKind=CPL";
+inline constexpr std::string_view kSubtitleType = "text/xml;asdcpKind=Subtitle";
+inline constexpr std::string_view kFontType = "application/ttf";
 
 struct AssetMapAsset {
     std::string id;  ///< the UUID in lower case, without urn:uuid:
@@ -62,6 +64,7 @@ struct PlaylistTrack {
     std::optional<std::int64_t> duration;  ///< nothing: IntrinsicDuration - EntryPoint
     std::optional<std::string> hash;
     std::optional<EditRate> frameRate;
+    std::string language = {};  ///< a MainSubtitle's Language; empty when not given
 
     /// The frames this track plays.
     std::int64_t PlayedDuration() const { return duration.value_or(intrinsicDuration.value_or(0) - entryPoint); }
@@ -70,6 +73,7 @@ struct PlaylistTrack {
 struct PlaylistReel {
     std::string id;
     std::vector<PlaylistTrack> tracks;
+    std::vector<PlaylistTrack> subtitles = {};  ///< its MainSubtitle assets
 };
 
 struct CompositionPlaylist {

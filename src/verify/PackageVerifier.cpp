@@ -15,6 +15,7 @@
 #include "verify/FileDigest.h"
 #include "verify/PackageDocuments.h"
 #include "verify/PortablePathCheck.h"
+#include "verify/SubtitleCheck.h"
 #include "verify/TrackFileCheck.h"
 
 namespace vantrel::verify {
@@ -361,6 +362,10 @@ private:
             }
             CheckTrack(cpl, where, track, result);
         }
+        for (const PlaylistTrack& subtitles : reel.subtitles) {
+            CheckSubtitles(cpl, reel, subtitles, pictureDuration.value_or(soundDuration.value_or(0)),
+                           pictureRate ? *pictureRate : soundRate.value_or(EditRate{}), played);
+        }
         CheckReelLength(cpl, reel);
         if (pictureDuration && soundDuration && *pictureDuration != *soundDuration) {
             _findings.Error(NoteCode::MismatchedReelDuration, cpl,
@@ -372,6 +377,45 @@ private:
                             "reel urn:uuid:" + reel.id + " has the picture EditRate " + RateText(*pictureRate) +
                                 " and the sound EditRate " + RateText(*soundRate));
         }
+    }
+
+    // A MainSubtitle: packed as a subtitle document, which plays within the reel.
+    void CheckSubtitles(const std::string& cpl, const PlaylistReel& reel, const PlaylistTrack& track,
+                        std::int64_t reelFrames, const EditRate& reelRate, std::set<std::string>& played) {
+        const std::string where = "MainSubtitle urn:uuid:" + track.id;
+        if (track.id.empty()) {
+            return;
+        }
+        played.insert(track.id);
+        const auto packed = _packed.find(track.id);
+        if (packed == _packed.end()) {
+            if (!_refused.contains(track.id)) {
+                _findings.Error(NoteCode::MissingAsset, cpl, where + " is in no packing list of the volume");
+            }
+            return;
+        }
+        if (packed->second->type != kSubtitleType) {
+            _findings.Error(NoteCode::MismatchedAssetType, cpl,
+                            where + " is packed with the Type '" + packed->second->type + "', expected '" +
+                                std::string(kSubtitleType) + "'");
+            return;
+        }
+        if (track.PlayedDuration() != reelFrames) {
+            _findings.Error(NoteCode::MismatchedReelDuration, cpl,
+                            "reel urn:uuid:" + reel.id + " plays " + std::to_string(reelFrames) + " frames and " +
+                                where + " " + std::to_string(track.PlayedDuration()));
+        }
+        const LocatedFile* file = Located(track.id);
+        if (file == nullptr) {
+            return;
+        }
+        const auto mapped = [this](const std::string& path) {
+            return std::any_of(_located.begin(), _located.end(), [&path](const auto& entry) {
+                return entry.second.present && fs::path(entry.second.name).lexically_normal().string() == path;
+            });
+        };
+        CheckInteropSubtitle(file->path, file->name, SubtitleReel{cpl, reelFrames, reelRate, &track}, mapped,
+                             _findings);
     }
 
     // A reel lasts at least one second, and so does each track file it plays: servers and checkers

@@ -84,6 +84,20 @@ std::string_view CodeName(NoteCode code) {
             return "MismatchedBlockAlign";
         case NoteCode::MismatchedFrameSize:
             return "MismatchedFrameSize";
+        case NoteCode::MalformedSubtitle:
+            return "MalformedSubtitle";
+        case NoteCode::MissingFont:
+            return "MissingFont";
+        case NoteCode::OversizedFont:
+            return "OversizedFont";
+        case NoteCode::MisplacedSubtitle:
+            return "MisplacedSubtitle";
+        case NoteCode::MismatchedLanguage:
+            return "MismatchedLanguage";
+        case NoteCode::NonconformingSubtitle:
+            return "NonconformingSubtitle";
+        case NoteCode::OverlappingSubtitles:
+            return "OverlappingSubtitles";
     }
     return "Unknown";
 }

@@ -57,6 +57,14 @@ enum class NoteCode : std::uint8_t {
     UnsupportedChannelCount,  ///< no channels, or more than 16
     MismatchedBlockAlign,     ///< BlockAlign other than 3 bytes per channel
     MismatchedFrameSize,      ///< a sound frame that is not one edit unit of whole samples
+    // Subtitles.
+    MalformedSubtitle,      ///< a subtitle document that is not well-formed, lacks an element, or has a bad time
+    MissingFont,            ///< the font a subtitle document loads is not beside it or not in the asset map
+    OversizedFont,          ///< a subtitle font above 640 KiB, more than players are sure to take (warning)
+    MisplacedSubtitle,      ///< a cue that ends after its reel
+    MismatchedLanguage,     ///< a subtitle document's Language other than its playlist entry's (warning)
+    NonconformingSubtitle,  ///< cues beyond the Bv2.1 limits of lines, characters or the first time (warning)
+    OverlappingSubtitles,   ///< more than two cues shown at once
 };
 
 /// The code's name, as reports print it ("MismatchedHash").

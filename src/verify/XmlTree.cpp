@@ -63,13 +63,20 @@ XmlElement Convert(const x::DOMElement& element, int depth) {
     XmlElement out;
     out.namespaceUri = Utf8(element.getNamespaceURI());
     out.localName = Utf8(element.getLocalName() != nullptr ? element.getLocalName() : element.getTagName());
+    const x::DOMNamedNodeMap* attributes = element.getAttributes();
+    for (XMLSize_t i = 0; attributes != nullptr && i < attributes->getLength(); ++i) {
+        out.attributes.emplace_back(Utf8(attributes->item(i)->getNodeName()),
+                                    Utf8(attributes->item(i)->getNodeValue()));
+    }
     std::string text;
     for (const x::DOMNode* node = element.getFirstChild(); node != nullptr; node = node->getNextSibling()) {
         if (node->getNodeType() == x::DOMNode::ELEMENT_NODE) {
             out.children.push_back(Convert(static_cast<const x::DOMElement&>(*node), depth + 1));
+            out.allText += out.children.back().allText;
         } else if (node->getNodeType() == x::DOMNode::TEXT_NODE ||
                    node->getNodeType() == x::DOMNode::CDATA_SECTION_NODE) {
             text += Utf8(node->getNodeValue());
+            out.allText += Utf8(node->getNodeValue());
         }
     }
     out.text = Trimmed(text);
@@ -100,6 +107,15 @@ std::vector<const XmlElement*> XmlElement::Children(std::string_view name) const
 std::optional<std::string> XmlElement::ChildText(std::string_view name) const {
     const XmlElement* child = Child(name);
     return child == nullptr ? std::nullopt : std::optional<std::string>(child->text);
+}
+
+std::optional<std::string> XmlElement::Attribute(std::string_view name) const {
+    for (const auto& [key, value] : attributes) {
+        if (key == name) {
+            return value;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<XmlElement> ReadXmlFile(const std::filesystem::path& path, std::string& error) {

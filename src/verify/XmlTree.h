@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantrel::verify {
@@ -15,6 +16,8 @@ struct XmlElement {
     std::string localName;
     std::string text;  ///< its character data, trimmed of surrounding white space
     std::vector<XmlElement> children;
+    std::vector<std::pair<std::string, std::string>> attributes = {};  ///< name and value, as written
+    std::string allText = {};  ///< its own text and that of every element within it, in order, untrimmed
 
     /// The first child of that local name (in any namespace), or nullptr.
     const XmlElement* Child(std::string_view name) const;
@@ -22,6 +25,8 @@ struct XmlElement {
     std::vector<const XmlElement*> Children(std::string_view name) const;
     /// The text of the first child of that name; nothing when there is no such child.
     std::optional<std::string> ChildText(std::string_view name) const;
+    /// The value of the attribute of that name; nothing when the element has none.
+    std::optional<std::string> Attribute(std::string_view name) const;
 };
 
 /// Parses the XML file at `path` with namespaces, without validation and without loading any

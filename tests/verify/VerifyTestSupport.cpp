@@ -41,6 +41,41 @@ const fs::path& ExportedPackage() {
     return package;
 }
 
+const fs::path& SubtitledPackage() {
+    static const std::unique_ptr<TempDirectory> directory = std::make_unique<TempDirectory>();
+    static const fs::path package = [] {
+        const fs::path path = *directory / "Subtitled";
+        const fs::path cues = *directory / "cues.srt";
+        WriteText(cues, "1\n00:00:04,000 --> 00:00:04,500\nPremière\n\n2\n00:00:04,500 --> 00:00:04,900\nDeux\n\n");
+        const auto bytes = [](const std::string& text) {
+            std::vector<std::byte> out;
+            for (const char c : text) {
+                out.push_back(static_cast<std::byte>(c));
+            }
+            return out;
+        };
+        hosting::PluginLibrary library(VANTREL_PLUGIN_PATH);
+        hosting::Host host;
+        host.Output().SetPath(path.u16string());
+        const host_api::HostTime second = host.Clock().TicksPerSecond();
+        hosting::ExporterSession session(library.EntryPoint(), host);
+        EXPECT_EQ(session.Startup().result, 0);
+        EXPECT_EQ(session.BeginInstance(), 0);
+        EXPECT_EQ(session.GenerateDefaultParams(), 0);
+        EXPECT_EQ(session.PostProcessParams(), 0);
+        host.Params().SetPair("Container", 1998, 1080);
+        EXPECT_TRUE(session.ParamChanged("Container").rebuildAll);
+        EXPECT_EQ(session.PostProcessParams(), 0);
+        host.Params().SetTicks("YMOXVideoFPS", second / 24);
+        host.Params().SetPrivateDataBytes("SubtitleFile", bytes(cues.string()));
+        host.Params().SetPrivateDataBytes("SubtitleLanguage", bytes("fr"));
+        EXPECT_EQ(session.Export(true, false, 0, 5 * second), 0);
+        EXPECT_EQ(session.EndInstance(), 0);
+        return path;
+    }();
+    return package;
+}
+
 fs::path PackageFile(const fs::path& package, const std::string& part, bool prefix) {
     for (const fs::directory_entry& entry : fs::directory_iterator(package)) {
         const std::string name = entry.path().filename().string();

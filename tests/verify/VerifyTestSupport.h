@@ -15,6 +15,10 @@ using testsupport::TempDirectory;
 /// the first time it is asked for; it stays for the test program's life.
 const std::filesystem::path& ExportedPackage();
 
+/// A package of five seconds, Flat, 24 frames per second, pictures alone, with French subtitles
+/// of two cues (at 4 s and 4.5 s) from a SubRip file, exported through the built plug-in once.
+const std::filesystem::path& SubtitledPackage();
+
 /// The package file whose name ends with `suffix` ("_video.mxf", "_audio.mxf", "CPL_" as prefix
 /// when `prefix` is set).
 std::filesystem::path PackageFile(const std::filesystem::path& package, const std::string& part, bool prefix = false);

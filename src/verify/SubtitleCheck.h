@@ -1,0 +1,28 @@
+#pragma once
+// The subtitle documents a playlist plays: Interop's DCSubtitle with the font it loads.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "verify/Findings.h"
+#include "verify/PackageDocuments.h"
+
+namespace vantrel::verify {
+
+/// The reel a subtitle document plays in.
+struct SubtitleReel {
+    std::string playlist;                  ///< the playlist's file name, for notes
+    std::int64_t frames = 0;               ///< the reel's length in edit units
+    EditRate editRate;                     ///< the reel's
+    const PlaylistTrack* track = nullptr;  ///< its MainSubtitle
+};
+
+/// Checks a DCSubtitle document at `path` (`name` in the asset map): well-formed, with SubtitleID
+/// (the playlist's Id), MovieTitle, ReelNumber and Language (its primary language the playlist's);
+/// the font its LoadFont names beside it, in the asset map (`mapped` tells, by the path the asset
+/// map gives), within 640 KiB; every cue's times well formed, its TimeIn before its TimeOut, its
+/// TimeOut within the reel; at most two cues at once; the Bv2.1 limits as warnings.
+void CheckInteropSubtitle(const std::filesystem::path& path, const std::string& name, const SubtitleReel& reel,
+                          const std::function<bool(const std::string& path)>& mapped, Findings& findings);
+
+}  // namespace vantrel::verify

@@ -2,6 +2,8 @@
 // vantrel-dcp: makes an Interop DCP from a media file (or a generated test sequence) by loading the
 // plug-in and driving it through its entry point, as an editing host does.
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -87,6 +89,8 @@ struct ExportOptions {
     std::string start;
     std::string duration;
     std::string sequenceRate;
+    std::optional<std::int64_t> sequenceStart;
+    std::string deinterlace = "auto";
     std::optional<int> quality;
 
     void AddTo(CLI::App& command) {
@@ -127,6 +131,19 @@ struct ExportOptions {
                         "export's frame rate)")
             ->check(CheckSequenceRate)
             ->type_name("FPS");
+        command
+            .add_option("--sequence-start", sequenceStart,
+                        "The number of the image an image sequence starts from (default: the lowest number of "
+                        "its images in their directory)")
+            ->check(CLI::Range(std::int64_t{0}, std::int64_t{INT_MAX}))
+            ->type_name("N");
+        command
+            .add_option("--deinterlace", deinterlace,
+                        "Deinterlace the pictures: auto (when the file says they are interlaced), on or off; "
+                        "one frame is made of each frame")
+            ->check(CLI::IsMember({"auto", "on", "off"}))
+            ->type_name("MODE")
+            ->default_str("auto");
         AddQualityOption(command, quality);
     }
 
@@ -150,6 +167,12 @@ struct ExportOptions {
         if (!sequenceRate.empty()) {
             request.sequenceRate = cli::ParseFrameRate(sequenceRate);
         }
+        request.sequenceStart = sequenceStart;
+        const std::map<std::string, vantrel::hosting::media::Deinterlace> deinterlacing{
+            {"auto", vantrel::hosting::media::Deinterlace::Auto},
+            {"on", vantrel::hosting::media::Deinterlace::On},
+            {"off", vantrel::hosting::media::Deinterlace::Off}};
+        request.deinterlace = deinterlacing.at(deinterlace);
         request.quality = quality;
     }
 
@@ -170,6 +193,12 @@ struct ExportOptions {
         }
         if (!sequenceRate.empty()) {
             arguments.insert(arguments.end(), {"--sequence-rate", sequenceRate});
+        }
+        if (sequenceStart) {
+            arguments.insert(arguments.end(), {"--sequence-start", std::to_string(*sequenceStart)});
+        }
+        if (deinterlace != "auto") {
+            arguments.insert(arguments.end(), {"--deinterlace", deinterlace});
         }
         if (quality) {
             arguments.insert(arguments.end(), {"--quality", std::to_string(*quality)});

@@ -5,8 +5,9 @@
 
 namespace vantrel::hosting::media {
 
-MediaFrameSource::MediaFrameSource(const std::filesystem::path& path, TimeBase sequenceRate)
-    : _reader(path, sequenceRate) {}
+MediaFrameSource::MediaFrameSource(const std::filesystem::path& path, TimeBase sequenceRate,
+                                   const VideoOptions& options)
+    : _reader(path, sequenceRate, options) {}
 
 void MediaFrameSource::Render(host_api::HostTime time, host_api::HostTime ticksPerSecond, std::int32_t width,
                               std::int32_t height, std::uint8_t* topRow, std::int64_t rowBytes) {

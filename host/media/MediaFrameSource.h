@@ -15,8 +15,9 @@ namespace vantrel::hosting::media {
 /// requested size with its shape kept, black around it, square frame pixels.
 class MediaFrameSource final : public FrameSource {
 public:
-    /// Opens the file, an image sequence at `sequenceRate` (see VideoFrameReader).
-    MediaFrameSource(const std::filesystem::path& path, TimeBase sequenceRate);
+    /// Opens the file, an image sequence at `sequenceRate`, its pictures prepared as `options` say
+    /// (see VideoFrameReader).
+    MediaFrameSource(const std::filesystem::path& path, TimeBase sequenceRate, const VideoOptions& options = {});
 
     /// Throws MediaError when the picture cannot be had; Failure() then keeps the message.
     void Render(host_api::HostTime time, host_api::HostTime ticksPerSecond, std::int32_t width, std::int32_t height,

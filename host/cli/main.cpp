@@ -227,8 +227,9 @@ int main(int argc, char** argv) {
 
     CLI::App* exportCommand = app.add_subcommand("export", "Export a media file (or an image sequence) as a DCP");
     exportCommand->footer(
-        "Pictures are taken at the export's frame times (the frame shown at each time) and "
-        "sound is resampled to 48 kHz: mono goes to both stereo channels or the 5.1 centre, "
+        "Pictures are taken at the export's frame times (the frame shown at each time), turned "
+        "upright as the file's display matrix or rotate tag asks, and sound is resampled to "
+        "48 kHz: mono goes to both stereo channels or the 5.1 centre, "
         "stereo to left and right of 5.1, 5.1 is mixed down for stereo. Ctrl-C stops the "
         "export: the package keeps the frames written, and the status is 130.");
     exportCommand

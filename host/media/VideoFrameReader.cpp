@@ -150,8 +150,10 @@ void VideoFrameReader::SeekBefore(std::int64_t pts) {
 
 void VideoFrameReader::SeekTo(std::int64_t pts) {
     // The deinterlacer makes each picture with the one before it: reading from a picture earlier
-    // makes the one asked for as reading from the start does.
-    const std::int64_t lead = _timing.HasRate() ? Rescale(1, _timing.Frame(), _decoder.StreamTimeBase()) : 0;
+    // (a frame, or a tenth of a second at a rate unknown) makes the one asked for as reading from
+    // the start does.
+    const std::int64_t lead =
+        Rescale(1, _timing.HasRate() ? _timing.Frame() : TimeBase{1, 10}, _decoder.StreamTimeBase());
     SeekBefore(_deinterlaced ? std::max<std::int64_t>(0, pts - lead) : pts);
     _hasNext = false;
     _atEnd = false;

@@ -76,7 +76,7 @@ host_api::HostResult RunAudioPass(ExportContext& context, host_api::HostTime dur
     sound.editRateDenominator = settings.rateDenominator;
     sound.sampleRateNumerator = static_cast<std::int64_t>(std::floor(settings.audioRate));
     sound.sampleRateDenominator = 1;
-    sound.assetId = base::NewUuid();
+    sound.assetId = context.components.newUuid();
     sound.duration = static_cast<std::int32_t>(duration / settings.ticksPerFrame);
     sound.channelFormat = 0;
     sound.channelCount = channels;

@@ -39,7 +39,7 @@ host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host
     std::optional<VideoRendererLease> renderer(std::in_place, context);
 
     const auto frameCount = static_cast<std::int32_t>(duration / F);
-    picture.assetId = base::NewUuid();
+    picture.assetId = context.components.newUuid();
     picture.duration = static_cast<std::uint32_t>(frameCount);
     picture.editRateNumerator = settings.rateNumerator;
     picture.editRateDenominator = settings.rateDenominator;

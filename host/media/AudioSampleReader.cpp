@@ -38,9 +38,18 @@ AVChannelLayout OutputLayout(int channelCount) {
             return AV_CHANNEL_LAYOUT_MONO;
         case 2:
             return AV_CHANNEL_LAYOUT_STEREO;
+        case 8:
+            return AV_CHANNEL_LAYOUT_7POINT1;  // FL FR FC LFE BL BR SL SR
         default:
             return AV_CHANNEL_LAYOUT_5POINT1;  // FL FR FC LFE SL SR: L, R, C, LFE, Ls, Rs
     }
+}
+
+// The export channel of each resampled plane: FFmpeg keeps its planes in the order of its channel bits, which
+// for 7.1 puts the rear (back) pair before the side pair; 7.1 DS has the side pair first.
+int ExportChannel(int channelCount, int plane) {
+    constexpr int kSevenOne[8] = {0, 1, 2, 3, 6, 7, 4, 5};
+    return channelCount == 8 ? kSevenOne[plane] : plane;
 }
 
 }  // namespace
@@ -53,8 +62,8 @@ AudioSampleReader::AudioSampleReader(const std::filesystem::path& path, int chan
       _scratch(static_cast<std::size_t>(channelCount)),
       _scratchPlanes(static_cast<std::size_t>(channelCount)),
       _readPlanes(static_cast<std::size_t>(channelCount)) {
-    if (channelCount != 1 && channelCount != 2 && channelCount != 6) {
-        throw std::invalid_argument("sound is read as 1, 2 or 6 channels, not " + std::to_string(channelCount));
+    if (channelCount != 1 && channelCount != 2 && channelCount != 6 && channelCount != 8) {
+        throw std::invalid_argument("sound is read as 1, 2, 6 or 8 channels, not " + std::to_string(channelCount));
     }
     _fifo.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, channelCount, kSampleRate));
     if (!_fifo) {
@@ -212,8 +221,8 @@ void AudioSampleReader::Read(float* const* channels, int frames) {
     _leadSilence -= written;
     const int available = std::min(av_audio_fifo_size(_fifo.get()), frames - written);
     if (available > 0) {
-        for (int c = 0; c < _channelCount; ++c) {
-            _readPlanes[static_cast<std::size_t>(c)] = channels[c] + written;
+        for (int plane = 0; plane < _channelCount; ++plane) {
+            _readPlanes[static_cast<std::size_t>(plane)] = channels[ExportChannel(_channelCount, plane)] + written;
         }
         av_audio_fifo_read(_fifo.get(), _readPlanes.data(), available);
         written += available;

@@ -82,6 +82,8 @@ host_api::HostResult RunAudioPass(ExportContext& context, host_api::HostTime dur
     sound.channelCount = channels;
     sound.bitsPerSample = 24;
     sound.blockAlign = channels * 3;
+    sound.standard = settings.standard;
+    sound.language = settings.composition.audioLanguage;
 
     const std::int64_t samplesPerFrame = mxf::SamplesPerFrame(sound.sampleRateNumerator, sound.sampleRateDenominator,
                                                               sound.editRateNumerator, sound.editRateDenominator);

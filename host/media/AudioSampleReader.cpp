@@ -45,6 +45,23 @@ AVChannelLayout OutputLayout(int channelCount) {
     }
 }
 
+// A surround pair labelled back where the layout has no side pair is the surround a 7.1 mix takes for its side
+// pair, as 5.1 in the cinema means it: FFmpeg's "5.1", "5.0" and "quad" name it back, "5.1(side)" side. Only
+// when no channel lies between the two pairs, so that the planes keep their order.
+void SurroundToTheSides(AVChannelLayout& layout) {
+    constexpr std::uint64_t kBack = AV_CH_BACK_LEFT | AV_CH_BACK_RIGHT;
+    constexpr std::uint64_t kSide = AV_CH_SIDE_LEFT | AV_CH_SIDE_RIGHT;
+    constexpr std::uint64_t kBetween = AV_CH_FRONT_LEFT_OF_CENTER | AV_CH_FRONT_RIGHT_OF_CENTER | AV_CH_BACK_CENTER;
+    if (layout.order != AV_CHANNEL_ORDER_NATIVE) {
+        return;
+    }
+    const std::uint64_t mask = layout.u.mask;
+    if ((mask & kBack) == kBack && (mask & (kSide | kBetween)) == 0) {
+        av_channel_layout_uninit(&layout);
+        av_channel_layout_from_mask(&layout, (mask & ~kBack) | kSide);
+    }
+}
+
 // The export channel of each resampled plane: FFmpeg keeps its planes in the order of its channel bits, which
 // for 7.1 puts the rear (back) pair before the side pair; 7.1 DS has the side pair first.
 int ExportChannel(int channelCount, int plane) {
@@ -110,6 +127,9 @@ void AudioSampleReader::Configure(const AVFrame& frame) {
         av_channel_layout_default(&input.layout, frame.ch_layout.nb_channels);
     } else if (av_channel_layout_copy(&input.layout, &frame.ch_layout) < 0) {
         throw std::bad_alloc();
+    }
+    if (_channelCount == 8) {
+        SurroundToTheSides(input.layout);
     }
     AVChannelLayout output = OutputLayout(_channelCount);
     SwrContext* resampler = nullptr;

@@ -16,7 +16,8 @@ namespace vantrel::hosting::media {
 /// none is mixed by FFmpeg's resampler. So a mono source goes to both stereo channels and to the
 /// centre of 5.1 and 7.1; stereo to left and right of 5.1 and 7.1, the others stay silent; 5.1 is
 /// mixed down for stereo (centre and surround at -3 dB, no LFE), its surround goes to the side
-/// surround of 7.1; 7.1 is mixed down for 5.1 (rear into side surround) and for stereo.
+/// surround of 7.1 (whether FFmpeg labels it side or back); 7.1 is mixed down for 5.1 (rear into
+/// side surround) and for stereo.
 class AudioSampleReader {
 public:
     static constexpr int kSampleRate = 48000;

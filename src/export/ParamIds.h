@@ -49,5 +49,8 @@ inline constexpr const char* NamingTerritory = "NamingTerritory";
 inline constexpr const char* NamingRating = "NamingRating";
 inline constexpr const char* NamingStudio = "NamingStudio";
 inline constexpr const char* NamingFacility = "NamingFacility";
+/// The text settings, in the order the plug-in adds them.
+inline constexpr const char* TextParams[] = {AudioLanguage, ReelMarkers,  NamingTerritory,
+                                             NamingRating,  NamingStudio, NamingFacility};
 
 }  // namespace vantrel::exportjob::paramid

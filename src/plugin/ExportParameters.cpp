@@ -45,16 +45,6 @@ struct ListEntry {
     const char16_t* label;
 };
 
-// The text settings: hidden, their text in the private data, under the group they belong to.
-constexpr std::pair<const char*, const char*> kTextParams[] = {
-    {exportjob::paramid::BasicAudioGroup, exportjob::paramid::AudioLanguage},
-    {exportjob::paramid::PackageGroup, exportjob::paramid::ReelMarkers},
-    {exportjob::paramid::PackageGroup, exportjob::paramid::NamingTerritory},
-    {exportjob::paramid::PackageGroup, exportjob::paramid::NamingRating},
-    {exportjob::paramid::PackageGroup, exportjob::paramid::NamingStudio},
-    {exportjob::paramid::PackageGroup, exportjob::paramid::NamingFacility},
-};
-
 }  // namespace
 
 ExportParameters::ExportParameters(const exportjob::ExporterInstance& instance, host_api::ExporterId exporterId)
@@ -263,8 +253,11 @@ void ExportParameters::AddGroupsAndParams(const SourceDefaults& source,
     noRange(exportjob::paramid::PackageGroup, exportjob::paramid::ContentKind, ParamType::Integer,
             IntegerCell(static_cast<std::int32_t>(packaging::ContentKind::Feature)));
     noRange(exportjob::paramid::PackageGroup, exportjob::paramid::NamingConvention, ParamType::Integer, IntegerCell(0));
-    for (const auto& [parent, id] : kTextParams) {
-        addParam(parent, id, ParamType::Integer, MakeParamValues(EmptyCell(), EmptyCell(), IntegerCell(0), true));
+    // The text settings: hidden, their text in the private data; the sound's language with the sound.
+    for (const char* id : exportjob::paramid::TextParams) {
+        const bool sound = std::string_view(id) == exportjob::paramid::AudioLanguage;
+        addParam(sound ? exportjob::paramid::BasicAudioGroup : exportjob::paramid::PackageGroup, id, ParamType::Integer,
+                 MakeParamValues(EmptyCell(), EmptyCell(), IntegerCell(0), true));
     }
 }
 

@@ -94,6 +94,21 @@ protected:
         };
     }
 
+    // The digests of the default export: Flat 24 fps stereo, 12 frames.
+    void ExpectDigests() const {
+        const std::map<std::string, std::string> expected = {
+            {"ASSETMAP", "2b63f42ab6f3b007ed4d77074a3f723401cea9f2"},
+            {"CPL_40000000-0000-4000-8000-000000000031.xml", "c2847693dac0d88c23c56f2f7b54daaafe50513d"},
+            {"PKL_40000000-0000-4000-8000-000000000030.xml", "42352479a309f2de562974151e355ad10cbdbde9"},
+            {"Trailer_2_dcp_40000000-0000-4000-8000-000000000001_video.mxf",
+             "441d033246b8f7dcc3a408bb1c2183cfa973e95c"},
+            {"Trailer_2_dcp_40000000-0000-4000-8000-000000000019_audio.mxf",
+             "7cc8c447299e340b3acf06f62129290ee0387b36"},
+            {"VOLINDEX", "9040f7110e2ec2ae19a570b428af6afae7a71ee1"},
+        };
+        EXPECT_EQ(Digests(), expected);
+    }
+
     std::map<std::string, std::string> Digests() const {
         std::map<std::string, std::string> digests;
         for (const auto& entry : std::filesystem::directory_iterator(_dir / "Trailer 2.dcp")) {
@@ -107,15 +122,14 @@ TEST_F(InteropGoldenExport, DefaultSettingsWriteTheSameBytesAsBefore) {
     ASSERT_STREQ(base::kVersionText, "0.1.0") << "a new version changes the track files' identification set";
     UseRealComponentsWithFixedIdentifiers();
     ASSERT_EQ(Export(true, true, 0, 12 * F()), host_api::kResultOk);
-    const std::map<std::string, std::string> expected = {
-        {"ASSETMAP", "2b63f42ab6f3b007ed4d77074a3f723401cea9f2"},
-        {"CPL_40000000-0000-4000-8000-000000000031.xml", "c2847693dac0d88c23c56f2f7b54daaafe50513d"},
-        {"PKL_40000000-0000-4000-8000-000000000030.xml", "42352479a309f2de562974151e355ad10cbdbde9"},
-        {"Trailer_2_dcp_40000000-0000-4000-8000-000000000001_video.mxf", "441d033246b8f7dcc3a408bb1c2183cfa973e95c"},
-        {"Trailer_2_dcp_40000000-0000-4000-8000-000000000019_audio.mxf", "7cc8c447299e340b3acf06f62129290ee0387b36"},
-        {"VOLINDEX", "9040f7110e2ec2ae19a570b428af6afae7a71ee1"},
-    };
-    EXPECT_EQ(Digests(), expected);
+    ExpectDigests();
+}
+
+TEST_F(InteropGoldenExport, PackageSettingsAtTheirDefaultsWriteTheSameBytes) {
+    DefinePackageParams();
+    UseRealComponentsWithFixedIdentifiers();
+    ASSERT_EQ(Export(true, true, 0, 12 * F()), host_api::kResultOk);
+    ExpectDigests();
 }
 
 TEST_F(InteropGoldenExport, ScopeAt25WithFiveOneWritesTheSameBytesAsBefore) {

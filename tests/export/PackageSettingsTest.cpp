@@ -21,16 +21,7 @@ class PackageSettings : public ExportFixture {
 public:
     void SetUp() override {
         ExportFixture::SetUp();
-        std::int32_t group = 0;  // the fixture's multi-group
-        for (const char* id : {"Standard", "ContentKind", "NamingConvention", "AudioLanguage", "ReelMarkers",
-                               "NamingTerritory", "NamingRating", "NamingStudio", "NamingFacility"}) {
-            host_api::ParamRecord record{};
-            record.structVersion = 1;
-            std::snprintf(record.identifier, sizeof record.identifier, "%s", id);
-            record.type = host_api::ParamType::Integer;
-            record.values.structVersion = 1;
-            ASSERT_EQ(_host->Params().AddParam(group, hosting::ParamStore::kRootGroupId, record), host_api::kResultOk);
-        }
+        DefinePackageParams();
     }
 
     void SetText(const char* id, const std::string& text) {

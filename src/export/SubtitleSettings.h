@@ -17,11 +17,6 @@ struct SubtitleSettings {
 
 /// The subtitle settings, or none when no subtitle file is set. Raises ExportError for a language
 /// that is not an RFC 5646 tag, or for none.
-std::optional<SubtitleSettings> ReadSubtitleSettings(const host_api::ExportParamSuite& suite,
-                                                     host_api::ExporterId exporterId);
-
-/// True when `tag` has the form of an RFC 5646 language tag: subtags of 1 to 8 letters and digits
-/// joined by "-", the first of 2 to 8 letters (or "x" or "i" for private and grandfathered tags).
-bool IsLanguageTagForm(const std::string& tag);
+std::optional<SubtitleSettings> ReadSubtitleSettings(const HostParameters& parameters);
 
 }  // namespace vantrel::exportjob

@@ -32,6 +32,22 @@ enum class LabelRow : std::int32_t {
     LabelTarget,
     LabelMbps,
     LabelWebsite,
+    // The settings of what a package is, which came after the specified ones.
+    LabelPackage,
+    LabelStandard,
+    LabelInterop,
+    LabelSmpte,
+    LabelResolution,
+    LabelContentKind,
+    LabelNamingConvention,
+    LabelOff,
+    LabelOn,
+    LabelAudioLanguage,
+    LabelReelMarkers,
+    LabelTerritory,
+    LabelRating,
+    LabelStudio,
+    LabelFacility,
     // The subtitle settings, which came after the specified ones.
     LabelSubtitles,
     LabelSubtitleFile,
@@ -50,10 +66,10 @@ extern std::int32_t languageColumn;
 /// matters and a suffixed code ("ru_RU.UTF-8") matches nothing. `code` must be zero-terminated.
 std::int32_t LanguageColumnFromCode(const char* code);
 
-/// The localised texts: 32 rows of 16 columns of zero-terminated UTF-16.
+/// The localised texts: 47 rows of 16 columns of zero-terminated UTF-16.
 class LabelTable {
 public:
-    static constexpr std::int32_t kRowCount = 32;
+    static constexpr std::int32_t kRowCount = 47;
     static constexpr std::int32_t kColumnCount = 16;
 
     /// The text of `row` in the current `languageColumn`.

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "base/Exception.h"
 #include "base/FileError.h"
 #include "base/Uuid.h"
 #include "base/WideText.h"
 #include "export/ExportError.h"
+#include "mxf/TimedTextTrackFileWriter.h"
 #include "packaging/DocumentFile.h"
+#include "packaging/Identifiers.h"
 #include "packaging/PackageNaming.h"
 #include "packaging/SubtitleDocument.h"
 #include "subtitle/SubtitleFileReader.h"
@@ -35,6 +40,22 @@ std::wstring FontFileName(const std::filesystem::path& font) {
         extension = L".ttf";
     }
     return (stem.empty() ? std::wstring(L"font") : stem) + extension;
+}
+
+void WarnOfSize(const std::string& document) {
+    if (document.size() > subtitle::kDocumentSizeLimit) {
+        Warn("the subtitle document has " + std::to_string(document.size()) +
+             " bytes, more than the 256 KiB players are sure to take");
+    }
+}
+
+std::vector<std::uint8_t> ReadFont(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file.good() && !file.eof()) {
+        BOOST_THROW_EXCEPTION(base::FileError("subtitle font", path.string(), "read", "", errno));
+    }
+    return bytes;
 }
 
 void CopyFont(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -84,22 +105,35 @@ void SubtitlePass::Write(std::int64_t frames, const subtitle::CueTimeBase& editR
     reel.length = std::min(_range.length, frames * _range.ticksPerSecond * editRate.denominator / editRate.numerator);
     const std::vector<subtitle::PackageCue> cues = subtitle::TimeCues(_cues, reel, TimeBase(editRate));
 
-    const base::Uuid documentId = base::NewUuid();
-    const base::Uuid fontId = base::NewUuid();
-    const std::wstring folder = base::UuidWideText(documentId);
-    const std::wstring stem = packaging::TrackFileStem(package.title);
-    const std::wstring documentName = folder + L"/" + (stem.empty() ? std::wstring(L"subtitles") : stem) + L"_sub.xml";
-    const std::wstring fontName = folder + L"/" + FontFileName(_font.path);
-
     packaging::SubtitleDocumentInfo info;
-    info.id = documentId;
+    info.id = base::NewUuid();
     info.title = package.composition.fullTitle.empty() ? package.title : package.composition.fullTitle;
     info.language = _settings.language;
     info.fontId = kFontId;
-    info.fontUri = base::Utf8FromWide(FontFileName(_font.path));
     info.editRateNumerator = editRate.numerator;
     info.editRateDenominator = editRate.denominator;
+    const std::wstring stem = packaging::TrackFileStem(package.title);
+    const std::wstring name = (stem.empty() ? std::wstring(L"subtitles") : stem);
+    switch (_standard) {
+        case base::Standard::Interop:
+            WriteInterop(info, cues, name, package);
+            return;
+        case base::Standard::Smpte:
+            WriteSmpte(info, cues, frames, name, package);
+            return;
+    }
+}
+
+// A folder named by the document's identifier holds the document and the font its LoadFont names.
+void SubtitlePass::WriteInterop(packaging::SubtitleDocumentInfo& info, const std::vector<subtitle::PackageCue>& cues,
+                                const std::wstring& name, packaging::PackageInfo& package) const {
+    const base::Uuid fontId = base::NewUuid();
+    const std::wstring folder = base::UuidWideText(info.id);
+    const std::wstring documentName = folder + L"/" + name + L"_sub.xml";
+    const std::wstring fontName = folder + L"/" + FontFileName(_font.path);
+    info.fontUri = base::Utf8FromWide(FontFileName(_font.path));
     const std::string document = packaging::SubtitleDocumentText(_standard, info, cues, packaging::PackagingSources{});
+    WarnOfSize(document);
 
     const std::filesystem::path directory(package.directory);
     std::error_code error;
@@ -110,12 +144,29 @@ void SubtitlePass::Write(std::int64_t frames, const subtitle::CueTimeBase& editR
     }
     packaging::WriteDocumentFile(packaging::PackageFilePath(package.directory, documentName), document);
     CopyFont(_font.path, directory / fontName);
-    if (document.size() > subtitle::kDocumentSizeLimit) {
-        Warn("the subtitle document has " + std::to_string(document.size()) +
-             " bytes, more than the 256 KiB players are sure to take");
-    }
-    package.subtitles =
-        packaging::SubtitleTrackInfo{{documentId, documentName}, {{fontId, fontName}}, _settings.language};
+    package.subtitles = packaging::SubtitleTrackInfo{{info.id, documentName}, {{fontId, fontName}}, _settings.language};
+}
+
+// A timed-text track file beside the others carries the document and the font, which the document
+// loads by its urn:uuid.
+void SubtitlePass::WriteSmpte(packaging::SubtitleDocumentInfo& info, const std::vector<subtitle::PackageCue>& cues,
+                              std::int64_t frames, const std::wstring& name, packaging::PackageInfo& package) const {
+    mxf::TimedTextFont font{base::NewUuid(), ReadFont(_font.path)};
+    info.fontUri = packaging::UrnText(font.id);
+    const std::string document = packaging::SubtitleDocumentText(_standard, info, cues, packaging::PackagingSources{});
+    WarnOfSize(document);
+
+    mxf::TimedTextTrackParameters parameters;
+    parameters.editRateNumerator = info.editRateNumerator;
+    parameters.editRateDenominator = info.editRateDenominator;
+    parameters.duration = frames;
+    parameters.assetId = base::NewUuid();
+    parameters.documentId = info.id;
+    parameters.language = _settings.language;
+    const std::wstring fileName = name + L"_" + base::UuidWideText(parameters.assetId) + L"_sub.mxf";
+    mxf::WriteTimedTextTrackFile(base::Utf8FromWide(packaging::PackageFilePath(package.directory, fileName)),
+                                 parameters, document, {font});
+    package.subtitles = packaging::SubtitleTrackInfo{{parameters.assetId, fileName}, {}, _settings.language};
 }
 
 }  // namespace vantrel::exportjob

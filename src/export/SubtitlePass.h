@@ -4,6 +4,7 @@
 #include "base/Standard.h"
 #include "export/SubtitleSettings.h"
 #include "packaging/PackageInfo.h"
+#include "packaging/SubtitleDocument.h"
 #include "subtitle/Cue.h"
 #include "subtitle/CueTiming.h"
 #include "subtitle/SubtitleFont.h"
@@ -24,12 +25,16 @@ public:
 
     /// Writes the subtitles of a reel of `frames` frames from the range's start, in the package's
     /// directory, and names them in package.subtitles. Interop: the DCSubtitle document and its font
-    /// in a folder named by the document's identifier. Raises base::IOException when a file cannot
-    /// be written.
+    /// in a folder named by the document's identifier. SMPTE: a timed-text track file holding the
+    /// SubtitleReel document and its font. Raises base::IOException when a file cannot be written.
     void Write(std::int64_t frames, const subtitle::CueTimeBase& editRate, packaging::PackageInfo& package) const;
 
 private:
     subtitle::CueTimeBase TimeBase(const subtitle::CueTimeBase& editRate) const;
+    void WriteInterop(packaging::SubtitleDocumentInfo& info, const std::vector<subtitle::PackageCue>& cues,
+                      const std::wstring& name, packaging::PackageInfo& package) const;
+    void WriteSmpte(packaging::SubtitleDocumentInfo& info, const std::vector<subtitle::PackageCue>& cues,
+                    std::int64_t frames, const std::wstring& name, packaging::PackageInfo& package) const;
 
     SubtitleSettings _settings;
     base::Standard _standard;

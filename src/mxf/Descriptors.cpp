@@ -108,4 +108,31 @@ void AudioChannelLabelSubDescriptorSet::WriteTo(ByteWriter& out, Primer& primer)
     set.WriteTo(out);
 }
 
+void TimedTextDescriptorSet::WriteTo(ByteWriter& out, Primer& primer) const {
+    LocalSet set(dict::TimedTextDescriptor, primer);
+    set.Uuid(dict::InstanceUid, instanceUid);
+    set.Array(dict::SmpteSubDescriptors, subDescriptors);
+    set.U32(dict::LinkedTrackId, linkedTrackId);
+    set.Rational(dict::SampleRate, sampleRate);
+    set.I64(dict::ContainerDuration, containerDuration);
+    set.Ul(dict::EssenceContainer, essenceContainer);
+    set.Ul(dict::DataEssenceCoding, Ul{});  // none: 429-5 names no coding
+    set.Uuid(dict::ResourceId, resourceId);
+    set.Utf16(dict::UcsEncoding, u"UTF-8");
+    set.Utf16(dict::NamespaceUri, namespaceUri);
+    if (!languageTags.empty()) {
+        set.Utf16(dict::Rfc5646LanguageTagList, languageTags);
+    }
+    set.WriteTo(out);
+}
+
+void TimedTextResourceSubDescriptorSet::WriteTo(ByteWriter& out, Primer& primer) const {
+    LocalSet set(dict::TimedTextResourceSubDescriptor, primer);
+    set.Uuid(dict::InstanceUid, instanceUid);
+    set.Uuid(dict::AncillaryResourceId, resourceId);
+    set.Utf16(dict::MimeMediaType, mimeMediaType);
+    set.U32(dict::BodySid, streamId);
+    set.WriteTo(out);
+}
+
 }  // namespace vantrel::mxf

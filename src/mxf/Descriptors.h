@@ -74,6 +74,30 @@ struct WaveAudioDescriptorSet {
     void WriteTo(ByteWriter& out, Primer& primer) const;
 };
 
+/// The TimedTextDescriptor (SMPTE 429-5): the document's identifier, encoding and namespace, with one
+/// resource sub-descriptor per font carried in the file.
+struct TimedTextDescriptorSet {
+    Uuid instanceUid{};
+    std::vector<Uuid> subDescriptors;  // the resource sub-descriptors
+    std::uint32_t linkedTrackId = 0;
+    Rational sampleRate;  // the edit rate
+    std::int64_t containerDuration = 0;
+    Ul essenceContainer{};
+    Uuid resourceId{};  // the timed-text document's Id
+    std::u16string namespaceUri;
+    std::u16string languageTags;  // RFC 5646; not written when empty
+    void WriteTo(ByteWriter& out, Primer& primer) const;
+};
+
+/// A font (or other resource) the timed-text document loads, in the generic stream `streamId`.
+struct TimedTextResourceSubDescriptorSet {
+    Uuid instanceUid{};
+    Uuid resourceId{};  // the urn:uuid the document's LoadFont names
+    std::u16string mimeMediaType;
+    std::uint32_t streamId = 0;
+    void WriteTo(ByteWriter& out, Primer& primer) const;
+};
+
 /// What both multichannel audio label sets carry (SMPTE 377-4 6.1).
 struct McaLabelFields {
     Uuid instanceUid{};

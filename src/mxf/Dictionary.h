@@ -4,7 +4,8 @@
 // random index pack), SMPTE 378M (OP-Atom: the MXF Interop label with version byte 01, the SMPTE one
 // with 02), SMPTE 379M (generic container), SMPTE 382M (wave audio mapping), SMPTE 422M and 429-4
 // (JPEG 2000 mapping and its D-Cinema coding labels), SMPTE 429-2 (channel configuration labels),
-// SMPTE 377-4 and 428-12 (multichannel audio labels), SMPTE 330M (UMID). Register symbols are the
+// SMPTE 377-4 and 428-12 (multichannel audio labels), SMPTE 429-5 (timed text: its descriptor,
+// clip wrapping and the generic stream partitions of its fonts), SMPTE 330M (UMID). Register symbols are the
 // ones asdcplib's dictionary gives, which its dump (asdcp-info) prints.
 #include <array>
 #include <cstdint>
@@ -115,6 +116,8 @@ inline constexpr UlEntry kDictionary[] = {
     detail::Pack("ClosedCompleteBody", "060e2b34.02050101.0d010201.01030400", "ClosedCompleteBodyPartition",
                  UlStandard::Smpte),
     detail::Pack("CompleteFooter", "060e2b34.02050101.0d010201.01040400", "CompleteFooter"),
+    detail::Pack("GenericStreamPartition", "060e2b34.02050101.0d010201.01031100", "GenericStreamPartition",
+                 UlStandard::Smpte),
     detail::Pack("Primer", "060e2b34.02050101.0d010201.01050100", "Primer"),
     detail::Pack("RandomIndexPack", "060e2b34.02050101.0d010201.01110100", "RandomIndexMetadata"),
     // KLV fill; asdcplib writes version byte 02 and compares it exactly.
@@ -134,6 +137,9 @@ inline constexpr UlEntry kDictionary[] = {
     detail::Set("SourceClip", "060e2b34.02530101.0d010101.01011100", "SourceClip"),
     detail::Set("RgbaEssenceDescriptor", "060e2b34.02530101.0d010101.01012900", "RGBAEssenceDescriptor"),
     detail::Set("WaveAudioDescriptor", "060e2b34.02530101.0d010101.01014800", "WaveAudioDescriptor"),
+    detail::Set("TimedTextDescriptor", "060e2b34.02530101.0d010101.01016400", "TimedTextDescriptor", UlStandard::Smpte),
+    detail::Set("TimedTextResourceSubDescriptor", "060e2b34.02530101.0d010101.01016500",
+                "TimedTextResourceSubDescriptor", UlStandard::Smpte),
     detail::Set("Jpeg2000PictureSubDescriptor", "060e2b34.02530101.0d010101.01015a00", "JPEG2000PictureSubDescriptor"),
     detail::Set("IndexTableSegment", "060e2b34.02530101.0d010201.01100100", "IndexTableSegment"),
     // Multichannel audio labels (SMPTE 377-4 5): a soundfield group and its channels.
@@ -146,6 +152,10 @@ inline constexpr UlEntry kDictionary[] = {
     // 382M: sound item 16, element type 01). The last 4 bytes are the source track's TrackNumber.
     detail::Essence("Jpeg2000Essence", "060e2b34.01020101.0d010301.15010801", "JPEG2000Essence"),
     detail::Essence("WaveEssence", "060e2b34.01020101.0d010301.16010101", "WAVEssence"),
+    // SMPTE 429-5: the timed-text document as one clip-wrapped element, each font in a generic stream.
+    detail::Essence("TimedTextEssence", "060e2b34.01020101.0d010301.17010b01", "TimedTextEssence"),
+    {"GenericStreamData", detail::ParseUl("060e2b34.0101010c.0d010509.01000000"), UlMatch::IgnoreVersion,
+     "GenericStream_DataElement", UlKind::EssenceKey, 0, TagKind::None, UlStandard::Smpte},
 
     // Labels.
     detail::Label("InteropOpAtom", "060e2b34.04010101.0d010201.10000000", UlMatch::Exact, "MXFInterop_OPAtom",
@@ -156,6 +166,8 @@ inline constexpr UlEntry kDictionary[] = {
     detail::Label("Jpeg2000FrameWrapping", "060e2b34.04010107.0d010301.020c0100", UlMatch::IgnoreVersion,
                   "JPEG2000Wrapping"),
     detail::Label("WaveFrameWrapping", "060e2b34.04010101.0d010301.02060100", UlMatch::IgnoreVersion, "WAVWrapping"),
+    detail::Label("TimedTextWrapping", "060e2b34.0401010a.0d010301.02130101", UlMatch::IgnoreVersion,
+                  "TimedTextWrappingClip", UlStandard::Smpte),
     detail::Label("Jpeg2000Coding2k", "060e2b34.04010109.04010202.03010103", UlMatch::IgnoreVersion,
                   "JP2KEssenceCompression_2K"),
     detail::Label("Jpeg2000Coding4k", "060e2b34.04010109.04010202.03010104", UlMatch::IgnoreVersion,
@@ -163,6 +175,7 @@ inline constexpr UlEntry kDictionary[] = {
     detail::Label("PictureDataDefinition", "060e2b34.04010101.01030202.01000000", UlMatch::IgnoreVersion,
                   "PictureDataDef"),
     detail::Label("SoundDataDefinition", "060e2b34.04010101.01030202.02000000", UlMatch::IgnoreVersion, "SoundDataDef"),
+    detail::Label("DataDataDefinition", "060e2b34.04010101.01030202.03000000", UlMatch::IgnoreVersion, "DataDataDef"),
     detail::Label("TimecodeDataDefinition", "060e2b34.04010101.01030201.01000000", UlMatch::IgnoreVersion,
                   "TimecodeDataDef"),
     // The first 16 bytes of every UMID we write (SMPTE 330M): the 12-byte UMID label (material type
@@ -274,6 +287,8 @@ inline constexpr UlEntry kDictionary[] = {
                      "IndexTableSegmentBase_EditUnitByteCount"),
     detail::Property("IndexSid", "060e2b34.01010104.01030405.00000000", 0x3f06, "IndexSID"),
     detail::Property("BodySid", "060e2b34.01010104.01030404.00000000", 0x3f07, "BodySID"),
+    detail::Property("DataEssenceCoding", "060e2b34.01010103.04030302.00000000", 0x3e01,
+                     "GenericDataEssenceDescriptor_DataEssenceCoding"),
     detail::Property("SliceCount", "060e2b34.01010104.04040401.01000000", 0x3f08, "IndexTableSegmentBase_SliceCount"),
     detail::Property("DeltaEntryArray", "060e2b34.01010105.04040401.06000000", 0x3f09,
                      "IndexTableSegment_DeltaEntryArray"),
@@ -349,6 +364,19 @@ inline constexpr UlEntry kDictionary[] = {
                      "MCALabelSubDescriptor_RFC5646SpokenLanguage", TagKind::Dynamic, UlStandard::Smpte),
     detail::Property("SoundfieldGroupLinkId", "060e2b34.0101010e.01030701.06000000", 0xffeb,
                      "AudioChannelLabelSubDescriptor_SoundfieldGroupLinkID", TagKind::Dynamic, UlStandard::Smpte),
+    // The timed-text descriptor's items (SMPTE 429-5): SMPTE files only.
+    detail::Property("ResourceId", "060e2b34.0101010c.01011512.00000000", 0xffea, "TimedTextDescriptor_ResourceID",
+                     TagKind::Dynamic, UlStandard::Smpte),
+    detail::Property("UcsEncoding", "060e2b34.0101010c.04090500.00000000", 0xffe9, "TimedTextDescriptor_UCSEncoding",
+                     TagKind::Dynamic, UlStandard::Smpte),
+    detail::Property("NamespaceUri", "060e2b34.01010108.01020105.01000000", 0xffe8, "TimedTextDescriptor_NamespaceURI",
+                     TagKind::Dynamic, UlStandard::Smpte),
+    detail::Property("Rfc5646LanguageTagList", "060e2b34.0101010e.03010102.02160000", 0xffe7,
+                     "TimedTextDescriptor_RFC5646LanguageTagList", TagKind::Dynamic, UlStandard::Smpte),
+    detail::Property("AncillaryResourceId", "060e2b34.0101010c.01011513.00000000", 0xffe6,
+                     "TimedTextResourceSubDescriptor_AncillaryResourceID", TagKind::Dynamic, UlStandard::Smpte),
+    detail::Property("MimeMediaType", "060e2b34.01010107.04090201.00000000", 0xffe5,
+                     "TimedTextResourceSubDescriptor_MIMEMediaType", TagKind::Dynamic, UlStandard::Smpte),
 };
 
 /// The entry named `name`; a name that is not in the table does not compile.
@@ -520,6 +548,20 @@ VANTREL_MXF_ENTRY(McaTagName);
 VANTREL_MXF_ENTRY(McaChannelId);
 VANTREL_MXF_ENTRY(Rfc5646SpokenLanguage);
 VANTREL_MXF_ENTRY(SoundfieldGroupLinkId);
+VANTREL_MXF_ENTRY(GenericStreamPartition);
+VANTREL_MXF_ENTRY(TimedTextDescriptor);
+VANTREL_MXF_ENTRY(TimedTextResourceSubDescriptor);
+VANTREL_MXF_ENTRY(TimedTextEssence);
+VANTREL_MXF_ENTRY(GenericStreamData);
+VANTREL_MXF_ENTRY(TimedTextWrapping);
+VANTREL_MXF_ENTRY(DataDataDefinition);
+VANTREL_MXF_ENTRY(DataEssenceCoding);
+VANTREL_MXF_ENTRY(ResourceId);
+VANTREL_MXF_ENTRY(UcsEncoding);
+VANTREL_MXF_ENTRY(NamespaceUri);
+VANTREL_MXF_ENTRY(Rfc5646LanguageTagList);
+VANTREL_MXF_ENTRY(AncillaryResourceId);
+VANTREL_MXF_ENTRY(MimeMediaType);
 #undef VANTREL_MXF_ENTRY
 }  // namespace dict
 

@@ -1,6 +1,6 @@
 // Header metadata of an AS-DCP OP-Atom track file: SMPTE 377M annex A, 378M (OP-Atom, with the MXF
-// Interop or the SMPTE label), SMPTE 429-4 (JPEG 2000), 382M (wave audio) and 377-4 (multichannel
-// audio labels).
+// Interop or the SMPTE label), SMPTE 429-4 (JPEG 2000), 382M (wave audio), 377-4 (multichannel
+// audio labels) and 429-5 (timed text).
 #include "mxf/HeaderMetadata.h"
 
 #include <boost/throw_exception.hpp>
@@ -39,10 +39,27 @@ const EssenceLabels kSoundLabels{
     u"Sound Track",
 };
 
+const EssenceLabels kTimedTextLabels{
+    dict::TimedTextEssence.ul,
+    TrackNumberOf(dict::TimedTextEssence.ul),
+    dict::DataDataDefinition.ul,
+    dict::TimedTextWrapping.ul,
+    u"File Package: SMPTE 429-5 clip wrapping of D-Cinema Timed Text data",
+    u"Timed Text Track",
+};
+
 }  // namespace
 
 const EssenceLabels& LabelsFor(EssenceKind kind) {
-    return kind == EssenceKind::Jpeg2000Picture ? kPictureLabels : kSoundLabels;
+    switch (kind) {
+        case EssenceKind::Jpeg2000Picture:
+            return kPictureLabels;
+        case EssenceKind::TimedText:
+            return kTimedTextLabels;
+        case EssenceKind::WavePcm:
+            break;
+    }
+    return kSoundLabels;
 }
 
 HeaderMetadata::HeaderMetadata(EssenceKind kind, base::Standard standard, Rational editRate, const Uuid& assetId,
@@ -137,6 +154,13 @@ HeaderMetadata::HeaderMetadata(EssenceKind kind, base::Standard standard, Ration
         _rgba->sampleRate = editRate;
         _rgba->essenceContainer = labels.essenceContainer;
         _sourcePackage.descriptor = _rgba->instanceUid;
+    } else if (kind == EssenceKind::TimedText) {
+        _timedText.emplace();
+        _timedText->instanceUid = newUuid();
+        _timedText->linkedTrackId = kEssenceTrackId;
+        _timedText->sampleRate = editRate;
+        _timedText->essenceContainer = labels.essenceContainer;
+        _sourcePackage.descriptor = _timedText->instanceUid;
     } else {
         _wave.emplace();
         _wave->instanceUid = newUuid();
@@ -173,6 +197,19 @@ void HeaderMetadata::LabelChannels(const SoundfieldLayout& layout, const std::st
     }
 }
 
+void HeaderMetadata::AddResource(const Uuid& resourceId, std::u16string mimeMediaType, std::uint32_t streamId,
+                                 const UuidSource& newUuid) {
+    if (!_timedText) {
+        BOOST_THROW_EXCEPTION(std::logic_error("resources are for a timed-text file's descriptor"));
+    }
+    TimedTextResourceSubDescriptorSet& resource = _resources.emplace_back();
+    resource.instanceUid = newUuid();
+    resource.resourceId = resourceId;
+    resource.mimeMediaType = std::move(mimeMediaType);
+    resource.streamId = streamId;
+    _timedText->subDescriptors.push_back(resource.instanceUid);
+}
+
 std::vector<Ul> HeaderMetadata::EssenceContainers() const {
     return {LabelsFor(_kind).essenceContainer, dict::GenericContainerMultipleMappings.ul};
 }
@@ -190,6 +227,9 @@ void HeaderMetadata::SetDuration(std::int64_t duration) {
     }
     if (_wave) {
         _wave->containerDuration = duration;
+    }
+    if (_timedText) {
+        _timedText->containerDuration = duration;
     }
 }
 
@@ -226,6 +266,12 @@ void HeaderMetadata::WriteTo(ByteWriter& out, Primer& primer) const {
     }
     for (const AudioChannelLabelSubDescriptorSet& channel : _channelLabels) {
         channel.WriteTo(out, primer);
+    }
+    if (_timedText) {
+        _timedText->WriteTo(out, primer);
+    }
+    for (const TimedTextResourceSubDescriptorSet& resource : _resources) {
+        resource.WriteTo(out, primer);
     }
 }
 

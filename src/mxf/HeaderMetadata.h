@@ -22,6 +22,7 @@ namespace vantrel::mxf {
 enum class EssenceKind {
     Jpeg2000Picture,  ///< SMPTE 429-4 frame wrapping of JPEG 2000 codestreams
     WavePcm,          ///< SMPTE 382M frame wrapping of wave audio
+    TimedText,        ///< SMPTE 429-5 clip wrapping of a timed-text document (SMPTE files only)
 };
 
 /// The labels and names that follow from the essence kind.
@@ -54,6 +55,11 @@ public:
     RgbaEssenceDescriptorSet& Rgba() { return *_rgba; }
     Jpeg2000PictureSubDescriptorSet& Jpeg2000() { return *_jpeg2000; }
     WaveAudioDescriptorSet& Wave() { return *_wave; }
+    TimedTextDescriptorSet& TimedText() { return *_timedText; }
+    /// Lists a resource of a timed-text file (a font), carried in the generic stream `streamId`, in
+    /// a sub-descriptor of its own after the timed-text descriptor.
+    void AddResource(const Uuid& resourceId, std::u16string mimeMediaType, std::uint32_t streamId,
+                     const UuidSource& newUuid);
 
     /// Labels a sound file's channels (SMPTE 377-4): a soundfield group set and one channel label set
     /// per channel of `layout`, after the wave audio descriptor, which lists them in that order, each
@@ -93,6 +99,8 @@ private:
     std::optional<RgbaEssenceDescriptorSet> _rgba;
     std::optional<Jpeg2000PictureSubDescriptorSet> _jpeg2000;
     std::optional<WaveAudioDescriptorSet> _wave;
+    std::optional<TimedTextDescriptorSet> _timedText;
+    std::vector<TimedTextResourceSubDescriptorSet> _resources;
     std::optional<SoundfieldGroupLabelSubDescriptorSet> _soundfieldGroup;
     std::vector<AudioChannelLabelSubDescriptorSet> _channelLabels;
 };

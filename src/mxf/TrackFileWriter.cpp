@@ -141,11 +141,27 @@ void TrackFileWriter::WriteElement(const std::uint8_t* data, std::size_t size) {
     _state = State::Running;
 }
 
+void TrackFileWriter::WriteGenericStream(std::uint32_t streamId, const std::uint8_t* data, std::size_t size) {
+    EnsureWritable("write generic stream");
+    Guarded([&] {
+        PartitionPack pack = MakePack(dict::GenericStreamPartition, _header);
+        pack.thisPartition = _file->Position();
+        pack.previousPartition = _partitions.back().byteOffset;
+        pack.bodySid = streamId;
+        ByteWriter out;
+        pack.WriteTo(out);
+        out.KlvHeader(dict::GenericStreamData.ul, size);
+        _file->Write(out.Data().data(), out.Size());
+        _file->Write(data, size);
+        _partitions.push_back({streamId, pack.thisPartition});
+    });
+}
+
 void TrackFileWriter::Finish() {
     EnsureWritable("finish");
     Guarded([&] {
         const std::uint64_t footerPosition = _file->Position();
-        _header.SetDuration(static_cast<std::int64_t>(_framesWritten));
+        _header.SetDuration(_statedDuration.value_or(static_cast<std::int64_t>(_framesWritten)));
 
         Primer primer;
         ByteWriter index;

@@ -3,6 +3,7 @@
 //   byte 0      header partition pack, Primer, header metadata, KLV fill, 16384 bytes in all
 //   byte 16384  SMPTE only: a body partition pack, the essence's own partition
 //   then        the essence elements, one KLV per frame, back to back
+//   then        SMPTE timed text only: each font in a generic stream partition of its own
 //   footer      footer partition pack, index table segment(s)
 //   end         random index pack
 // The header is reserved (written with what is known) when the file is created and rewritten by
@@ -57,6 +58,12 @@ public:
     /// Appends one essence element holding exactly `size` bytes and indexes it.
     void WriteElement(const std::uint8_t* data, std::size_t size);
 
+    /// Appends a generic stream partition (SMPTE 410M, as SMPTE 429-5 carries a timed-text file's
+    /// fonts) whose one element holds `size` bytes, after the essence; `streamId` is its BodySID.
+    void WriteGenericStream(std::uint32_t streamId, const std::uint8_t* data, std::size_t size);
+    /// The duration the header states from now on, instead of the frames written: a timed-text
+    /// file holds one document that plays for the whole reel.
+    void StateDuration(std::int64_t duration) { _statedDuration = duration; }
     /// Writes the footer, the index and the RIP, rewrites the header with every duration set to the
     /// frames written, and closes the file. Raises on any failure, after which the state is Failed.
     void Finish();
@@ -83,6 +90,7 @@ private:
     std::vector<RandomIndexPack::Entry> _partitions;
     std::uint64_t _essenceStart = kHeaderSize;  ///< the first essence byte, from which the index counts
     std::uint64_t _framesWritten = 0;
+    std::optional<std::int64_t> _statedDuration;
     State _state = State::Ready;
 };
 

@@ -145,7 +145,7 @@ private:
         }
         root.Append("Id", UrnText(_info.id));
         root.Append("ContentTitleText", _info.title);
-        root.Append("IssueDate", IssueDateText(_sources.clock()));
+        root.Append("IssueDate", IssueDateWithOffset());
         root.Append("ReelNumber", "1");
         root.Append("Language", _info.language);
         root.Append("EditRate",
@@ -177,6 +177,15 @@ private:
                 inner.AppendText(run.text);
             }
         }
+    }
+
+    // Subtitle readers take the UTC offset as "+00:00" only, not as "Z".
+    std::string IssueDateWithOffset() const {
+        std::string date = IssueDateText(_sources.clock());
+        if (date.ends_with('Z')) {
+            date.replace(date.size() - 1, 1, "+00:00");
+        }
+        return date;
     }
 
     std::int64_t UnitsPerSecond() const {

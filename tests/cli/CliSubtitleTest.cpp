@@ -100,26 +100,54 @@ struct Times {
     long out;
 };
 
-// TimeIn and TimeOut of every Subtitle, in ticks.
-std::vector<Times> DocumentTimes(const std::string& document) {
+// TimeIn and TimeOut of every Subtitle, in units of `perSecond` (ticks or frames).
+std::vector<Times> DocumentTimes(const std::string& document, long perSecond) {
     const std::regex subtitle(
-        "TimeIn=\"(\\d\\d):(\\d\\d):(\\d\\d):(\\d{3})\" TimeOut=\"(\\d\\d):(\\d\\d):(\\d\\d):(\\d{3})\"");
+        "TimeIn=\"(\\d\\d):(\\d\\d):(\\d\\d):(\\d{2,3})\" TimeOut=\"(\\d\\d):(\\d\\d):(\\d\\d):(\\d{2,3})\"");
     std::vector<Times> times;
     for (std::sregex_iterator it(document.begin(), document.end(), subtitle), end; it != end; ++it) {
-        const auto ticks = [&](int first) {
+        const auto units = [&](int first) {
             return ((std::stol((*it)[first]) * 60 + std::stol((*it)[first + 1])) * 60 + std::stol((*it)[first + 2])) *
-                       250 +
+                       perSecond +
                    std::stol((*it)[first + 3]);
         };
-        times.push_back({ticks(1), ticks(5)});
+        times.push_back({units(1), units(5)});
     }
     return times;
 }
 
-// The source's milliseconds as ticks of 4 ms, to the nearest, within the export.
-long ExpectedTicks(int ms) { return std::min<long>(std::lround(ms / 4.0), kDurationSeconds * 250L); }
+// The source's milliseconds in units of `perSecond`, to the nearest, within the export.
+long ExpectedUnits(int ms, long perSecond) {
+    return std::min<long>(std::lround(ms * perSecond / 1000.0), kDurationSeconds * perSecond);
+}
 
-class CliSubtitleTest : public testing::TestWithParam<const char*> {
+// The timed-text document of a SMPTE package's track file, as asdcplib unwraps it into `scratch`,
+// with the font beside it named by its urn:uuid.
+fs::path UnwrappedDocument(const fs::path& package, const TempDirectory& scratch) {
+    const std::vector<fs::path> tracks = FilesLike(package, "", "_sub.mxf");
+    if (tracks.size() != 1) {
+        ADD_FAILURE() << "no timed-text track file";
+        return {};
+    }
+    const ProcessResult info = RunProgram({Judge("asdcp-info").string(), tracks[0].string()});
+    EXPECT_THAT(info.out, HasSubstr("SMPTE 429 file essence type is Timed Text")) << info.out << info.err;
+    const fs::path document = scratch / "document.xml";
+    const ProcessResult unwrap = RunProgram({Judge("asdcp-unwrap").string(), tracks[0].string(), document.string()});
+    EXPECT_EQ(unwrap.status, 0) << unwrap.err;
+    std::size_t fonts = 0;
+    for (const auto& entry : fs::directory_iterator(scratch.Path())) {
+        fonts += entry.path() != document && fs::file_size(entry.path()) > 100000 ? 1 : 0;
+    }
+    EXPECT_EQ(fonts, 1u);
+    return document;
+}
+
+struct SubtitleCase {
+    const char* source;  // a file of the fixture, or "input" for the Matroska file's own stream
+    bool smpte;
+};
+
+class CliSubtitleTest : public testing::TestWithParam<SubtitleCase> {
 protected:
     static void SetUpTestSuite() {
         media = std::make_unique<TempDirectory>();
@@ -140,17 +168,31 @@ protected:
 std::unique_ptr<TempDirectory> CliSubtitleTest::media;
 
 TEST_P(CliSubtitleTest, WritesTheDocumentAndFontTheJudgesAccept) {
-    const std::string source = GetParam();
+    const std::string source = GetParam().source;
+    const bool smpte = GetParam().smpte;
     const bool embedded = source == "input";
     TempDirectory out;
     const fs::path package = out / "Sous-titres";
-    const ProcessResult export_ =
-        RunCli({"export", (*media / (embedded ? "clip.mkv" : "clip.avi")).string(), "-o", package.string(),
-                "--duration", std::to_string(kDurationSeconds), "--subtitles",
-                embedded ? "input" : (*media / source).string(), "--subtitle-language", "fr"});
+    std::vector<std::string> arguments = {"export",
+                                          (*media / (embedded ? "clip.mkv" : "clip.avi")).string(),
+                                          "-o",
+                                          package.string(),
+                                          "--duration",
+                                          std::to_string(kDurationSeconds),
+                                          "--subtitles",
+                                          embedded ? "input" : (*media / source).string(),
+                                          "--subtitle-language",
+                                          "fr"};
+    if (smpte) {
+        arguments.insert(arguments.end(), {"--standard", "smpte", "--kind", "trailer"});
+    }
+    const ProcessResult export_ = RunCli(arguments);
     ASSERT_EQ(export_.status, 0) << export_.out << export_.err;
     // The first cue starts before the 4 s the Bv2.1 profile asks: one line says so.
     EXPECT_THAT(export_.err, HasSubstr("warning: subtitles: cue 1 starts at 1.000 s"));
+    if (RunProgram({Judge("asdcp-info").string(), "-V"}).status == kSkipped) {
+        GTEST_SKIP() << "the judges are not built: run " VANTREL_SHARED_DIR "/judges/setup";
+    }
 
     fs::path document;
     fs::path font;
@@ -161,53 +203,69 @@ TEST_P(CliSubtitleTest, WritesTheDocumentAndFontTheJudgesAccept) {
             font = entry.path();
         }
     }
-    ASSERT_FALSE(document.empty()) << "no subtitle document";
-    ASSERT_FALSE(font.empty()) << "no font";
-    EXPECT_EQ(document.parent_path(), font.parent_path());
-    EXPECT_LE(fs::file_size(font), 655360u);
+    TempDirectory scratch;
+    if (smpte) {
+        EXPECT_TRUE(document.empty() && font.empty()) << "the document and the font are in the track file";
+        document = UnwrappedDocument(package, scratch);
+    } else {
+        ASSERT_FALSE(document.empty()) << "no subtitle document";
+        ASSERT_FALSE(font.empty()) << "no font";
+        EXPECT_EQ(document.parent_path(), font.parent_path());
+        EXPECT_LE(fs::file_size(font), 655360u);
+    }
 
-    const ProcessResult valid =
-        RunProgram({"xmllint", "--nonet", "--noout", "--schema",
-                    (fs::path(VANTREL_SHARED_DIR) / "xsd" / "DCSubtitle.v1.mattsson.xsd").string(), document.string()},
-                   {"XML_CATALOG_FILES=" VANTREL_SHARED_DIR "/xsd/catalog.xml"});
+    const ProcessResult valid = RunProgram(
+        {"xmllint", "--nonet", "--noout", "--schema",
+         (fs::path(VANTREL_SHARED_DIR) / "xsd" / (smpte ? "DCDMSubtitle-2010.xsd" : "DCSubtitle.v1.mattsson.xsd"))
+             .string(),
+         document.string()},
+        {"XML_CATALOG_FILES=" VANTREL_SHARED_DIR "/xsd/catalog.xml"});
     EXPECT_EQ(valid.status, 0) << valid.err;
 
     const std::string text = ReadText(document);
     EXPECT_THAT(text, HasSubstr(">Été à Noël, déjà vu<"));
     EXPECT_THAT(text, HasSubstr("<Font Italic=\"yes\" Weight=\"normal\">"));
     EXPECT_THAT(text, HasSubstr("вторая <Font Italic=\"no\" Weight=\"bold\">строка</Font></Text>"));
-    EXPECT_THAT(text, HasSubstr("VAlign=\"top\" VPosition=\"8\">Ελληνικά<"));
-    const std::vector<Times> times = DocumentTimes(text);
+    EXPECT_THAT(text, HasSubstr(smpte ? "Valign=\"top\" Vposition=\"8\">Ελληνικά<"
+                                      : "VAlign=\"top\" VPosition=\"8\">Ελληνικά<"));
+    const long perSecond = smpte ? 24 : 250;
+    const std::vector<Times> times = DocumentTimes(text, perSecond);
     ASSERT_EQ(times.size(), kCues.size()) << text;
     for (std::size_t i = 0; i < kCues.size(); ++i) {
         // ASS keeps hundredths of a second.
         const int begin = source == std::string("cues.ass") ? kCues[i].begin / 10 * 10 : kCues[i].begin;
         const int end = source == std::string("cues.ass") ? kCues[i].end / 10 * 10 : kCues[i].end;
-        EXPECT_EQ(times[i].in, ExpectedTicks(begin)) << "cue " << i + 1;
-        EXPECT_EQ(times[i].out, ExpectedTicks(end)) << "cue " << i + 1;
+        EXPECT_EQ(times[i].in, ExpectedUnits(begin, perSecond)) << "cue " << i + 1;
+        EXPECT_EQ(times[i].out, ExpectedUnits(end, perSecond)) << "cue " << i + 1;
     }
 
     const ProcessResult verify = RunProgram({Judge("dcpverify").string(), "-q", package.string()});
-    if (verify.status == kSkipped) {
-        GTEST_SKIP() << "the judges are not built: run " VANTREL_SHARED_DIR "/judges/setup";
-    }
     EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
     EXPECT_THAT(verify.out + verify.err, testing::Not(HasSubstr("Error:")));
     const ProcessResult clair = RunProgram({Judge("clairmeta").string(), "check", "-type", "dcp", package.string()});
-    // Our Interop documents declare standalone="yes", which ClairMeta alone refuses; nothing else.
-    const std::string clairErrors = clair.err.substr(0, clair.err.find("Warning(s):"));
-    EXPECT_THAT(std::regex_replace(clairErrors, std::regex("Invalid XML Declaration"), ""),
-                testing::Not(testing::ContainsRegex("\n      [A-Za-z]")))
-        << clair.err;
+    if (smpte) {
+        EXPECT_THAT(clair.err, HasSubstr("Status : Success")) << clair.err;
+    } else {
+        // Our Interop documents declare standalone="yes", which ClairMeta alone refuses; nothing else.
+        const std::string clairErrors = clair.err.substr(0, clair.err.find("Warning(s):"));
+        EXPECT_THAT(std::regex_replace(clairErrors, std::regex("Invalid XML Declaration"), ""),
+                    testing::Not(testing::ContainsRegex("\n      [A-Za-z]")))
+            << clair.err;
+    }
     const ProcessResult inspect = RunProgram({"timeout", "300", Judge("dcp_inspect").string(), package.string()});
     EXPECT_THAT(inspect.out + inspect.err, HasSubstr("Info: 0 Errors")) << inspect.out << inspect.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, CliSubtitleTest, testing::Values("cues.srt", "cues.vtt", "cues.ass", "input"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param) == "input"
-                                        ? std::string("EmbeddedStream")
-                                        : std::string(fs::path(info.param).extension().string().substr(1));
+INSTANTIATE_TEST_SUITE_P(Sources, CliSubtitleTest,
+                         testing::Values(SubtitleCase{"cues.srt", false}, SubtitleCase{"cues.vtt", false},
+                                         SubtitleCase{"cues.ass", false}, SubtitleCase{"input", false},
+                                         SubtitleCase{"cues.srt", true}, SubtitleCase{"cues.ass", true},
+                                         SubtitleCase{"input", true}),
+                         [](const testing::TestParamInfo<SubtitleCase>& info) {
+                             const std::string source = info.param.source;
+                             return (source == "input" ? std::string("EmbeddedStream")
+                                                       : fs::path(source).extension().string().substr(1)) +
+                                    (info.param.smpte ? "Smpte" : "Interop");
                          });
 
 struct RefusalCase {

@@ -207,13 +207,16 @@ public:
     int Run() {
         CheckChoices(_request);
         _output = CheckOutput(_request.output);
+        if (_request.subtitles) {
+            if (_request.subtitles->burn && !_request.video) {
+                throw CliError("--burn-subtitles draws into the pictures, and --no-video exports none");
+            }
+            _subtitles = std::make_unique<SubtitleSource>(*_request.subtitles, _request.input);
+        }
         OpenSources();
         ChooseRange();
         if (_request.part) {
             PreparePart();
-        }
-        if (_request.subtitles) {
-            _subtitles = std::make_unique<SubtitleSource>(*_request.subtitles, _request.input);
         }
         _plugin = std::make_unique<PluginLibrary>(_request.plugin);
         ExporterSession session(_plugin->EntryPoint(), _host);
@@ -297,7 +300,9 @@ private:
         if (_video) {
             auto frames = std::make_unique<media::MediaFrameSource>(
                 _request.input, _request.sequenceRate.value_or(PackageRate()),
-                media::VideoOptions{_request.sequenceStart, _request.deinterlace},
+                media::VideoOptions{_request.sequenceStart, _request.deinterlace,
+                                    _subtitles ? _subtitles->BurnedFile() : std::filesystem::path(),
+                                    _subtitles ? _subtitles->Charset() : std::string()},
                 _mapping.value_or(media::FrameMapping::Time), PackageRate());
             const media::VideoFrameReader& reader = frames->Reader();
             _host.Source().width = reader.Width();

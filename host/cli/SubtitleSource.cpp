@@ -27,7 +27,7 @@ std::vector<std::byte> Bytes(const std::string& text) {
 }  // namespace
 
 SubtitleSource::SubtitleSource(const SubtitleRequest& request, const std::filesystem::path& input) : _request(request) {
-    if (request.language.empty()) {
+    if (request.language.empty() && !request.burn) {
         throw CliError("--subtitles needs --subtitle-language, the subtitles' RFC 5646 language tag (e.g. fr, pt-BR)");
     }
     if (request.source != kFromInput) {
@@ -59,6 +59,9 @@ SubtitleSource::~SubtitleSource() {
 }
 
 void SubtitleSource::SetParams(ParamStore& params) const {
+    if (_request.burn) {
+        return;
+    }
     params.SetPrivateDataBytes(exportjob::paramid::SubtitleFile, Bytes(_file.string()));
     params.SetPrivateDataBytes(exportjob::paramid::SubtitleLanguage, Bytes(_request.language));
     params.SetPrivateDataBytes(exportjob::paramid::SubtitleCharset, Bytes(_request.charset));

@@ -13,6 +13,7 @@ struct SubtitleRequest {
     std::string language;
     std::string charset;
     std::filesystem::path font;  // empty: the plug-in's default
+    bool burn = false;           // drawn into the pictures by the host instead of a subtitle track
 };
 
 /// The subtitle file the plug-in is given: the named file, or a copy of the input's subtitle stream
@@ -26,8 +27,11 @@ public:
     SubtitleSource(const SubtitleSource&) = delete;
     SubtitleSource& operator=(const SubtitleSource&) = delete;
 
-    /// Sets the export dialog's subtitle settings as a user would.
+    /// Sets the export dialog's subtitle settings as a user would; none when they are burned in.
     void SetParams(ParamStore& params) const;
+    /// The file to burn into the pictures; empty unless the request burns them in.
+    std::filesystem::path BurnedFile() const { return _request.burn ? _file : std::filesystem::path(); }
+    const std::string& Charset() const { return _request.charset; }
 
 private:
     SubtitleRequest _request;

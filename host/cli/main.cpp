@@ -193,6 +193,7 @@ struct ExportOptions {
     std::string subtitleLanguage;
     std::string subtitleCharset;
     std::string subtitleFont;
+    bool burnSubtitles = false;
 
     void AddTo(CLI::App& command) {
         command
@@ -319,6 +320,9 @@ struct ExportOptions {
                         "A TrueType or OpenType font for the subtitles (default: Liberation Sans, found through "
                         "fontconfig)")
             ->type_name("FILE");
+        command.add_flag("--burn-subtitles", burnSubtitles,
+                         "Draw the --subtitles into the pictures (libass, as FFmpeg's subtitles filter does) "
+                         "instead of giving the package a subtitle track: open captions");
     }
 
     void ApplyTo(cli::ExportRequest& request) const {
@@ -365,9 +369,11 @@ struct ExportOptions {
         request.deinterlace = deinterlacing.at(deinterlace);
         request.quality = quality;
         if (!subtitles.empty()) {
-            request.subtitles = cli::SubtitleRequest{subtitles, subtitleLanguage, subtitleCharset, subtitleFont};
-        } else if (!subtitleLanguage.empty() || !subtitleCharset.empty() || !subtitleFont.empty()) {
-            throw cli::CliError("--subtitle-language, --subtitle-charset and --subtitle-font go with --subtitles");
+            request.subtitles =
+                cli::SubtitleRequest{subtitles, subtitleLanguage, subtitleCharset, subtitleFont, burnSubtitles};
+        } else if (!subtitleLanguage.empty() || !subtitleCharset.empty() || !subtitleFont.empty() || burnSubtitles) {
+            throw cli::CliError(
+                "--subtitle-language, --subtitle-charset, --subtitle-font and --burn-subtitles go with --subtitles");
         }
     }
 
@@ -432,6 +438,9 @@ struct ExportOptions {
             if (!value.empty()) {
                 arguments.insert(arguments.end(), {option, value});
             }
+        }
+        if (burnSubtitles) {
+            arguments.push_back("--burn-subtitles");
         }
         return arguments;
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "host/media/VideoFrameReader.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <utility>
 
@@ -35,6 +37,30 @@ FieldOrder FieldsOf(const AVCodecParameters& parameters, const AVFrame& firstPic
     return FieldOrder::Progressive;
 }
 
+// A value inside a filter description: escaped once for the filter's options (':' and quotes), and
+// again for the graph (',' ';' '[' ']'), as FFmpeg reads a description.
+std::string FilterValue(const std::string& value) {
+    const auto escape = [](const std::string& text, const char* special) {
+        std::string out;
+        for (const char c : text) {
+            if (std::strchr(special, c) != nullptr) {
+                out += '\\';
+            }
+            out += c;
+        }
+        return out;
+    };
+    return escape(escape(value, "\\':"), "\\'[],;");
+}
+
+std::string SubtitlesFilter(const std::filesystem::path& file, const std::string& charset) {
+    std::string filter = "subtitles=filename=" + FilterValue(file.string());
+    if (!charset.empty()) {
+        filter += ":charenc=" + FilterValue(charset);
+    }
+    return filter;
+}
+
 }  // namespace
 
 VideoFrameReader::VideoFrameReader(const std::filesystem::path& path, TimeBase sequenceRate,
@@ -52,6 +78,8 @@ VideoFrameReader::VideoFrameReader(const std::filesystem::path& path, TimeBase s
     _orientation = OrientationOf(_decoder.Stream(), *_current, path.string());
     _deinterlaced = options.deinterlace == Deinterlace::On ||
                     (options.deinterlace == Deinterlace::Auto && _fields != FieldOrder::Progressive);
+    _burnSubtitles = options.burnSubtitles;
+    _burnCharset = options.burnCharset;
     if (const std::string chain = FilterChain(); !chain.empty()) {
         _filter = std::make_unique<PictureFilter>(chain, _decoder.StreamTimeBase(), path.string());
         _filter->Send(*_current);
@@ -79,6 +107,10 @@ std::string VideoFrameReader::FilterChain() const {
     }
     if (const std::string turn = FilterOf(_orientation); !turn.empty()) {
         chain += (chain.empty() ? "" : ",") + turn;
+    }
+    // The subtitles last, on the upright picture, as a player shows them over it.
+    if (!_burnSubtitles.empty()) {
+        chain += (chain.empty() ? "" : ",") + SubtitlesFilter(_burnSubtitles, _burnCharset);
     }
     return chain;
 }

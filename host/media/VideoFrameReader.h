@@ -88,6 +88,8 @@ private:
     FieldOrder _fields = FieldOrder::Progressive;
     Orientation _orientation;
     bool _deinterlaced = false;
+    std::filesystem::path _burnSubtitles;
+    std::string _burnCharset;
     bool _filterEnded = false;  // the end of the pictures was sent into the filters
     bool _hasNext = false;
     bool _still = false;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <string>
 
 namespace vantrel::hosting::media {
 
@@ -12,6 +14,10 @@ enum class Deinterlace { Auto, On, Off };
 struct VideoOptions {
     std::optional<std::int64_t> sequenceStart;  // the image a sequence starts from; no value: its lowest
     Deinterlace deinterlace = Deinterlace::Auto;
+    // Subtitles drawn into the pictures (FFmpeg's subtitles filter over libass), timed as the input;
+    // empty: none. Their charset as iconv names it; empty: UTF-8.
+    std::filesystem::path burnSubtitles = {};
+    std::string burnCharset = {};
 };
 
 }  // namespace vantrel::hosting::media

@@ -580,7 +580,7 @@ private:
                 rebuild |= Change(session, exportjob::paramid::AudioNumChannels);
             }
             ConfigureComposition(session, rebuild);
-            if (_subtitles) {
+            if (_subtitles && !_request.part) {
                 _subtitles->SetParams(_host.Params());
             }
         } catch (const std::out_of_range& error) {
@@ -974,6 +974,18 @@ PartSettings RequestSettings(const ExportRequest& request, std::int64_t parts) {
     settings.Set("naming", request.naming ? request.naming->territory + "/" + request.naming->rating + "/" +
                                                 request.naming->studio + "/" + request.naming->facility
                                           : "-");
+    // The subtitles are the merge's to write, for the whole range: a part's would stop at its end.
+    const std::optional<SubtitleRequest>& subtitles = request.subtitles;
+    const auto orNone = [](const std::string& text) { return text.empty() ? std::string("-") : text; };
+    settings.Set("subtitles", !subtitles                     ? "-"
+                              : subtitles->source == "input" ? subtitles->source
+                                                             : std::filesystem::absolute(subtitles->source).string());
+    settings.Set("subtitle-language", orNone(subtitles ? subtitles->language : ""));
+    settings.Set("subtitle-charset", orNone(subtitles ? subtitles->charset : ""));
+    settings.Set(
+        "subtitle-font",
+        orNone(subtitles && !subtitles->font.empty() ? std::filesystem::absolute(subtitles->font).string() : ""));
+    settings.Set("burn-subtitles", subtitles && subtitles->burn ? "yes" : "no");
     return settings;
 }
 

@@ -11,10 +11,12 @@
 #include "base/WideText.h"
 #include "export/CompositionParameters.h"
 #include "export/ReelMarkers.h"
+#include "export/SubtitlePass.h"
 #include "host/cli/CliError.h"
 #include "host/cli/ExportCommand.h"
 #include "host/cli/FarmPart.h"
 #include "host/cli/PartSettings.h"
+#include "host/cli/SubtitleSource.h"
 #include "mxf/J2kMxfFileWriter.h"
 #include "mxf/J2kTrackFileWriter.h"
 #include "mxf/MxfReader.h"
@@ -111,6 +113,44 @@ private:
     bool _kept = false;
 };
 
+// The reel's length as the playlist gives it: the shorter track file's where there are both.
+std::int64_t ReelFrames(const packaging::PictureTrackInfo& picture, const packaging::SoundTrackInfo& sound) {
+    if (picture.duration > 0 && sound.duration > 0) {
+        return std::min<std::int64_t>(picture.duration, sound.duration);
+    }
+    return std::max<std::int64_t>(picture.duration, sound.duration);
+}
+
+// The subtitles of the whole range, written as a single export writes them: parts write none, since
+// theirs would stop at each part's end.
+void MergeSubtitles(const PartSettings& settings, std::int64_t reelFrames, packaging::PackageInfo& package,
+                    MergedFiles& merged) {
+    const auto value = [&settings](const char* key) {
+        const std::string text = settings.Get(key);
+        return text == "-" ? std::string() : text;
+    };
+    if (value("subtitles").empty() || settings.Get("burn-subtitles") == "yes") {
+        return;
+    }
+    const SubtitleRequest request{value("subtitles"), value("subtitle-language"), value("subtitle-charset"),
+                                  value("subtitle-font"), false};
+    const SubtitleSource source(request, value("input"));
+    const int rate = std::stoi(settings.Get("frame-rate"));
+    // Counted in frames: one tick a frame.
+    const subtitle::CueRange range{std::stoll(settings.Get("first-frame")), std::stoll(settings.Get("frames")), rate};
+    const subtitle::CueTimeBase editRate{rate, 1};
+    const exportjob::SubtitlePass pass({source.File(), request.language, request.charset, request.font},
+                                       package.composition.standard, range, editRate);
+    pass.Write(reelFrames, editRate, package);
+    for (const packaging::PackageFile& font : package.subtitles->fonts) {
+        merged.Add(font.fileName);
+    }
+    const fs::path track = merged.Add(package.subtitles->track.fileName);
+    if (!package.subtitles->fonts.empty()) {
+        merged.Add(base::WideFromUtf8(track.parent_path().lexically_relative(fs::path(package.directory)).string()));
+    }
+}
+
 class Merge {
 public:
     Merge(fs::path directory, std::FILE* out) : _directory(std::move(directory)), _out(out) {}
@@ -132,6 +172,7 @@ public:
         if (_tracks.front().sound) {
             sound = JoinSound(merged, package);
         }
+        MergeSubtitles(*_first, ReelFrames(picture, sound), package, merged);
         packaging::InteropXmlWriter(picture, sound, nullptr).Write(package);
 
         std::fprintf(_out, "Verifying the merged package\n");

@@ -22,9 +22,27 @@ const std::vector<std::string>& PartSettings::PartKeys() {
 }
 
 const std::vector<std::string>& PartSettings::RequestKeys() {
-    static const std::vector<std::string> keys{
-        "version", "input",    "start",      "duration",      "frame-rate", "container", "sound",          "video",
-        "parts",   "standard", "resolution", "frame-mapping", "kind",       "markers",   "audio-language", "naming"};
+    static const std::vector<std::string> keys{"version",
+                                               "input",
+                                               "start",
+                                               "duration",
+                                               "frame-rate",
+                                               "container",
+                                               "sound",
+                                               "video",
+                                               "parts",
+                                               "standard",
+                                               "resolution",
+                                               "frame-mapping",
+                                               "kind",
+                                               "markers",
+                                               "audio-language",
+                                               "naming",
+                                               "subtitles",
+                                               "subtitle-language",
+                                               "subtitle-charset",
+                                               "subtitle-font",
+                                               "burn-subtitles"};
     return keys;
 }
 

@@ -29,6 +29,8 @@ public:
 
     /// Sets the export dialog's subtitle settings as a user would; none when they are burned in.
     void SetParams(ParamStore& params) const;
+    /// The subtitle file the plug-in reads: the one named, or the copy of the input's stream.
+    const std::filesystem::path& File() const { return _file; }
     /// The file to burn into the pictures; empty unless the request burns them in.
     std::filesystem::path BurnedFile() const { return _request.burn ? _file : std::filesystem::path(); }
     const std::string& Charset() const { return _request.charset; }

@@ -431,10 +431,14 @@ struct ExportOptions {
         if (quality) {
             arguments.insert(arguments.end(), {"--quality", std::to_string(*quality)});
         }
-        for (const auto& [option, value] : {std::pair{"--subtitles", subtitles},
+        // Paths as every node of a farm finds them, whatever its working directory.
+        const auto absolute = [](const std::string& path) {
+            return path.empty() || path == "input" ? path : std::filesystem::absolute(path).string();
+        };
+        for (const auto& [option, value] : {std::pair{"--subtitles", absolute(subtitles)},
                                             {"--subtitle-language", subtitleLanguage},
                                             {"--subtitle-charset", subtitleCharset},
-                                            {"--subtitle-font", subtitleFont}}) {
+                                            {"--subtitle-font", absolute(subtitleFont)}}) {
             if (!value.empty()) {
                 arguments.insert(arguments.end(), {option, value});
             }

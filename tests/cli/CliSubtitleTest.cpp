@@ -316,5 +316,50 @@ INSTANTIATE_TEST_SUITE_P(Faults, CliSubtitleRefusalTest,
                                                      "the text is not UTF-8"}),
                          [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
+// The cues of a package's subtitle document: everything from its first Subtitle element on.
+std::string CuesOf(const fs::path& package) {
+    for (const auto& entry : fs::recursive_directory_iterator(package)) {
+        if (entry.path().filename().string().ends_with("_sub.xml")) {
+            const std::string text = ReadText(entry.path());
+            return text.substr(text.find("<Subtitle "));
+        }
+    }
+    ADD_FAILURE() << "no subtitle document in " << package;
+    return {};
+}
+
+TEST(CliSubtitleFarmTest, TheMergedDocumentIsASingleExports) {
+    TempDirectory dir;
+    Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=24", "-t", "7", "-c:v", "mjpeg", "-q:v", "5",
+            (dir / "clip.avi").string()});
+    WriteFile(dir / "cues.srt", SrtText());
+    const std::vector<std::string> common = {"--duration",
+                                             std::to_string(kDurationSeconds),
+                                             "--start",
+                                             "0.5",
+                                             "--subtitles",
+                                             (dir / "cues.srt").string(),
+                                             "--subtitle-language",
+                                             "fr"};
+    const auto run = [&](const fs::path& output, const std::vector<std::string>& extra) {
+        std::vector<std::string> arguments = {"export", (dir / "clip.avi").string(), "-o", output.string()};
+        arguments.insert(arguments.end(), common.begin(), common.end());
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        const ProcessResult result = RunCli(arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+    };
+    fs::create_directories(dir / "single");
+    fs::create_directories(dir / "farm");
+    run(dir / "single" / "Whole", {});
+    run(dir / "farm" / "Whole", {"--part", "0/2"});
+    run(dir / "farm" / "Whole", {"--part", "1/2"});
+    ASSERT_FALSE(HasFailure());
+    // A part's own package has no subtitles: they would stop at its end.
+    EXPECT_TRUE(FilesLike(dir / "farm" / "Whole" / "part-0-of-2", "", "_sub.xml").empty());
+    const ProcessResult merged = RunCli({"merge", (dir / "farm" / "Whole").string()});
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(CuesOf(dir / "farm" / "Whole"), CuesOf(dir / "single" / "Whole"));
+}
+
 }  // namespace
 }  // namespace vantrel::hosting::cli::test

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "export/HostParameters.h"
 #include "export/ParamIds.h"
 #include "j2k/CinemaProfile.h"
 #include "plugin/HostText.h"
@@ -55,18 +56,26 @@ ParamSummary::Texts ParamSummary::Describe() const {
     host_api::HostTime ticksPerSecond = 0;
     _instance.timeSuite->getTicksPerSecond(&ticksPerSecond);
 
+    const exportjob::HostParameters texts(suite, _exporterId);
+    const bool subtitles = !texts.Text(exportjob::paramid::SubtitleFile).empty();
+    const std::string subtitleLanguage = texts.Text(exportjob::paramid::SubtitleLanguage);
+
     const float pixelAspect = static_cast<float>(1) / static_cast<float>(1);
     const float frameRate = static_cast<float>(ticksPerSecond) / static_cast<float>(frameDuration);
 
-    Texts texts;
+    Texts summary;
     // "%ix%i (%0.1f), %0.1f fps, %ls, %s, %ls": the size, rate and field order, then the resolution and the
-    // standard of the package.
-    texts.video = Cut(Utf16FromAscii(std::to_string(width) + "x" + std::to_string(height) + " (" +
-                                     FixedPointText(pixelAspect, 1) + "), " + FixedPointText(frameRate, 1) + " fps, ") +
-                          LabelTable::Text(LabelRow::LabelProgressive) +
-                          Utf16FromAscii(j2k::profile::IsFourK(width, height) ? ", 4K, " : ", 2K, ") +
-                          LabelTable::Text(smpte ? LabelRow::LabelSmpte : LabelRow::LabelInterop),
-                      kTextLimit);
+    // standard of the package; then its subtitles and their language, when it has them.
+    summary.video =
+        Cut(Utf16FromAscii(std::to_string(width) + "x" + std::to_string(height) + " (" +
+                           FixedPointText(pixelAspect, 1) + "), " + FixedPointText(frameRate, 1) + " fps, ") +
+                LabelTable::Text(LabelRow::LabelProgressive) +
+                Utf16FromAscii(j2k::profile::IsFourK(width, height) ? ", 4K, " : ", 2K, ") +
+                LabelTable::Text(smpte ? LabelRow::LabelSmpte : LabelRow::LabelInterop) +
+                (subtitles ? u", " + std::u16string(LabelTable::Text(LabelRow::LabelSubtitles)) + u" " +
+                                 Utf16FromAscii(subtitleLanguage)
+                           : std::u16string()),
+            kTextLimit);
 
     // "%.0f Hz, " ("%.0f Гц, " in Russian), then the channel layout.
     const std::u16string_view hertz = languageColumn == kRussianColumn ? u" Гц, " : u" Hz, ";
@@ -81,13 +90,13 @@ ParamSummary::Texts ParamSummary::Describe() const {
     } else {
         audio += u"Unknown channel type";
     }
-    texts.audio = Cut(std::move(audio), kTextLimit);
+    summary.audio = Cut(std::move(audio), kTextLimit);
 
     // "%ls 250 %ls": the target is always 250 Mbit/s, whatever the bit-rate parameter holds.
-    texts.bitrate =
+    summary.bitrate =
         Cut(std::u16string(LabelTable::Text(LabelRow::LabelTarget)) + u" 250 " + LabelTable::Text(LabelRow::LabelMbps),
             kTextLimit);
-    return texts;
+    return summary;
 }
 
 }  // namespace vantrel::plugin

@@ -81,6 +81,21 @@ TEST_F(SummaryDetailTest, SaysTheStandardAndTheResolution) {
     EXPECT_EQ(_session.GetParamSummary().video, u"3996x2160 (1.0), 24.0 fps, Progressive, 4K, SMPTE");
 }
 
+TEST_F(SummaryDetailTest, NamesTheSubtitlesAndTheirLanguage) {
+    BuildParams();
+    const auto bytes = [](std::string_view text) {
+        std::vector<std::byte> out;
+        for (const char c : text) {
+            out.push_back(static_cast<std::byte>(c));
+        }
+        return out;
+    };
+    _host.Params().SetPrivateDataBytes("SubtitleFile", bytes("/films/fr.srt"));
+    _host.Params().SetPrivateDataBytes("SubtitleLanguage", bytes("pt-BR"));
+    EXPECT_EQ(_session.GetParamSummary().video,
+              u"2048x1080 (1.0), 24.0 fps, Progressive, 2K, Interop, Subtitles pt-BR");
+}
+
 TEST_F(SummaryDetailTest, TheBitRateParameterIsNotRead) {
     BuildParams();
     _host.Params().SetDouble("YMOXVideoTargetBitrate", 125.0);

@@ -214,6 +214,9 @@ public:
             _subtitles = std::make_unique<SubtitleSource>(*_request.subtitles, _request.input);
         }
         OpenSources();
+        if (_subtitles) {
+            _subtitles->Retime(_speed);
+        }
         ChooseRange();
         if (_request.part) {
             PreparePart();
@@ -494,6 +497,7 @@ private:
             _settings.Set("frames", std::to_string(_frameCount));
             _settings.Set("sound-used", NameOf(_sound));
             _settings.Set("frame-mapping-used", _mapping ? FrameMappingName(_mapping) : "-");
+            _settings.Set("subtitle-speed", std::to_string(_speed.num) + "/" + std::to_string(_speed.den));
             _settings.Set("input-size", InputSize());
             const FrameRun run = PartFrames(_frameCount, *_request.part);
             _settings.Set("part", std::to_string(_request.part->index) + "/" + std::to_string(_request.part->count));

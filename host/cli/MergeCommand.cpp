@@ -134,7 +134,11 @@ void MergeSubtitles(const PartSettings& settings, std::int64_t reelFrames, packa
     }
     const SubtitleRequest request{value("subtitles"), value("subtitle-language"), value("subtitle-charset"),
                                   value("subtitle-font"), false};
-    const SubtitleSource source(request, value("input"));
+    SubtitleSource source(request, value("input"));
+    const std::string speed = settings.Get("subtitle-speed");
+    if (const std::size_t slash = speed.find('/'); slash != std::string::npos) {
+        source.Retime({std::stoll(speed.substr(0, slash)), std::stoll(speed.substr(slash + 1))});
+    }
     const int rate = std::stoi(settings.Get("frame-rate"));
     // Counted in frames: one tick a frame.
     const subtitle::CueRange range{std::stoll(settings.Get("first-frame")), std::stoll(settings.Get("frames")), rate};

@@ -37,18 +37,30 @@ SubtitleSource::SubtitleSource(const SubtitleRequest& request, const std::filesy
     if (input.empty()) {
         throw CliError("--subtitles input needs an input file; the demonstration sequence has no subtitles");
     }
-    _copyFolder = std::filesystem::temp_directory_path() / ("vantrel-dcp-subtitles-" + std::to_string(getpid()));
+    MakeCopyFolder();
+    _file = media::CopySubtitleStream(input, _copyFolder, "subtitles");
+}
+
+void SubtitleSource::MakeCopyFolder() {
+    if (!_copyFolder.empty()) {
+        return;
+    }
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vantrel-dcp-subtitles-" + std::to_string(getpid()));
     std::error_code error;
-    std::filesystem::remove_all(_copyFolder, error);
-    if (!std::filesystem::create_directory(_copyFolder, error)) {
-        throw CliError("cannot create " + _copyFolder.string() + " for the input's subtitles: " + error.message());
+    std::filesystem::remove_all(folder, error);
+    if (!std::filesystem::create_directory(folder, error)) {
+        throw CliError("cannot create " + folder.string() + " for the subtitles: " + error.message());
     }
-    try {
-        _file = media::CopySubtitleStream(input, _copyFolder);
-    } catch (...) {
-        std::filesystem::remove_all(_copyFolder, error);
-        throw;
+    _copyFolder = folder;
+}
+
+void SubtitleSource::Retime(media::PlaybackSpeed speed) {
+    if (_request.burn || speed.Normal()) {
+        return;
     }
+    MakeCopyFolder();
+    _file = media::CopySubtitleStream(_file, _copyFolder, "retimed", speed);
 }
 
 SubtitleSource::~SubtitleSource() {

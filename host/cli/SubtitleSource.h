@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/ParamStore.h"
+#include "host/media/FrameMapping.h"
 
 namespace vantrel::hosting::cli {
 
@@ -27,6 +28,10 @@ public:
     SubtitleSource(const SubtitleSource&) = delete;
     SubtitleSource& operator=(const SubtitleSource&) = delete;
 
+    /// Times the subtitles as the sequence plays the input, at `speed` (frames mapped one to one
+    /// between rates that differ): a copy with every time divided by it. Burned-in subtitles keep
+    /// the input's times, which the pictures they are drawn on have. Throws as the constructor.
+    void Retime(media::PlaybackSpeed speed);
     /// Sets the export dialog's subtitle settings as a user would; none when they are burned in.
     void SetParams(ParamStore& params) const;
     /// The subtitle file the plug-in reads: the one named, or the copy of the input's stream.
@@ -39,6 +44,7 @@ private:
     SubtitleRequest _request;
     std::filesystem::path _file;
     std::filesystem::path _copyFolder;  // empty unless the input's stream was copied
+    void MakeCopyFolder();
 };
 
 }  // namespace vantrel::hosting::cli

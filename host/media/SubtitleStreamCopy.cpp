@@ -35,7 +35,8 @@ void Check(int result, const std::filesystem::path& input, const std::string& wh
 
 }  // namespace
 
-std::filesystem::path CopySubtitleStream(const std::filesystem::path& input, const std::filesystem::path& directory) {
+std::filesystem::path CopySubtitleStream(const std::filesystem::path& input, const std::filesystem::path& directory,
+                                         const std::string& name, PlaybackSpeed speed) {
     AVFormatContext* opened = nullptr;
     Check(avformat_open_input(&opened, input.c_str(), nullptr, nullptr), input, "cannot be read");
     const FormatContextPtr source(opened);
@@ -46,7 +47,7 @@ std::filesystem::path CopySubtitleStream(const std::filesystem::path& input, con
     }
     const AVStream& stream = *opened->streams[index];
     const bool movText = stream.codecpar->codec_id == AV_CODEC_ID_MOV_TEXT;
-    const std::filesystem::path output = directory / (movText ? "subtitles.mp4" : "subtitles.mkv");
+    const std::filesystem::path output = directory / (name + (movText ? ".mp4" : ".mkv"));
 
     AVFormatContext* made = nullptr;
     Check(avformat_alloc_output_context2(&made, nullptr, movText ? "mp4" : "matroska", output.c_str()), input,
@@ -70,6 +71,12 @@ std::filesystem::path CopySubtitleStream(const std::filesystem::path& input, con
         }
         Check(read, input, "cannot be read");
         if (packet->stream_index == index) {
+            if (!speed.Normal()) {
+                const std::int64_t end = packet->pts + packet->duration;
+                packet->pts = av_rescale(packet->pts, speed.den, speed.num);
+                packet->dts = packet->pts;
+                packet->duration = av_rescale(end, speed.den, speed.num) - packet->pts;
+            }
             av_packet_rescale_ts(packet.get(), stream.time_base, target->time_base);
             packet->stream_index = 0;
             packet->pos = -1;

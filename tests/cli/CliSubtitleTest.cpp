@@ -361,5 +361,21 @@ TEST(CliSubtitleFarmTest, TheMergedDocumentIsASingleExports) {
     EXPECT_EQ(CuesOf(dir / "farm" / "Whole"), CuesOf(dir / "single" / "Whole"));
 }
 
+// 23.976 fps played frame for frame at 24 runs 0.1 % faster: the subtitles keep to their pictures.
+TEST(CliSubtitleTimingTest, FollowTheFramesMappedAtAnotherRate) {
+    TempDirectory dir;
+    Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=24000/1001", "-t", "12", "-c:v", "mjpeg", "-q:v", "5",
+            (dir / "ntsc.avi").string()});
+    WriteFile(dir / "cues.srt", "1\n00:00:10,010 --> 00:00:11,011\nOn frame 240\n\n");
+    const ProcessResult result = RunCli({"export", (dir / "ntsc.avi").string(), "-o", (dir / "Out").string(),
+                                         "--subtitles", (dir / "cues.srt").string(), "--subtitle-language", "en"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    // Input frame 240 (10.010 s) is package frame 240 (10 s): tick 2500.
+    const std::vector<Times> times = DocumentTimes(CuesOf(dir / "Out"), 250);
+    ASSERT_EQ(times.size(), 1u);
+    EXPECT_EQ(times[0].in, 2500);
+    EXPECT_EQ(times[0].out, 2750);
+}
+
 }  // namespace
 }  // namespace vantrel::hosting::cli::test

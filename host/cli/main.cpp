@@ -94,7 +94,7 @@ std::string CheckLanguage(const std::string& text) {
     return cli::IsLanguageCode(text) ? std::string() : "\"" + text + "\" is not a language code such as de_DE";
 }
 
-std::string CheckAudioLanguage(const std::string& text) {
+std::string CheckLanguageTag(const std::string& text) {
     return vantrel::exportjob::IsLanguageTag(text)
                ? std::string()
                : "\"" + text + "\" is not an RFC 5646 language tag such as en or fr-CA";
@@ -289,7 +289,7 @@ struct ExportOptions {
             ->check(CheckMarker)
             ->type_name("NAME=TIME");
         command.add_option("--audio-language", audioLanguage, "The sound's language, an RFC 5646 tag such as en")
-            ->check(CheckAudioLanguage)
+            ->check(CheckLanguageTag)
             ->type_name("TAG");
         CLI::Option* naming = command.add_flag(
             "--isdcf", isdcf, "Title the package by the Digital Cinema Naming Convention, with the fields below");
@@ -309,6 +309,7 @@ struct ExportOptions {
         command
             .add_option("--subtitle-language", subtitleLanguage,
                         "The subtitles' language as an RFC 5646 tag, e.g. fr or pt-BR (needed with --subtitles)")
+            ->check(CheckLanguageTag)
             ->type_name("TAG");
         command
             .add_option("--subtitle-charset", subtitleCharset,

@@ -69,18 +69,38 @@ const char* AlignText(VerticalPlace place) {
     return "bottom";
 }
 
-// Bottom lines count up from the bottom, top lines down from the top, middle lines about the centre.
-double LinePosition(VerticalPlace place, std::size_t line, std::size_t lines) {
+// Bottom lines count up from the bottom, top lines down from the top, middle lines about the centre;
+// `taken` lines of cues still showing at the same edge come first, so that a cue that overlaps
+// another stands beside it (above it at the bottom, below it at the top) as players stack them.
+double LinePosition(VerticalPlace place, std::size_t line, std::size_t lines, std::size_t taken) {
     switch (place) {
         case VerticalPlace::Top:
-            return kEdgeMargin + kLineStep * static_cast<double>(line);
+            return kEdgeMargin + kLineStep * static_cast<double>(taken + line);
         case VerticalPlace::Middle:
             return kLineStep * (static_cast<double>(lines - 1) / 2 - static_cast<double>(line));
         case VerticalPlace::Bottom:
             break;
     }
-    return kEdgeMargin + kLineStep * static_cast<double>(lines - 1 - line);
+    return kEdgeMargin + kLineStep * static_cast<double>(taken + lines - 1 - line);
 }
+
+// The cues still showing when another starts.
+class Showing {
+public:
+    // The lines at `cue`'s edge of the cues that show when it starts; then it shows too.
+    std::size_t Enter(const PackageCue& cue) {
+        std::erase_if(_cues, [&cue](const PackageCue* other) { return other->out <= cue.in; });
+        std::size_t taken = 0;
+        for (const PackageCue* other : _cues) {
+            taken += other->text.place == cue.text.place ? other->text.lines.size() : 0;
+        }
+        _cues.push_back(&cue);
+        return taken;
+    }
+
+private:
+    std::vector<const PackageCue*> _cues;
+};
 
 void SetStyle(XmlElement font, const TextRun& style) {
     font.SetAttribute("Italic", style.italic ? "yes" : "no");
@@ -109,6 +129,7 @@ public:
         font.SetAttribute("Size", kSize);
         SetStyle(font, TextRun{});
         std::int64_t spot = 0;
+        Showing showing;
         for (const PackageCue& cue : cues) {
             XmlElement element = font.Append("Subtitle");
             element.SetAttribute("SpotNumber", std::to_string(++spot));
@@ -117,8 +138,10 @@ public:
             element.SetAttribute("FadeUpTime", Time(0));
             element.SetAttribute("FadeDownTime", Time(0));
             const std::size_t lines = cue.text.lines.size();
+            const std::size_t taken = showing.Enter(cue);
             for (std::size_t line = 0; line < lines; ++line) {
-                AppendLine(element, cue.text.lines[line], cue.text.place, LinePosition(cue.text.place, line, lines));
+                AppendLine(element, cue.text.lines[line], cue.text.place,
+                           LinePosition(cue.text.place, line, lines, taken));
             }
         }
         return _document.Serialize();

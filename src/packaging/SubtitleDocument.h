@@ -23,8 +23,9 @@ struct SubtitleDocumentInfo {
 /// The subtitle document of one reel: Interop's DCSubtitle (Version 1.0, times in ticks of 4 ms) or
 /// SMPTE's SubtitleReel (ST 428-7, times in edit units of the reel). The cues must be in the
 /// document's time unit (ticks, or edit units) and are written in order, numbered from 1. Every
-/// line is a Text element, bottom lines counted up from the bottom and top lines down from the top;
-/// a line's runs of another style than its first are Font elements within it.
+/// line is a Text element, bottom lines counted up from the bottom and top lines down from the top,
+/// after the lines of cues that still show at the same edge (overlapping cues stand one above the
+/// other); a line's runs of another style than its first are Font elements within it.
 std::string SubtitleDocumentText(base::Standard standard, const SubtitleDocumentInfo& info,
                                  const std::vector<subtitle::PackageCue>& cues, const PackagingSources& sources);
 

@@ -78,6 +78,21 @@ TEST(SubtitleDocumentTest, InteropLinesAndStyledRuns) {
     EXPECT_THAT(text, HasSubstr("VAlign=\"top\" VPosition=\"8\">On top &amp; &lt; &gt;</Text>"));
 }
 
+TEST(SubtitleDocumentTest, OverlappingCuesStandOneAboveTheOther) {
+    subtitle::PackageCue first{1000, 2000, {}, 1};
+    first.text.lines = {{{"First, line one"}}, {{"First, line two"}}};
+    subtitle::PackageCue second{1500, 2500, {}, 2};
+    second.text.lines = {{{"Second"}}};
+    subtitle::PackageCue third{2000, 2200, {}, 3};  // after the first: beside the second alone
+    third.text.lines = {{{"Third"}}};
+    const std::string text =
+        SubtitleDocumentText(base::Standard::Interop, Info(), {first, second, third}, FixedSources());
+    EXPECT_THAT(text, HasSubstr("VPosition=\"14.5\">First, line one<"));
+    EXPECT_THAT(text, HasSubstr("VPosition=\"8\">First, line two<"));
+    EXPECT_THAT(text, HasSubstr("VPosition=\"21\">Second<"));
+    EXPECT_THAT(text, HasSubstr("VPosition=\"14.5\">Third<"));
+}
+
 TEST(SubtitleDocumentTest, SmpteHeaderCountsInFrames) {
     SubtitleDocumentInfo info = Info();
     info.fontUri = "urn:uuid:66666666-7777-4888-8999-aaaaaaaaaaaa";

@@ -18,6 +18,10 @@ struct PatternFreer {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternFreer>;
+struct ConfigFreer {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+using ConfigPtr = std::unique_ptr<FcConfig, ConfigFreer>;
 
 // sfnt version tags: TrueType outlines (0x00010000 or "true") and CFF outlines ("OTTO").
 bool IsFontFile(const std::filesystem::path& path) {
@@ -35,7 +39,10 @@ bool IsFontFile(const std::filesystem::path& path) {
 SubtitleFont DefaultFont() {
     const std::string missing = std::string("the subtitle font ") + kDefaultFontFamily +
                                 " is not installed (Debian's fonts-liberation2); choose one with --subtitle-font";
-    if (FcInit() == FcFalse) {
+    // A configuration of our own, released after the search: the host's (and libass's) fontconfig
+    // state is theirs.
+    const ConfigPtr config(FcInitLoadConfigAndFonts());
+    if (!config) {
         BOOST_THROW_EXCEPTION(SubtitleError("find the subtitle font", "fontconfig cannot start"));
     }
     const std::string query = std::string(kDefaultFontFamily) + ":style=Regular";
@@ -43,10 +50,10 @@ SubtitleFont DefaultFont() {
     if (!pattern) {
         throw std::bad_alloc();
     }
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    const PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+    const PatternPtr match(FcFontMatch(config.get(), pattern.get(), &result));
     FcChar8* family = nullptr;
     FcChar8* file = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch ||

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "base/Version.h"
 #include "host/ExporterSession.h"
 #include "host/Host.h"
 #include "host/PluginLibrary.h"
@@ -135,7 +136,8 @@ int PrintSettings(const std::filesystem::path& pluginPath, const std::string& la
     const SummaryAnswer summary = session.GetParamSummary();
     Require(summary.result, pluginPath, "the parameter summary");
 
-    std::printf("%s export settings, language %s\n\n", Utf8(startup.info.displayName).c_str(), language.c_str());
+    std::printf("%s export settings, language %s\nversion %s, plug-in %s\n\n", Utf8(startup.info.displayName).c_str(),
+                language.c_str(), base::VersionDescription().c_str(), pluginPath.c_str());
     PrintGroup(host.Params(), ParamStore::kRootGroupId, 0);
     std::printf("\nSummary\n");
     for (const std::u16string* line : {&summary.video, &summary.audio, &summary.bitrate}) {

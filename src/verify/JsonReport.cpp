@@ -41,9 +41,12 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 std::string JsonReport(const VerificationResult& result) {
-    std::string out = "{\"package\":" + Quoted(result.directory.string()) +
+    const std::string standard =
+        result.standard ? Quoted(std::string(base::StandardName(*result.standard))) : std::string("null");
+    std::string out = "{\"package\":" + Quoted(result.directory.string()) + ",\"standard\":" + standard +
                       ",\"errors\":" + std::to_string(result.Count(Severity::Error)) +
-                      ",\"warnings\":" + std::to_string(result.Count(Severity::Warning)) + ",\"notes\":[";
+                      ",\"warnings\":" + std::to_string(result.Count(Severity::Warning)) +
+                      ",\"profile\":" + std::to_string(result.Count(Severity::Profile)) + ",\"notes\":[";
     for (std::size_t i = 0; i < result.notes.size(); ++i) {
         const VerificationNote& note = result.notes[i];
         out += (i == 0 ? "" : ",");

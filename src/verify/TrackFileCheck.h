@@ -3,6 +3,7 @@
 // structure, its durations and index, and every frame of its essence, all in one read of the file.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct TrackFileResult {
     std::vector<std::uint32_t> frameBytes;  ///< pictures: the bytes of every frame read
     std::uint64_t frameBudget = 0;          ///< pictures: the most bytes a frame may have
 };
+
+/// The track files of a package that were read, by their asset id (lower case, without urn:uuid:).
+using TrackFilesById = std::map<std::string, const TrackFileResult*>;
 
 /// Reads the track file `name` at `path` once, front to back, digesting every byte while its
 /// frames are checked. Raises base::IOException (a base::FileError) only when the file cannot

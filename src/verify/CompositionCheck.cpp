@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,24 @@ std::string AreaText(std::int64_t width, std::int64_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t end = text.find(separator); end != std::string::npos; end = text.find(separator, start)) {
+        parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// Language tags compare without regard to case (RFC 5646 2.1.1).
+std::string Lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
 bool SameRate(const EditRate& rate, const mxf::Rational& file) {
     return rate.numerator * file.denominator == static_cast<std::int64_t>(file.numerator) * rate.denominator;
 }
@@ -51,6 +71,7 @@ public:
             if (reel.metadata) {
                 CheckMetadata(*reel.metadata, tracks);
             }
+            CheckLanguage(tracks);
         }
     }
 
@@ -158,13 +179,60 @@ private:
                                 "', expected a soundfield and its channels such as '51/L,R,C,LFE,Ls,Rs'");
             return;
         }
-        const std::size_t channels =
-            1 + static_cast<std::size_t>(std::count(configuration.begin() + slash, configuration.end(), ','));
-        if (channels != sound.sound.channelCount) {
+        const std::vector<std::string> channels = Split(configuration.substr(slash + 1), ',');
+        if (channels.size() != sound.sound.channelCount) {
             _findings.Error(NoteCode::MismatchedSoundConfiguration, _playlist.file,
-                            "MainSoundConfiguration '" + configuration + "' names " + std::to_string(channels) +
+                            "MainSoundConfiguration '" + configuration + "' names " + std::to_string(channels.size()) +
                                 " channels, the sound track file has " + std::to_string(sound.sound.channelCount));
         }
+        if (!sound.sound.mcaLabels.empty()) {
+            CheckChannelLabels(configuration, configuration.substr(0, slash), channels, sound.sound.mcaLabels);
+        }
+    }
+
+    // The soundfield and channel symbols against the track file's labels, which carry them with the
+    // prefixes "sg" and "ch" ("51" is "sg51", "L" is "chL"); "-" is a channel without a label.
+    void CheckChannelLabels(const std::string& configuration, const std::string& soundfield,
+                            const std::vector<std::string>& channels, const std::vector<mxf::McaLabel>& labels) {
+        std::vector<std::string> differences;
+        const auto group = std::find_if(labels.begin(), labels.end(), [](const mxf::McaLabel& label) {
+            return label.kind == mxf::McaLabel::Kind::SoundfieldGroup;
+        });
+        if (group != labels.end() && group->tagSymbol != "sg" + soundfield) {
+            differences.push_back("the soundfield is " + group->tagSymbol + " in the track file");
+        }
+        for (std::size_t i = 0; i < channels.size(); ++i) {
+            if (channels[i] == "-") {
+                continue;
+            }
+            const auto label = std::find_if(labels.begin(), labels.end(), [i](const mxf::McaLabel& candidate) {
+                return candidate.kind == mxf::McaLabel::Kind::AudioChannel && candidate.channelId == i + 1;
+            });
+            const std::string symbol = label == labels.end() ? std::string("unlabelled") : label->tagSymbol;
+            if (symbol != "ch" + channels[i]) {
+                differences.push_back("channel " + std::to_string(i + 1) + " is " + symbol + " in the track file");
+            }
+        }
+        if (!differences.empty()) {
+            std::string text;
+            for (const std::string& difference : differences) {
+                text += (text.empty() ? "" : ", ") + difference;
+            }
+            _findings.Error(NoteCode::MismatchedSoundConfiguration, _playlist.file,
+                            "MainSoundConfiguration is '" + configuration + "', and " + text);
+        }
+    }
+
+    // The playlist's Language of the sound against the language its channel labels speak.
+    void CheckLanguage(const ReelTracks& tracks) {
+        if (tracks.sound == nullptr || tracks.soundFile == nullptr || !tracks.sound->language ||
+            tracks.soundFile->sound.language.empty() ||
+            Lowered(*tracks.sound->language) == Lowered(tracks.soundFile->sound.language)) {
+            return;
+        }
+        _findings.Warning(NoteCode::MismatchedSoundConfiguration, _playlist.file,
+                          "MainSound urn:uuid:" + tracks.sound->id + " has the Language '" + *tracks.sound->language +
+                              "', its track file's channel labels '" + tracks.soundFile->sound.language + "'");
     }
 
     const CompositionPlaylist& _playlist;

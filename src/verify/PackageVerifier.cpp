@@ -87,14 +87,14 @@ bool IsBase64Digest(const std::string& hash) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '/'; });
 }
 
-void RunJobs(std::vector<ReadJob>& jobs, unsigned threads) {
+void RunJobs(std::vector<ReadJob>& jobs, base::Standard standard, unsigned threads) {
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             ReadJob& job = jobs[i];
             try {
                 if (job.trackFile) {
-                    job.result = CheckTrackFile(job.file->path, job.file->name);
+                    job.result = CheckTrackFile(job.file->path, job.file->name, standard);
                 } else {
                     job.result.name = job.file->name;
                     job.result.digest = FileDigest::OfFile(job.file->path);
@@ -280,7 +280,7 @@ private:
                 _jobs.push_back(ReadJob{&asset, file, trackFile, {}});
             }
         }
-        RunJobs(_jobs, _threads);
+        RunJobs(_jobs, _standard, _threads);
         for (ReadJob& job : _jobs) {
             _findings.Append(job.result.findings);
             if (job.asset->hash != job.result.digest && !job.result.digest.empty()) {

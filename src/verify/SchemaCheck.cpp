@@ -34,13 +34,10 @@ public:
                         rule.form == ValueForm::Uuid ? NoteCode::MalformedIdentifier : NoteCode::MalformedDocument,
                         _file,
                         path + " is '" + element.text + "', expected " + std::string(FormDescription(rule.form)));
-                    _clean = false;
                 }
                 return;
         }
     }
-
-    bool Clean() const { return _clean; }
 
 private:
     std::string_view NamespaceOf(const ElementRule& rule) const {
@@ -104,24 +101,18 @@ private:
         Note(path + " holds the element " + child.localName + ", which the schema does not allow there");
     }
 
-    void Note(std::string message) {
-        _findings.Error(NoteCode::MalformedDocument, _file, std::move(message));
-        _clean = false;
-    }
+    void Note(std::string message) { _findings.Error(NoteCode::MalformedDocument, _file, std::move(message)); }
 
     std::string_view _documentNamespace;
     const std::string& _file;
     Findings& _findings;
-    bool _clean = true;
 };
 
 }  // namespace
 
-bool CheckSchema(const XmlElement& root, const ElementRule& rule, std::string_view documentNamespace,
+void CheckSchema(const XmlElement& root, const ElementRule& rule, std::string_view documentNamespace,
                  const std::string& file, Findings& findings) {
-    SchemaWalk walk(documentNamespace, file, findings);
-    walk.Element(root, rule, std::string(rule.name));
-    return walk.Clean();
+    SchemaWalk(documentNamespace, file, findings).Element(root, rule, std::string(rule.name));
 }
 
 }  // namespace vantrel::verify

@@ -14,8 +14,8 @@ namespace vantrel::verify {
 /// `documentNamespace` and of the rule's name, against `rule`: every element the rule requires, in
 /// its order and number, no element it does not allow, each required attribute, and the text of
 /// each element in its form. One MalformedDocument note per fault (MalformedIdentifier for an Id
-/// that is not a UUID). Returns true when it found none.
-bool CheckSchema(const XmlElement& root, const ElementRule& rule, std::string_view documentNamespace,
+/// that is not a UUID).
+void CheckSchema(const XmlElement& root, const ElementRule& rule, std::string_view documentNamespace,
                  const std::string& file, Findings& findings);
 
 }  // namespace vantrel::verify

@@ -3,6 +3,10 @@
 
 #include <cstdio>
 
+#include <algorithm>
+#include <string_view>
+
+#include "export/ParamIds.h"
 #include "host/ExporterSession.h"
 #include "host/Host.h"
 #include "host/PluginLibrary.h"
@@ -73,8 +77,12 @@ void PrintParam(const ExportParam& param, int depth) {
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
     const std::string name = param.name.empty() ? param.id : Utf8(param.name);
     std::printf("%s%s [%s]", indent.c_str(), name.c_str(), param.id.c_str());
+    const auto& texts = exportjob::paramid::TextParams;
     if (param.type == host_api::ParamType::Button) {
         std::printf(": button");
+    } else if (std::find(std::begin(texts), std::end(texts), std::string_view(param.id)) != std::end(texts)) {
+        const std::string text(reinterpret_cast<const char*>(param.privateData.data()), param.privateData.size());
+        std::printf(": \"%s\"", text.c_str());
     } else {
         std::printf(": %s", Shown(param, param.defaults.value).c_str());
     }

@@ -33,8 +33,8 @@ struct StandardRules {
     bool tileParts;      // one tile-part per component at 2K; at 4K two, with a POC putting the 2K picture first
 };
 
-// Interop packages of common tools carry 2 guard bits, which decoders take alike.
-constexpr StandardRules kInteropRules{1, 1, Severity::Warning, Severity::Warning, false, false};
+// Decoders take other guard bits alike, and 2K Interop packages of common tools carry 2: a warning.
+constexpr StandardRules kInteropRules{1, 2, Severity::Warning, Severity::Warning, false, false};
 constexpr StandardRules kSmpteRules{1, 2, Severity::Profile, Severity::Profile, true, true};
 
 const StandardRules& RulesOf(base::Standard standard) {

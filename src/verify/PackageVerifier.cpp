@@ -319,7 +319,7 @@ private:
                 for (const PlaylistReel& reel : playlist->reels) {
                     CheckReel(*playlist, reel, played);
                 }
-                CheckComposition(*playlist);
+                CheckStandardComposition(*playlist);
             }
         }
         if (!anyPlaylist && !_packingLists.empty()) {
@@ -335,12 +335,12 @@ private:
 
     // What a SMPTE playlist says of its composition, and what the profile asks of it; an Interop
     // playlist says nothing of either.
-    void CheckComposition(const CompositionPlaylist& playlist) {
+    void CheckStandardComposition(const CompositionPlaylist& playlist) {
         switch (_standard) {
             case base::Standard::Interop:
                 return;
             case base::Standard::Smpte:
-                verify::CheckComposition(playlist, *_table, _trackFiles, _findings);
+                CheckComposition(playlist, *_table, _trackFiles, _findings);
                 CheckProfile(playlist, _packingLists, _trackFiles, _findings);
                 return;
         }

@@ -35,9 +35,11 @@ enum class NoteCode : std::uint8_t {
     UnreferencedAsset,      ///< a packed track file that no playlist plays (warning)
     UnlistedFile,           ///< a file of the volume that the ASSETMAP does not list (warning)
     // The SMPTE playlist's composition.
-    MisplacedMarker,                ///< a reel marker outside its reel, or a first frame after its last
+    MisplacedMarker,                ///< a reel marker outside its reel, or a first frame after its last; (profile)
+                                    ///< FFOC or LFOC away from the composition's first or last frame
     MismatchedCompositionMetadata,  ///< composition metadata that the track files contradict
-    MismatchedSoundConfiguration,   ///< a sound configuration, channel count or channel labels that disagree
+    MismatchedSoundConfiguration,   ///< a sound configuration, channel count or channel labels that disagree;
+                                    ///< (profile) a channel configuration other than 4
     // Track files.
     MalformedTrackFile,  ///< an MXF structure that cannot be read
     TruncatedTrackFile,  ///< an MXF structure that leads past the end of the file
@@ -52,7 +54,7 @@ enum class NoteCode : std::uint8_t {
     UnreadableFrame,              ///< a frame that is not where the index says, or not an essence element
     // Picture frames.
     MalformedCodestream,      ///< a frame whose codestream main header cannot be read
-    NonconformingCodestream,  ///< a codestream outside the DCI 2K or 4K profile
+    NonconformingCodestream,  ///< a codestream outside the DCI 2K or 4K profile; (profile) outside RDD 52's rules
     MismatchedPictureSize,    ///< codestream, descriptor and container sizes that differ
     OversizedFrame,           ///< a frame above the byte budget of its edit rate
     OversizedComponent,       ///< a component above 1041666 bytes (at 24 frames per second)

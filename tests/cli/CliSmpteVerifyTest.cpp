@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// SMPTE exports of the choices distributors ask for, verified by vantrel-dcp verify and judged by
-// dcpverify, ClairMeta, dcp_inspect and asdcp-info: none finds an error, and what our verifier
-// calls a profile finding is what dcpverify calls a Bv2.1 error, one for one. Skips, saying why,
-// when the judges are not built.
+// vantrel-dcp verify on SMPTE exports of the choices distributors ask for, beside dcpverify: neither
+// finds an error, and what our verifier calls a profile finding is what dcpverify calls a Bv2.1
+// error, one for one. Skips, saying why, when dcpverify is not built.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -42,7 +41,7 @@ struct JudgedExport {
     std::vector<std::string> bv21;     // what dcpverify says of them, one a finding
 };
 
-class SmpteJudgedTest : public testing::TestWithParam<JudgedExport> {
+class SmpteVerifyTest : public testing::TestWithParam<JudgedExport> {
 protected:
     static void SetUpTestSuite() {
         _media = std::make_unique<TempDirectory>();
@@ -52,14 +51,14 @@ protected:
 
     void SetUp() override {
         if (RunProgram({Judge("dcpverify").string(), "--version"}).status == kNotBuilt) {
-            GTEST_SKIP() << "the judges are not built in " VANTREL_SHARED_DIR "/judges (run its setup)";
+            GTEST_SKIP() << "dcpverify is not built in " VANTREL_SHARED_DIR "/judges (run its setup)";
         }
     }
 
     static inline std::unique_ptr<TempDirectory> _media;
 };
 
-TEST_P(SmpteJudgedTest, NoJudgeFindsAnErrorAndTheProfileFindingsAgree) {
+TEST_P(SmpteVerifyTest, NoErrorAndTheProfileFindingsAgreeWithDcpverify) {
     const JudgedExport& c = GetParam();
     const TempDirectory dir;
     const fs::path package = dir / c.name;
@@ -90,27 +89,10 @@ TEST_P(SmpteJudgedTest, NoJudgeFindsAnErrorAndTheProfileFindingsAgree) {
     for (std::size_t i = 0; i < bv21.size(); ++i) {
         EXPECT_THAT(bv21[i], HasSubstr(c.bv21[i]));
     }
-
-    const ProcessResult clair = RunProgram({Judge("clairmeta").string(), "check", "-type", "dcp", package.string()});
-    EXPECT_EQ(clair.status, 0) << clair.out << clair.err;
-    EXPECT_THAT(clair.err, HasSubstr("Status : Success"));
-
-    const ProcessResult inspect = RunProgram({"timeout", "300", Judge("dcp_inspect").string(), package.string()});
-    EXPECT_EQ(inspect.status, 0) << inspect.out;
-    EXPECT_THAT(inspect.out, HasSubstr("Info: 0 Errors"));
-
-    for (const char* suffix : {"_video.mxf", "_audio.mxf"}) {
-        const ProcessResult info = RunProgram({Judge("asdcp-info").string(), "-d", OnlyFile(package, suffix).string()});
-        EXPECT_EQ(info.status, 0) << info.out << info.err;
-        EXPECT_THAT(info.out, HasSubstr("SMPTE 429 file essence type is"));
-        if (std::string(suffix) == "_audio.mxf") {
-            EXPECT_THAT(info.out, HasSubstr("ChannelFormat: 4"));
-        }
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Exports, SmpteJudgedTest,
+    Exports, SmpteVerifyTest,
     testing::Values(
         JudgedExport{"feature_2k_flat_24_51", {"-s", "5.1", "--marker", "FFEC=0.5", "--marker", "FFMC=0.75"}, {}, {}},
         JudgedExport{

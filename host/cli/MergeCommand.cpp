@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "host/cli/MergeCommand.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "mxf/PcmTrackFileWriter.h"
 #include "packaging/Identifiers.h"
 #include "packaging/InteropXmlWriter.h"
+#include "packaging/IsdcfName.h"
 #include "packaging/PackageNaming.h"
 #include "verify/PackageVerifier.h"
 
@@ -142,6 +144,8 @@ public:
         if (_tracks.front().sound) {
             sound = JoinSound(merged, package);
         }
+        packaging::ApplyNamingConvention(package, picture, sound,
+                                         std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
         packaging::InteropXmlWriter(picture, sound, nullptr).Write(package);
 
         std::fprintf(_out, "Verifying the merged package\n");

@@ -1,6 +1,7 @@
 #include "export/ExportJob.h"
 
 #include <boost/exception/diagnostic_information.hpp>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <numeric>
@@ -18,6 +19,7 @@
 #include "export/ParamIds.h"
 #include "export/VideoPass.h"
 #include "j2k/CinemaProfile.h"
+#include "packaging/IsdcfName.h"
 #include "packaging/PackageNaming.h"
 
 namespace vantrel::exportjob {
@@ -149,6 +151,8 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
         result = RunAudioPass(context, duration, sound, package);
     }
     package.composition = CompositionOfFrames(context.settings.composition, video ? picture.duration : sound.duration);
+    packaging::ApplyNamingConvention(package, picture, sound,
+                                     std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
     components.makeXmlWriter(picture, sound)->Write(package);
     return result;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/Version.h"
+
 namespace vantrel::verify {
 
 namespace {
@@ -43,7 +45,9 @@ std::string Quoted(const std::string& text) {
 std::string JsonReport(const VerificationResult& result) {
     const std::string standard =
         result.standard ? Quoted(std::string(base::StandardName(*result.standard))) : std::string("null");
-    std::string out = "{\"package\":" + Quoted(result.directory.string()) + ",\"standard\":" + standard +
+    std::string out = "{\"version\":" + Quoted(base::kVersionText) +
+                      (*base::kSourceCommit == '\0' ? "" : ",\"commit\":" + Quoted(base::kSourceCommit)) +
+                      ",\"package\":" + Quoted(result.directory.string()) + ",\"standard\":" + standard +
                       ",\"errors\":" + std::to_string(result.Count(Severity::Error)) +
                       ",\"warnings\":" + std::to_string(result.Count(Severity::Warning)) +
                       ",\"profile\":" + std::to_string(result.Count(Severity::Profile)) + ",\"notes\":[";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "host/cli/MergeCommand.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "host/cli/ExportCommand.h"
 #include "host/cli/FarmPart.h"
 #include "host/cli/PartSettings.h"
+#include "host/cli/PreviousPackage.h"
 #include "host/cli/SubtitleSource.h"
 #include "mxf/J2kMxfFileWriter.h"
 #include "mxf/J2kTrackFileWriter.h"
@@ -24,6 +26,7 @@
 #include "mxf/PcmTrackFileWriter.h"
 #include "packaging/Identifiers.h"
 #include "packaging/InteropXmlWriter.h"
+#include "packaging/IsdcfName.h"
 #include "packaging/PackageNaming.h"
 #include "verify/PackageVerifier.h"
 
@@ -76,6 +79,17 @@ PartTracks FindTracks(const fs::path& partDirectory) {
     return tracks;
 }
 
+// The names the documents of either standard have in a package we write.
+bool IsDocumentName(const std::string& name) {
+    for (const base::Standard standard : {base::Standard::Interop, base::Standard::Smpte}) {
+        if (name == base::Utf8FromWide(packaging::AssetMapFileName(standard)) ||
+            name == base::Utf8FromWide(packaging::VolumeIndexFileName(standard))) {
+            return true;
+        }
+    }
+    return (name.starts_with("CPL_") || name.starts_with("PKL_")) && name.ends_with(".xml");
+}
+
 // The files the merge writes into the package directory; removed unless kept, so that a merge
 // that fails leaves the directory as it found it.
 class MergedFiles {
@@ -91,9 +105,7 @@ public:
         }
         // The documents, whatever their identifiers: the directory held none before the merge.
         for (const auto& entry : fs::directory_iterator(_directory, error)) {
-            const std::string name = entry.path().filename().string();
-            if (name == "ASSETMAP" || name == "VOLINDEX" ||
-                ((name.starts_with("CPL_") || name.starts_with("PKL_")) && name.ends_with(".xml"))) {
+            if (IsDocumentName(entry.path().filename().string())) {
                 fs::remove(entry.path(), error);
             }
         }
@@ -177,6 +189,8 @@ public:
             sound = JoinSound(merged, package);
         }
         MergeSubtitles(*_first, ReelFrames(picture, sound), package, merged);
+        packaging::ApplyNamingConvention(package, picture, sound,
+                                         std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
         packaging::InteropXmlWriter(picture, sound, nullptr).Write(package);
 
         std::fprintf(_out, "Verifying the merged package\n");
@@ -203,7 +217,7 @@ private:
         if (!fs::is_directory(_directory)) {
             throw CliError(_directory.string() + " is not a directory");
         }
-        if (fs::exists(_directory / "ASSETMAP")) {
+        if (PreviousPackage(_directory).Found()) {
             throw CliError(_directory.string() + " already holds a package");
         }
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/Version.h"
 #include "export/ParamIds.h"
 #include "host/ExporterSession.h"
 #include "host/Host.h"
@@ -143,7 +144,8 @@ int PrintSettings(const std::filesystem::path& pluginPath, const std::string& la
     const SummaryAnswer summary = session.GetParamSummary();
     Require(summary.result, pluginPath, "the parameter summary");
 
-    std::printf("%s export settings, language %s\n\n", Utf8(startup.info.displayName).c_str(), language.c_str());
+    std::printf("%s export settings, language %s\nversion %s, plug-in %s\n\n", Utf8(startup.info.displayName).c_str(),
+                language.c_str(), base::VersionDescription().c_str(), pluginPath.c_str());
     PrintGroup(host.Params(), ParamStore::kRootGroupId, 0);
     std::printf("\nSummary\n");
     for (const std::u16string* line : {&summary.video, &summary.audio, &summary.bitrate}) {

@@ -31,6 +31,8 @@
 #include "host/cli/FrameRate.h"
 #include "host/cli/LanguageCode.h"
 #include "host/cli/MergeCommand.h"
+#include "host/cli/PluginLocation.h"
+#include "host/cli/ProgramDocumentation.h"
 #include "host/cli/SettingsCommand.h"
 #include "host/cli/Utf8.h"
 #include "host/cli/VerifyCommand.h"
@@ -39,14 +41,6 @@
 namespace cli = vantrel::hosting::cli;
 
 namespace {
-
-constexpr const char* kPluginFile = "libvantrel_dcp.so";
-
-std::filesystem::path DefaultPlugin() {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (error ? std::filesystem::current_path() : program.parent_path()) / kPluginFile;
-}
 
 int Fail(const std::string& message, const std::vector<std::string>& details = {}) {
     std::fprintf(stderr, "vantrel-dcp: error: %s\n", cli::Printable(message).c_str());
@@ -454,7 +448,8 @@ struct ExportOptions {
 void AddPluginOption(CLI::App& command, std::filesystem::path& plugin) {
     command
         .add_option("--plugin", plugin,
-                    "The plug-in library to load (default: " + std::string(kPluginFile) + " beside this program)")
+                    "The plug-in library to load (default: " + cli::PluginFromProgram().string() +
+                        " from this program's folder, where it is installed)")
         ->type_name("FILE");
 }
 
@@ -463,10 +458,10 @@ void AddPluginOption(CLI::App& command, std::filesystem::path& plugin) {
 int main(int argc, char** argv) {
     CLI::App app("Makes an Interop or SMPTE Digital Cinema Package with the Vantrel DCP plug-in.", "vantrel-dcp");
     app.require_subcommand(1);
-    app.footer("Run \"vantrel-dcp COMMAND --help\" for the options of a command.");
+    cli::ProgramDocumentation documentation(app);
 
     cli::ExportRequest request;
-    request.plugin = DefaultPlugin();
+    request.plugin = cli::DefaultPlugin();
     request.language = cli::LanguageFromEnvironment();
 
     CLI::App* exportCommand = app.add_subcommand("export", "Export a media file (or an image sequence) as a DCP");
@@ -605,15 +600,16 @@ int main(int argc, char** argv) {
 
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& help) {
-        return app.exit(help);
-    } catch (const CLI::CallForAllHelp& help) {
-        return app.exit(help);
+    } catch (const CLI::Success& done) {  // help or version
+        return app.exit(done);
     } catch (const CLI::ParseError& error) {
         std::fprintf(stderr, "vantrel-dcp: error: %s\n", error.what());
         return cli::kExitUsage;
     }
 
+    if (documentation.Requested()) {
+        return documentation.Print(stdout);
+    }
     vantrel::hosting::media::SilenceFfmpegLog();
     try {
         if (*verifyCommand) {

@@ -1,6 +1,7 @@
 #include "export/ExportJob.h"
 
 #include <boost/exception/diagnostic_information.hpp>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <numeric>
@@ -20,6 +21,7 @@
 #include "export/SubtitleSettings.h"
 #include "export/VideoPass.h"
 #include "j2k/CinemaProfile.h"
+#include "packaging/IsdcfName.h"
 #include "packaging/PackageNaming.h"
 
 namespace vantrel::exportjob {
@@ -176,6 +178,8 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
     if (subtitles) {
         subtitles->Write(ReelFrames(picture, sound, video, audio), editRate, package);
     }
+    packaging::ApplyNamingConvention(package, picture, sound,
+                                     std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
     components.makeXmlWriter(picture, sound)->Write(package);
     return result;
 }

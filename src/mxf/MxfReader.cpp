@@ -43,7 +43,8 @@ bool IsPartitionPack(const Ul& key, PartitionKind kind) {
 bool IsEssenceElement(const Ul& key) {
     static constexpr std::array<std::uint8_t, 12> kPrefix{0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02,
                                                           0x01, 0x01, 0x0d, 0x01, 0x03, 0x01};
-    return std::equal(kPrefix.begin(), kPrefix.end(), key.begin()) && (key[12] == 0x15 || key[12] == 0x16);
+    // Items 15 (picture), 16 (sound) and 17 (data: timed text).
+    return std::equal(kPrefix.begin(), kPrefix.end(), key.begin()) && key[12] >= 0x15 && key[12] <= 0x17;
 }
 
 [[noreturn]] void Fail(const std::string& path, std::uint64_t offset, const std::string& reason) {
@@ -202,6 +203,20 @@ std::vector<std::uint8_t> ReadMetadataBytes(InputFile& file, const std::string& 
              std::string(what) + " of " + std::to_string(size) + " bytes is larger than any track file needs");
     }
     return file.ReadAt(offset, size, what);
+}
+
+void DescribeTimedText(const MetadataSet& descriptor, const std::vector<const MetadataSet*>& subDescriptors,
+                       TimedTextEssence& timedText) {
+    timedText.resourceId = descriptor.UlItem(dict::ResourceId).value_or(Ul{});
+    timedText.namespaceUri = descriptor.Utf16Item(dict::NamespaceUri).value_or("");
+    timedText.languageTags = descriptor.Utf16Item(dict::Rfc5646LanguageTagList).value_or("");
+    for (const MetadataSet* sub : subDescriptors) {
+        if (sub->Is(dict::TimedTextResourceSubDescriptor)) {
+            timedText.resources.push_back({sub->UlItem(dict::AncillaryResourceId).value_or(Ul{}),
+                                           sub->Utf16Item(dict::MimeMediaType).value_or(""),
+                                           static_cast<std::uint32_t>(sub->Unsigned(dict::BodySid).value_or(0))});
+        }
+    }
 }
 
 // The essence track of the SourcePackage: the one the descriptor links, else one with a track
@@ -371,6 +386,9 @@ void DescribeMetadata(const HeaderMetadataReader& metadata, TrackFileDescription
     if (descriptor == nullptr) {
         descriptor = metadata.FirstOf(dict::WaveAudioDescriptor);
     }
+    if (descriptor == nullptr) {
+        descriptor = metadata.FirstOf(dict::TimedTextDescriptor);
+    }
     if (sourcePackage != nullptr) {
         if (const MetadataSet* track = EssenceTrack(metadata, *sourcePackage, descriptor)) {
             description.editRate = track->RationalItem(dict::EditRate);
@@ -390,6 +408,9 @@ void DescribeMetadata(const HeaderMetadataReader& metadata, TrackFileDescription
     } else if (descriptor->Is(dict::WaveAudioDescriptor)) {
         description.essence = EssenceKind::Sound;
         DescribeSound(*descriptor, subDescriptors, metadata, description.sound);
+    } else if (descriptor->Is(dict::TimedTextDescriptor)) {
+        description.essence = EssenceKind::TimedText;
+        DescribeTimedText(*descriptor, subDescriptors, description.timedText);
     }
 }
 
@@ -402,6 +423,9 @@ MxfReader::MxfReader(std::string path) : _path(std::move(path)) {
 
     const std::optional<RandomIndexPack> rip = ReadRip(file, _path);
     description.hasRandomIndexPack = rip.has_value();
+    if (rip) {
+        _partitions = rip->partitions;
+    }
 
     std::uint64_t headerPackEnd = 0;
     description.headerPartition =
@@ -613,6 +637,32 @@ std::optional<MxfFormatError> MxfReader::ReadSequentially(const ByteObserver& by
               " when it was opened");
     }
     return fault;
+}
+
+std::optional<std::vector<std::uint8_t>> MxfReader::ReadGenericStream(std::uint32_t streamId) const {
+    const auto found = std::find_if(_partitions.begin(), _partitions.end(), [&](const RandomIndexPack::Entry& entry) {
+        return entry.bodySid == streamId && entry.byteOffset != 0;
+    });
+    if (found == _partitions.end()) {
+        return std::nullopt;
+    }
+    InputFile file(_path);
+    KlvHeader pack;
+    file.ReadKlv(found->byteOffset, pack, "a generic stream partition pack");
+    if (!Matches(dict::GenericStreamPartition, pack.key)) {
+        Fail(_path, found->byteOffset,
+             "the random index pack lists stream " + std::to_string(streamId) + " here, and this is a KLV with key " +
+                 FormatUl(pack.key));
+    }
+    const std::uint64_t element = found->byteOffset + pack.headerSize + pack.length;
+    KlvHeader header;
+    std::vector<std::uint8_t> value = file.ReadKlv(element, header, "a generic stream element");
+    if (!Matches(dict::GenericStreamData, header.key)) {
+        Fail(_path, element,
+             "stream " + std::to_string(streamId) + " holds a KLV with key " + FormatUl(header.key) +
+                 ", not a generic stream element");
+    }
+    return value;
 }
 
 }  // namespace vantrel::mxf

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mxf/MxfFormatError.h"
+#include "mxf/Rip.h"
 #include "mxf/TrackFileDescription.h"
 
 namespace vantrel::mxf {
@@ -49,10 +50,16 @@ public:
     /// Raises base::FileError when the file cannot be read to its end.
     std::optional<MxfFormatError> ReadSequentially(const ByteObserver& bytes, const FrameObserver& frames) const;
 
+    /// The value of the one element of the generic stream partition whose BodySID is `streamId` (a
+    /// SMPTE timed-text file's font), found through the random index pack; nothing when it lists
+    /// none. Raises MxfFormatError when the partition or its element cannot be read there.
+    std::optional<std::vector<std::uint8_t>> ReadGenericStream(std::uint32_t streamId) const;
+
 private:
     std::string _path;
     TrackFileDescription _description;
-    std::vector<std::uint64_t> _frameOffsets;  // absolute, variable-size index only
+    std::vector<RandomIndexPack::Entry> _partitions;  // as the random index pack lists them
+    std::vector<std::uint64_t> _frameOffsets;         // absolute, variable-size index only
     std::int64_t _constantSizeFrames = 0;
 };
 

@@ -14,7 +14,7 @@
 namespace vantrel::mxf {
 
 /// The essence a track file carries, by its descriptor.
-enum class EssenceKind { Unknown, Picture, Sound };
+enum class EssenceKind { Unknown, Picture, Sound, TimedText };
 
 /// The RGBAEssenceDescriptor and its JPEG2000PictureSubDescriptor (SMPTE 422M, 429-4).
 struct PictureEssence {
@@ -60,6 +60,21 @@ struct SoundEssence {
     std::string language;
 };
 
+/// A resource of a timed-text file (SMPTE 429-5): a font the document loads, in a generic stream.
+struct TimedTextResource {
+    Uuid id{};  ///< the urn:uuid the document names
+    std::string mimeMediaType;
+    std::uint32_t streamId = 0;  ///< the BodySID of its generic stream partition
+};
+
+/// The TimedTextDescriptor (SMPTE 429-5) and its resource sub-descriptors.
+struct TimedTextEssence {
+    Uuid resourceId{};  ///< the document's Id
+    std::string namespaceUri;
+    std::string languageTags;
+    std::vector<TimedTextResource> resources;
+};
+
 struct TrackFileDescription {
     std::uint64_t fileSize = 0;
     /// The standard whose OP-Atom label the header partition pack carries; nothing for another pattern.
@@ -85,6 +100,7 @@ struct TrackFileDescription {
     Ul essenceContainer{};  ///< the descriptor's; zero when absent
     PictureEssence picture;
     SoundEssence sound;
+    TimedTextEssence timedText;
 
     std::uint64_t essenceStart = 0;       ///< the file offset of the first essence byte
     std::uint64_t essenceEnd = 0;         ///< the file offset after the last (the footer partition)

@@ -1,5 +1,6 @@
-// Interop packages: the asset map and volume index locate the files of the volume, the packing
-// list digests them, the composition playlist plays the track files by their ids.
+// Interop and SMPTE packages: the asset map and volume index locate the files of the volume, the
+// packing list digests them, the composition playlist plays the track files by their ids. The asset
+// map's namespace tells the standard, which every other document and track file must follow.
 #include "verify/PackageVerifier.h"
 
 #include <algorithm>
@@ -11,10 +12,15 @@
 #include <set>
 #include <thread>
 
+#include "base/WideText.h"
 #include "mxf/Rates.h"
+#include "packaging/DocumentTable.h"
+#include "packaging/PackageNaming.h"
+#include "verify/CompositionCheck.h"
 #include "verify/FileDigest.h"
 #include "verify/PackageDocuments.h"
 #include "verify/PortablePathCheck.h"
+#include "verify/ProfileCheck.h"
 #include "verify/SubtitleCheck.h"
 #include "verify/TrackFileCheck.h"
 
@@ -82,14 +88,14 @@ bool IsBase64Digest(const std::string& hash) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '/'; });
 }
 
-void RunJobs(std::vector<ReadJob>& jobs, unsigned threads) {
+void RunJobs(std::vector<ReadJob>& jobs, base::Standard standard, unsigned threads) {
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             ReadJob& job = jobs[i];
             try {
                 if (job.trackFile) {
-                    job.result = CheckTrackFile(job.file->path, job.file->name);
+                    job.result = CheckTrackFile(job.file->path, job.file->name, standard);
                 } else {
                     job.result.name = job.file->name;
                     job.result.digest = FileDigest::OfFile(job.file->path);
@@ -116,6 +122,7 @@ public:
         VerificationResult result;
         result.directory = _directory;
         Check();
+        result.standard = _detected;
         result.notes = _findings.Notes();
         for (const ReadJob& job : _jobs) {
             result.bytesRead += job.file->size;
@@ -139,15 +146,17 @@ private:
             return;
         }
         const std::optional<fs::path> volumeIndex = FindDocument(_directory, "VOLINDEX");
-        if (volumeIndex) {
-            CheckVolumeIndex(*volumeIndex, volumeIndex->filename().string(), _findings);
-        } else {
-            _findings.Error(NoteCode::MissingDocument, "VOLINDEX", "the volume has no VOLINDEX");
-        }
         const std::optional<fs::path> assetMapPath = FindDocument(_directory, "ASSETMAP");
+        DetectStandard(assetMapPath, volumeIndex);
+        if (volumeIndex) {
+            CheckVolumeIndex(*volumeIndex, volumeIndex->filename().string(), _standard, _findings);
+        } else {
+            const std::string name = base::Utf8FromWide(packaging::VolumeIndexFileName(_standard));
+            _findings.Error(NoteCode::MissingDocument, name, "the volume has no " + name);
+        }
         if (!assetMapPath) {
-            _findings.Error(NoteCode::MissingDocument, "ASSETMAP",
-                            "the volume has no ASSETMAP: nothing can be located");
+            const std::string name = base::Utf8FromWide(packaging::AssetMapFileName(_standard));
+            _findings.Error(NoteCode::MissingDocument, name, "the volume has no " + name + ": nothing can be located");
             return;
         }
         _assetMapName = assetMapPath->filename().string();
@@ -155,7 +164,7 @@ private:
         if (volumeIndex) {
             _listed.insert(volumeIndex->filename().string());
         }
-        const std::optional<AssetMap> assetMap = ReadAssetMap(*assetMapPath, _assetMapName, _findings);
+        const std::optional<AssetMap> assetMap = ReadAssetMap(*assetMapPath, _assetMapName, _standard, _findings);
         if (!assetMap) {
             return;
         }
@@ -164,6 +173,19 @@ private:
         ReadAssets();
         CheckPlaylists();
         CheckUnlistedFiles();
+    }
+
+    // The asset map's standard, or the volume index's when the asset map does not tell; Interop
+    // when neither does, as packages were before SMPTE.
+    void DetectStandard(const std::optional<fs::path>& assetMap, const std::optional<fs::path>& volumeIndex) {
+        if (assetMap) {
+            _detected = StandardOfDocument(*assetMap, DocumentKind::AssetMap);
+        }
+        if (!_detected && volumeIndex) {
+            _detected = StandardOfDocument(*volumeIndex, DocumentKind::VolumeIndex);
+        }
+        _standard = _detected.value_or(base::Standard::Interop);
+        _table = &packaging::DocumentTableOf(_standard);
     }
 
     void Locate(const AssetMap& assetMap) {
@@ -212,7 +234,7 @@ private:
             if (file == nullptr) {
                 continue;  // already a note
             }
-            std::optional<PackingList> list = ReadPackingList(file->path, file->name, _findings);
+            std::optional<PackingList> list = ReadPackingList(file->path, file->name, _standard, _findings);
             if (!list) {
                 continue;
             }
@@ -255,11 +277,11 @@ private:
                                     "the packing list gives the Size " + std::to_string(*asset.size) +
                                         ", the file has " + std::to_string(file->size) + " bytes");
                 }
-                const bool trackFile = asset.type == kPictureType || asset.type == kSoundType;
+                const bool trackFile = asset.type == _table->pictureType || asset.type == _table->soundType;
                 _jobs.push_back(ReadJob{&asset, file, trackFile, {}});
             }
         }
-        RunJobs(_jobs, _threads);
+        RunJobs(_jobs, _standard, _threads);
         for (ReadJob& job : _jobs) {
             _findings.Append(job.result.findings);
             if (job.asset->hash != job.result.digest && !job.result.digest.empty()) {
@@ -268,6 +290,7 @@ private:
                     "the packing list gives the SHA-1 " + job.asset->hash + ", the file's is " + job.result.digest);
             }
             _results[job.asset->id] = &job;
+            _trackFiles[job.asset->id] = &job.result;
         }
     }
 
@@ -276,7 +299,7 @@ private:
         bool anyPlaylist = false;
         for (const PackingList& list : _packingLists) {
             for (const PackingListAsset& asset : list.assets) {
-                if (asset.type != kPlaylistType) {
+                if (asset.type != _table->playlistType) {
                     continue;
                 }
                 anyPlaylist = true;
@@ -284,7 +307,8 @@ private:
                 if (file == nullptr) {
                     continue;
                 }
-                const std::optional<CompositionPlaylist> playlist = ReadPlaylist(file->path, file->name, _findings);
+                const std::optional<CompositionPlaylist> playlist =
+                    ReadPlaylist(file->path, file->name, _standard, _findings);
                 if (!playlist) {
                     continue;
                 }
@@ -296,6 +320,7 @@ private:
                 for (const PlaylistReel& reel : playlist->reels) {
                     CheckReel(*playlist, reel, played);
                 }
+                CheckStandardComposition(*playlist);
             }
         }
         if (!anyPlaylist && !_packingLists.empty()) {
@@ -306,6 +331,19 @@ private:
             if (job.trackFile && !played.contains(job.asset->id)) {
                 _findings.Warning(NoteCode::UnreferencedAsset, job.file->name, "no playlist plays this track file");
             }
+        }
+    }
+
+    // What a SMPTE playlist says of its composition, and what the profile asks of it; an Interop
+    // playlist says nothing of either.
+    void CheckStandardComposition(const CompositionPlaylist& playlist) {
+        switch (_standard) {
+            case base::Standard::Interop:
+                return;
+            case base::Standard::Smpte:
+                CheckComposition(playlist, *_table, _trackFiles, _findings);
+                CheckProfile(playlist, _packingLists, _trackFiles, _findings);
+                return;
         }
     }
 
@@ -342,7 +380,7 @@ private:
                 }
                 continue;
             }
-            const std::string_view expectedType = track.picture ? kPictureType : kSoundType;
+            const std::string_view expectedType = track.picture ? _table->pictureType : _table->soundType;
             if (packed->second->type != expectedType) {
                 _findings.Error(NoteCode::MismatchedAssetType, cpl,
                                 where + " is packed with the Type '" + packed->second->type + "', expected '" +
@@ -394,10 +432,10 @@ private:
             }
             return;
         }
-        if (packed->second->type != kSubtitleType) {
+        if (packed->second->type != _table->subtitleType) {
             _findings.Error(NoteCode::MismatchedAssetType, cpl,
                             where + " is packed with the Type '" + packed->second->type + "', expected '" +
-                                std::string(kSubtitleType) + "'");
+                                std::string(_table->subtitleType) + "'");
             return;
         }
         if (track.PlayedDuration() != reelFrames) {
@@ -409,13 +447,17 @@ private:
         if (file == nullptr) {
             return;
         }
+        const SubtitleReel subtitleReel{cpl, reelFrames, reelRate, &track};
+        if (_standard == base::Standard::Smpte) {
+            CheckSmpteSubtitle(file->path, file->name, subtitleReel, _findings);
+            return;
+        }
         const auto mapped = [this](const std::string& path) {
             return std::any_of(_located.begin(), _located.end(), [&path](const auto& entry) {
                 return entry.second.present && fs::path(entry.second.name).lexically_normal().string() == path;
             });
         };
-        CheckInteropSubtitle(file->path, file->name, SubtitleReel{cpl, reelFrames, reelRate, &track}, mapped,
-                             _findings);
+        CheckInteropSubtitle(file->path, file->name, subtitleReel, mapped, _findings);
     }
 
     // A reel lasts at least one second, and so does each track file it plays: servers and checkers
@@ -502,6 +544,9 @@ private:
 
     fs::path _directory;
     unsigned _threads;
+    std::optional<base::Standard> _detected;
+    base::Standard _standard = base::Standard::Interop;
+    const packaging::DocumentTable* _table = &packaging::DocumentTableOf(base::Standard::Interop);
     Findings _findings;
     std::string _assetMapName;
     std::map<std::string, LocatedFile> _located;  // by asset id
@@ -511,6 +556,7 @@ private:
     std::map<std::string, const PackingListAsset*> _packed;
     std::vector<ReadJob> _jobs;
     std::map<std::string, const ReadJob*> _results;
+    TrackFilesById _trackFiles;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// The subtitle documents a playlist plays: Interop's DCSubtitle with the font it loads.
+// The subtitle documents a playlist plays: Interop's DCSubtitle with the font it loads, SMPTE's
+// timed-text track file with its document and fonts.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,5 +25,12 @@ struct SubtitleReel {
 /// TimeOut within the reel; at most two cues at once; the Bv2.1 limits as warnings.
 void CheckInteropSubtitle(const std::filesystem::path& path, const std::string& name, const SubtitleReel& reel,
                           const std::function<bool(const std::string& path)>& mapped, Findings& findings);
+
+/// Checks the SubtitleReel document of the timed-text track file at `path` as CheckInteropSubtitle
+/// does, its Id the descriptor's ResourceID, its times in edit units of its TimeCodeRate, and every
+/// font its LoadFont names carried in the file (a warning above 10 MiB together); a Language the
+/// Bv2.1 profile asks. What the track file's structure lacks is the track-file check's to say.
+void CheckSmpteSubtitle(const std::filesystem::path& path, const std::string& name, const SubtitleReel& reel,
+                        Findings& findings);
 
 }  // namespace vantrel::verify

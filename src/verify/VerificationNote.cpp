@@ -10,6 +10,8 @@ std::string_view CodeName(NoteCode code) {
             return "MalformedDocument";
         case NoteCode::UnexpectedNamespace:
             return "UnexpectedNamespace";
+        case NoteCode::MismatchedStandard:
+            return "MismatchedStandard";
         case NoteCode::MalformedIdentifier:
             return "MalformedIdentifier";
         case NoteCode::DuplicateIdentifier:
@@ -40,6 +42,12 @@ std::string_view CodeName(NoteCode code) {
             return "UnreferencedAsset";
         case NoteCode::UnlistedFile:
             return "UnlistedFile";
+        case NoteCode::MisplacedMarker:
+            return "MisplacedMarker";
+        case NoteCode::MismatchedCompositionMetadata:
+            return "MismatchedCompositionMetadata";
+        case NoteCode::MismatchedSoundConfiguration:
+            return "MismatchedSoundConfiguration";
         case NoteCode::MalformedTrackFile:
             return "MalformedTrackFile";
         case NoteCode::TruncatedTrackFile:
@@ -84,6 +92,18 @@ std::string_view CodeName(NoteCode code) {
             return "MismatchedBlockAlign";
         case NoteCode::MismatchedFrameSize:
             return "MismatchedFrameSize";
+        case NoteCode::DisallowedFrameRate:
+            return "DisallowedFrameRate";
+        case NoteCode::DisallowedPictureSize:
+            return "DisallowedPictureSize";
+        case NoteCode::MissingMarker:
+            return "MissingMarker";
+        case NoteCode::MissingProfileMetadata:
+            return "MissingProfileMetadata";
+        case NoteCode::MissingPlaylistHash:
+            return "MissingPlaylistHash";
+        case NoteCode::MismatchedTitle:
+            return "MismatchedTitle";
         case NoteCode::MalformedSubtitle:
             return "MalformedSubtitle";
         case NoteCode::MissingFont:
@@ -102,6 +122,16 @@ std::string_view CodeName(NoteCode code) {
     return "Unknown";
 }
 
-std::string_view SeverityName(Severity severity) { return severity == Severity::Error ? "error" : "warning"; }
+std::string_view SeverityName(Severity severity) {
+    switch (severity) {
+        case Severity::Error:
+            return "error";
+        case Severity::Warning:
+            return "warning";
+        case Severity::Profile:
+            return "profile";
+    }
+    return "unknown";
+}
 
 }  // namespace vantrel::verify

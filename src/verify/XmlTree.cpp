@@ -3,6 +3,8 @@
 #include <memory>
 
 #include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
@@ -51,6 +53,8 @@ private:
     std::string _message;
 };
 
+constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+
 // Packaging documents nest a few levels; a deeper one is refused rather than followed down.
 constexpr int kMaxDepth = 64;
 
@@ -65,8 +69,12 @@ XmlElement Convert(const x::DOMElement& element, int depth) {
     out.localName = Utf8(element.getLocalName() != nullptr ? element.getLocalName() : element.getTagName());
     const x::DOMNamedNodeMap* attributes = element.getAttributes();
     for (XMLSize_t i = 0; attributes != nullptr && i < attributes->getLength(); ++i) {
-        out.attributes.emplace_back(Utf8(attributes->item(i)->getNodeName()),
-                                    Utf8(attributes->item(i)->getNodeValue()));
+        const x::DOMNode& attribute = *attributes->item(i);
+        if (Utf8(attribute.getNamespaceURI()) == kXmlnsNamespace) {
+            continue;
+        }
+        const XMLCh* name = attribute.getLocalName() != nullptr ? attribute.getLocalName() : attribute.getNodeName();
+        out.attributes.emplace_back(Utf8(name), Utf8(attribute.getNodeValue()));
     }
     std::string text;
     for (const x::DOMNode* node = element.getFirstChild(); node != nullptr; node = node->getNextSibling()) {
@@ -110,15 +118,18 @@ std::optional<std::string> XmlElement::ChildText(std::string_view name) const {
 }
 
 std::optional<std::string> XmlElement::Attribute(std::string_view name) const {
-    for (const auto& [key, value] : attributes) {
-        if (key == name) {
+    for (const auto& [attributeName, value] : attributes) {
+        if (attributeName == name) {
             return value;
         }
     }
     return std::nullopt;
 }
 
-std::optional<XmlElement> ReadXmlFile(const std::filesystem::path& path, std::string& error) {
+namespace {
+
+// Parses from `source`: with namespaces, without validation, DTDs or external entities.
+std::optional<XmlElement> Parse(const x::InputSource& source, std::string& error) {
     const packaging::XercesSession session;
     x::XercesDOMParser parser;
     parser.setDoNamespaces(true);
@@ -130,7 +141,7 @@ std::optional<XmlElement> ReadXmlFile(const std::filesystem::path& path, std::st
     FirstError errors;
     parser.setErrorHandler(&errors);
     try {
-        parser.parse(path.c_str());
+        parser.parse(source);
     } catch (const x::XMLException& e) {
         error = Utf8(e.getMessage());
         return std::nullopt;
@@ -153,6 +164,21 @@ std::optional<XmlElement> ReadXmlFile(const std::filesystem::path& path, std::st
         error = "elements nested more than " + std::to_string(kMaxDepth) + " deep";
         return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::optional<XmlElement> ReadXmlFile(const std::filesystem::path& path, std::string& error) {
+    const packaging::XercesSession session;  // the source below needs Xerces before the parse starts
+    const std::u16string name = path.u16string();
+    const x::LocalFileInputSource source(reinterpret_cast<const XMLCh*>(name.c_str()));
+    return Parse(source, error);
+}
+
+std::optional<XmlElement> ReadXmlBytes(std::string_view bytes, std::string& error) {
+    const packaging::XercesSession session;
+    const x::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), "document");
+    return Parse(source, error);
 }
 
 }  // namespace vantrel::verify

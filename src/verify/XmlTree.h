@@ -1,6 +1,6 @@
 #pragma once
-// A packaging document read into a small tree of its own: namespace, local name, text and
-// children of each element. Xerces-C parses it; nothing of Xerces leaves the implementation.
+// A packaging document read into a small tree of its own: namespace, local name, text, attributes
+// and children of each element. Xerces-C parses it; nothing of Xerces leaves the implementation.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,8 +15,9 @@ struct XmlElement {
     std::string namespaceUri;
     std::string localName;
     std::string text;  ///< its character data, trimmed of surrounding white space
+    /// Its attributes by local name, namespace declarations left out.
+    std::vector<std::pair<std::string, std::string>> attributes;
     std::vector<XmlElement> children;
-    std::vector<std::pair<std::string, std::string>> attributes = {};  ///< name and value, as written
     std::string allText = {};  ///< its own text and that of every element within it, in order, untrimmed
 
     /// The first child of that local name (in any namespace), or nullptr.
@@ -25,7 +26,7 @@ struct XmlElement {
     std::vector<const XmlElement*> Children(std::string_view name) const;
     /// The text of the first child of that name; nothing when there is no such child.
     std::optional<std::string> ChildText(std::string_view name) const;
-    /// The value of the attribute of that name; nothing when the element has none.
+    /// The value of the attribute of that local name; nothing when it has none.
     std::optional<std::string> Attribute(std::string_view name) const;
 };
 
@@ -33,5 +34,7 @@ struct XmlElement {
 /// external entity or DTD. Returns the root element, or nothing with `error` saying where the file
 /// stops being well-formed ("line 3, column 7: ...").
 std::optional<XmlElement> ReadXmlFile(const std::filesystem::path& path, std::string& error);
+/// The same for a document held in memory (one a track file carries).
+std::optional<XmlElement> ReadXmlBytes(std::string_view bytes, std::string& error);
 
 }  // namespace vantrel::verify

@@ -41,6 +41,26 @@ fs::path FileLike(const fs::path& package, const std::string& suffix) {
     return {};
 }
 
+// A SMPTE package's subtitles: the document in the track file is checked as an Interop one is. The
+// profile's own findings of a feature without markers are no concern of the subtitles.
+TEST(SubtitleVerifierTest, OurSmpteSubtitlesHaveNoFindingAndTheirLanguageIsChecked) {
+    const VerificationResult intact = PackageVerifier(SmpteSubtitledPackage()).Verify();
+    EXPECT_FALSE(intact.HasErrors()) << Describe(intact.notes);
+    for (const VerificationNote& note : intact.notes) {
+        EXPECT_EQ(note.file.find("_sub.mxf"), std::string::npos) << Describe(intact.notes);
+    }
+    TempDirectory copy;
+    const fs::path package = copy / "Damaged";
+    fs::copy(SmpteSubtitledPackage(), package, fs::copy_options::recursive);
+    ReplaceInFile(PackageFile(package, "CPL_", true), "<Language>fr</Language>", "<Language>de</Language>");
+    Repack(package);
+    const VerificationResult damaged = PackageVerifier(package).Verify();
+    std::vector<std::string> expected = Kinds(intact.notes);
+    expected.push_back("warning MismatchedLanguage");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Kinds(damaged.notes), expected) << Describe(damaged.notes);
+}
+
 TEST(SubtitleVerifierTest, OurSubtitledExportHasNoFinding) {
     const VerificationResult result = PackageVerifier(SubtitledPackage()).Verify();
     EXPECT_TRUE(result.notes.empty()) << Describe(result.notes);

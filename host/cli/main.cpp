@@ -302,7 +302,8 @@ struct ExportOptions {
             ->type_name("FILE|input");
         command
             .add_option("--subtitle-language", subtitleLanguage,
-                        "The subtitles' language as an RFC 5646 tag, e.g. fr or pt-BR (needed with --subtitles)")
+                        "The subtitles' language as an RFC 5646 tag, e.g. fr or pt-BR (needed with --subtitles, unless "
+                        "they are burned in)")
             ->check(CheckLanguageTag)
             ->type_name("TAG");
         command

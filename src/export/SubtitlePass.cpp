@@ -101,6 +101,9 @@ subtitle::CueTimeBase SubtitlePass::TimeBase(const subtitle::CueTimeBase& editRa
 
 void SubtitlePass::Write(std::int64_t frames, const subtitle::CueTimeBase& editRate,
                          packaging::PackageInfo& package) const {
+    if (frames <= 0) {
+        return;  // a reel of no frames plays no subtitles
+    }
     subtitle::CueRange reel = _range;
     reel.length = std::min(_range.length, frames * _range.ticksPerSecond * editRate.denominator / editRate.numerator);
     const std::vector<subtitle::PackageCue> cues = subtitle::TimeCues(_cues, reel, TimeBase(editRate));

@@ -24,8 +24,8 @@ public:
                  const subtitle::CueTimeBase& editRate);
 
     /// Writes the subtitles of a reel of `frames` frames from the range's start, in the package's
-    /// directory, and names them in package.subtitles. Interop: the DCSubtitle document and its font
-    /// in a folder named by the document's identifier. SMPTE: a timed-text track file holding the
+    /// directory, and names them in package.subtitles; nothing for a reel of no frames. Interop: the DCSubtitle
+    /// document and its font in a folder named by the document's identifier. SMPTE: a timed-text track file holding the
     /// SubtitleReel document and its font. Raises base::IOException when a file cannot be written.
     void Write(std::int64_t frames, const subtitle::CueTimeBase& editRate, packaging::PackageInfo& package) const;
 

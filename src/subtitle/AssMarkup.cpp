@@ -97,12 +97,14 @@ public:
         _current.italic = _base.italic;
         _current.bold = _base.bold;
     }
-    void Place(VerticalPlace place) { _text.place = place; }
+    void Place(VerticalPlace place) {
+        _text.place = place;
+        _placeSet = true;
+    }
     CueText Finish() {
         _text.place = _placeSet ? _text.place : _base.place;
         return std::move(_text);
     }
-    void MarkPlaceSet() { _placeSet = true; }
 
 private:
     AssStyle _base;
@@ -120,11 +122,9 @@ void ApplyOverrides(std::string_view block, CueBuilder& cue, bool& drawing) {
         const auto argument = [&tag](std::size_t nameLength) { return Trim(tag.substr(nameLength)); };
         if (tag.starts_with("an") && !argument(2).empty()) {
             cue.Place(PlaceOfKeypad(Number(argument(2))));
-            cue.MarkPlaceSet();
         } else if (tag.starts_with("a") && !tag.starts_with("al") && !argument(1).empty() &&
                    std::isdigit(static_cast<unsigned char>(argument(1).front()))) {
             cue.Place(PlaceOfLegacy(Number(argument(1))));
-            cue.MarkPlaceSet();
         } else if (tag == "i" || tag == "i0" || tag == "i1") {
             cue.Italic(tag != "i0");
         } else if (tag.starts_with("b") && (tag.size() == 1 || std::isdigit(static_cast<unsigned char>(tag[1])))) {

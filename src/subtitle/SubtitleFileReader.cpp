@@ -32,8 +32,13 @@ struct DecoderFreer {
 struct PacketFreer {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
-struct SubtitleFreer {
-    void operator()(AVSubtitle* subtitle) const { avsubtitle_free(subtitle); }
+// One decoded event, freed with FFmpeg's function.
+struct DecodedSubtitle {
+    AVSubtitle subtitle{};
+    DecodedSubtitle() = default;
+    DecodedSubtitle(const DecodedSubtitle&) = delete;
+    DecodedSubtitle& operator=(const DecodedSubtitle&) = delete;
+    ~DecodedSubtitle() { avsubtitle_free(&subtitle); }
 };
 
 std::string FfmpegText(int error) {
@@ -172,9 +177,9 @@ private:
                 std::vector<SourceCue>& cues) {
         const std::string where =
             (line > 0 ? "line " + std::to_string(line) + ", " : std::string()) + "cue " + std::to_string(number);
-        AVSubtitle decoded{};
+        DecodedSubtitle decoded;
         int got = 0;
-        const int result = avcodec_decode_subtitle2(_decoder.get(), &decoded, &got, &packet);
+        const int result = avcodec_decode_subtitle2(_decoder.get(), &decoded.subtitle, &got, &packet);
         if (result == AVERROR_INVALIDDATA && _decoder->sub_charenc == nullptr) {
             Fail(where + ": the text is not UTF-8; give its charset (e.g. cp1252, ISO-8859-2)");
         }
@@ -184,7 +189,6 @@ private:
         if (got == 0) {
             return;
         }
-        const std::unique_ptr<AVSubtitle, SubtitleFreer> owned(&decoded);
         const AVRational base = _format->streams[_stream]->time_base;
         if (packet.pts == AV_NOPTS_VALUE) {
             Fail(where + ": has no start time");
@@ -200,8 +204,8 @@ private:
         cue.end = av_rescale_q(packet.pts + packet.duration, base, kMicroseconds);
         cue.number = number;
         cue.line = line;
-        for (unsigned i = 0; i < decoded.num_rects; ++i) {
-            const AVSubtitleRect& rect = *decoded.rects[i];
+        for (unsigned i = 0; i < decoded.subtitle.num_rects; ++i) {
+            const AVSubtitleRect& rect = *decoded.subtitle.rects[i];
             if (rect.type != SUBTITLE_ASS || rect.ass == nullptr) {
                 continue;
             }

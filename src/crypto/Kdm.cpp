@@ -9,6 +9,7 @@
 #include <libxml/tree.h>
 
 #include "crypto/CryptoError.h"
+#include "crypto/SignedComposition.h"
 #include "crypto/XmlTree.h"
 
 namespace vantrel::crypto {
@@ -32,23 +33,6 @@ constexpr std::size_t kTimeSize = 25;
 const xmlChar* Name(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
 
 std::string Urn(const base::Uuid& id) { return "urn:uuid:" + base::UuidText(id); }
-
-base::Uuid FromUrn(const std::string& text, const std::string& what) {
-    const std::string prefix = "urn:uuid:";
-    std::string hex;
-    if (text.starts_with(prefix)) {
-        std::copy_if(text.begin() + static_cast<std::ptrdiff_t>(prefix.size()), text.end(), std::back_inserter(hex),
-                     [](char c) { return c != '-'; });
-    }
-    base::Uuid id{};
-    if (hex.size() != 32 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-        BOOST_THROW_EXCEPTION(CryptoError("read " + what, "\"" + text + "\" is not a urn:uuid"));
-    }
-    for (std::size_t i = 0; i < id.size(); ++i) {
-        id[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
-    }
-    return id;
-}
 
 [[noreturn]] void Refuse(const std::string& why) { BOOST_THROW_EXCEPTION(CryptoError("issue the KDM", why)); }
 
@@ -194,7 +178,7 @@ OpenedKdm OpenKdm(std::string_view message, const PrivateKey& key, Certificate::
     OpenedKdm opened;
     opened.signature = CheckSignature(message, now);
     KdmContent& content = opened.content;
-    content.compositionId = FromUrn(xml::Text(xml::Child(extensions, "CompositionPlaylistId", kKdm)), what);
+    content.compositionId = UuidFromUrn(xml::Text(xml::Child(extensions, "CompositionPlaylistId", kKdm)), what);
     content.contentTitle = xml::Text(xml::Child(extensions, "ContentTitleText", kKdm));
     const std::string notBefore = xml::Text(xml::Child(extensions, "ContentKeysNotValidBefore", kKdm));
     const std::string notAfter = xml::Text(xml::Child(extensions, "ContentKeysNotValidAfter", kKdm));
@@ -206,7 +190,7 @@ OpenedKdm OpenKdm(std::string_view message, const PrivateKey& key, Certificate::
     xmlNode* keyIds = xml::Child(extensions, "KeyIdList", kKdm);
     for (xmlNode* typed = keyIds ? keyIds->children : nullptr; typed != nullptr; typed = typed->next) {
         if (typed->type == XML_ELEMENT_NODE) {
-            listed.push_back(FromUrn(xml::Text(xml::Child(typed, "KeyId", kKdm)), what + "'s KeyIdList"));
+            listed.push_back(UuidFromUrn(xml::Text(xml::Child(typed, "KeyId", kKdm)), what + "'s KeyIdList"));
         }
     }
     for (xmlNode* encrypted = authenticatedPrivate->children; encrypted != nullptr; encrypted = encrypted->next) {

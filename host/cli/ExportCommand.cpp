@@ -35,6 +35,7 @@
 #include "host/media/MediaAudioSource.h"
 #include "host/media/MediaFrameSource.h"
 #include "host/media/MediaInfo.h"
+#include "host/media/Orientation.h"
 
 namespace vantrel::hosting::cli {
 namespace {
@@ -227,7 +228,7 @@ private:
         if (std::filesystem::is_directory(_request.input, error)) {
             throw CliError(path + " is a directory, not a media file");
         }
-        const media::MediaInfo info = media::MediaInfo::Probe(_request.input);
+        const media::MediaInfo info = media::MediaInfo::Probe(_request.input, _request.sequenceStart);
         if (_request.sound && *_request.sound != Sound::None && !info.hasSound) {
             throw CliError(path + " has no sound stream (--sound none exports its pictures alone)");
         }
@@ -240,22 +241,28 @@ private:
         if (!_video && _sound == Sound::None) {
             throw CliError("nothing to export: --no-video, and " + path + " gives no sound");
         }
-        if (_request.sequenceRate && !info.imageSequence) {
-            throw CliError("--sequence-rate is for image sequences such as frames/%06d.png, and " + path +
-                           " is not one");
-        }
+        const auto sequenceOnly = [&](const char* option, bool given) {
+            if (given && !info.imageSequence) {
+                throw CliError(std::string(option) + " is for image sequences such as frames/%06d.png, and " + path +
+                               " is not one");
+            }
+        };
+        sequenceOnly("--sequence-rate", _request.sequenceRate.has_value());
+        sequenceOnly("--sequence-start", _request.sequenceStart.has_value());
         ChooseMapping(info);
         if (_video) {
-            auto frames =
-                std::make_unique<media::MediaFrameSource>(_request.input, _request.sequenceRate.value_or(PackageRate()),
-                                                          _mapping.value_or(media::FrameMapping::Time), PackageRate());
+            auto frames = std::make_unique<media::MediaFrameSource>(
+                _request.input, _request.sequenceRate.value_or(PackageRate()),
+                media::VideoOptions{_request.sequenceStart, _request.deinterlace},
+                _mapping.value_or(media::FrameMapping::Time), PackageRate());
             const media::VideoFrameReader& reader = frames->Reader();
             _host.Source().width = reader.Width();
             _host.Source().height = reader.Height();
             _host.Source().pixelAspectNumerator = reader.FirstSampleAspect().num;
             _host.Source().pixelAspectDenominator = reader.FirstSampleAspect().den;
-            _host.Source().fieldType = reader.Fields() == media::FieldOrder::TopFieldFirst ? kFieldTypeUpperFirst
-                                       : reader.Fields() == media::FieldOrder::BottomFieldFirst
+            const media::FieldOrder fields = reader.Deinterlaced() ? media::FieldOrder::Progressive : reader.Fields();
+            _host.Source().fieldType = fields == media::FieldOrder::TopFieldFirst ? kFieldTypeUpperFirst
+                                       : fields == media::FieldOrder::BottomFieldFirst
                                            ? kFieldTypeLowerFirst
                                            : host_api::kFieldTypeProgressive;
             if (reader.Still()) {
@@ -267,7 +274,13 @@ private:
             } else {
                 _sequenceEnd = _mapping == media::FrameMapping::Frames ? FramesEnd(reader.Decoder(), _ticksPerFrame)
                                                                        : PicturesEnd(reader.Decoder(), _ticksPerSecond);
+                if (reader.SinglePicture()) {
+                    // A video of one frame: as long as it says, and never less than a frame of the export.
+                    _sequenceEnd = std::max(_sequenceEnd.value_or(0), _ticksPerFrame);
+                }
             }
+            _pictureNote = PictureNote(reader);
+            NotePromisedEnd(reader.Decoder());
             _frames = frames.get();
             _host.Video().SetFrameSource(std::move(frames));
         }
@@ -278,6 +291,7 @@ private:
             auto samples =
                 std::make_unique<media::MediaAudioSource>(_request.input, ChannelCount(_sound), tolerance, _speed);
             const media::StreamDecoder& decoder = samples->Reader().Decoder();
+            NotePromisedEnd(decoder);
             if (const auto end = decoder.End()) {
                 // One unit of the stream's time base, in package time.
                 const media::TimeBase unit{decoder.StreamTimeBase().num * _speed.den,
@@ -342,6 +356,48 @@ private:
                (change > 0 ? "faster" : "slower") + ", the sound resampled with it)";
     }
 
+    // What is done to the pictures beyond fitting them, for the summary; empty when nothing is.
+    static std::string PictureNote(const media::VideoFrameReader& reader) {
+        std::vector<std::string> notes;
+        if (!reader.Turned().Upright()) {
+            notes.push_back(media::Describe(reader.Turned()) + ", as the file asks");
+        }
+        const char* order = reader.Fields() == media::FieldOrder::TopFieldFirst      ? "top field first"
+                            : reader.Fields() == media::FieldOrder::BottomFieldFirst ? "bottom field first"
+                                                                                     : nullptr;
+        if (reader.Deinterlaced()) {
+            notes.push_back(order ? std::string("deinterlaced, ") + order
+                                  : "deinterlaced as asked, though the file says they are progressive");
+        } else if (order) {
+            notes.push_back(std::string("interlaced, ") + order + ", and left so (--deinterlace off)");
+        }
+        std::string note;
+        for (const std::string& text : notes) {
+            note += (note.empty() ? "" : "; ") + text;
+        }
+        return note;
+    }
+
+    // A header's length that the file's data falls short of, from either of its streams.
+    void NotePromisedEnd(const media::StreamDecoder& decoder) {
+        if (const auto promised = decoder.PromisedEnd(); promised && !_promisedEnd) {
+            _promisedEnd = media::Rescale(*promised, decoder.StreamTimeBase(), {1, _ticksPerSecond});
+        }
+    }
+
+    // The one line that says a damaged file ends before the range can.
+    std::string CutShort() const {
+        std::string ends;
+        if (_video && _sequenceEnd) {
+            ends = "its pictures end at " + Time(*_sequenceEnd);
+        }
+        if (_sound != Sound::None && _soundEnd) {
+            ends += (ends.empty() ? "its sound ends at " : " and its sound at ") + Time(*_soundEnd);
+        }
+        return InputName() + " ends early, damaged or incomplete: " + ends + ", but its header promises " +
+               Time(*_promisedEnd);
+    }
+
     void ChooseRange() {
         const HostTime frame = _ticksPerFrame;
         HostTime start = _request.start ? _request.start->In({1, _ticksPerSecond}) : 0;
@@ -366,11 +422,16 @@ private:
         }
         _start = start;
         _end = start + _frameCount * frame;
-        if (_sequenceEnd && _end > *_sequenceEnd) {
+        const bool picturesShort = _sequenceEnd && _end > *_sequenceEnd;
+        const bool soundShort = _soundEnd && _sound != Sound::None && _end > *_soundEnd + frame;
+        if (_promisedEnd && (!_request.duration || picturesShort || soundShort)) {
+            throw CliError(CutShort());
+        }
+        if (picturesShort) {
             throw CliError("the range ends at " + Time(_end) + ", after the end of " + InputName() + " at " +
                            Time(*_sequenceEnd));
         }
-        if (_soundEnd && _sound != Sound::None && _end > *_soundEnd + frame) {
+        if (soundShort) {
             throw CliError("the sound of " + InputName() + " ends at " + Time(*_soundEnd) +
                            ", before the range does at " + Time(_end) + " (--sound none exports the pictures alone)");
         }
@@ -490,6 +551,9 @@ private:
         std::printf("Exporting %s, %s to %s (%lld frames) into %s\n", Printable(InputName()).c_str(),
                     Time(_start).c_str(), Time(_end).c_str(), static_cast<long long>(_frameCount),
                     Printable(_output.string()).c_str());
+        if (_video && !_pictureNote.empty()) {
+            std::printf("  pictures: %s\n", _pictureNote.c_str());
+        }
         // The plug-in sums up its settings whether or not this export uses them: only what it uses
         // is shown.
         const auto line = [](const std::string& text) {
@@ -621,6 +685,8 @@ private:
     std::optional<media::FrameMapping> _mapping;  // none without a video's frame rate to map from
     media::TimeBase _inputRate{0, 1};
     media::PlaybackSpeed _speed;
+    std::optional<HostTime> _promisedEnd;  // a damaged file's header's length, beyond its data
+    std::string _pictureNote;
     HostTime _start = 0;
     HostTime _end = 0;
     std::int64_t _frameCount = 0;
@@ -661,6 +727,18 @@ const char* ContainerName(Container container) {
     return "flat";
 }
 
+const char* DeinterlaceName(media::Deinterlace deinterlace) {
+    switch (deinterlace) {
+        case media::Deinterlace::On:
+            return "on";
+        case media::Deinterlace::Off:
+            return "off";
+        case media::Deinterlace::Auto:
+            break;
+    }
+    return "auto";
+}
+
 const char* SoundName(std::optional<Sound> sound) {
     if (!sound) {
         return "auto";
@@ -699,6 +777,8 @@ PartSettings RequestSettings(const ExportRequest& request, std::int64_t parts) {
     settings.Set("sequence-rate", request.sequenceRate ? std::to_string(request.sequenceRate->num) + "/" +
                                                              std::to_string(request.sequenceRate->den)
                                                        : "frame-rate");
+    settings.Set("sequence-start", request.sequenceStart ? std::to_string(*request.sequenceStart) : "first");
+    settings.Set("deinterlace", DeinterlaceName(request.deinterlace));
     settings.Set("parts", std::to_string(parts));
     return settings;
 }

@@ -10,6 +10,7 @@
 #include "host/cli/PartSettings.h"
 #include "host/media/FrameMapping.h"
 #include "host/media/MediaTime.h"
+#include "host/media/VideoOptions.h"
 
 namespace vantrel::hosting::cli {
 
@@ -33,7 +34,9 @@ struct ExportRequest {
     std::optional<ClockTime> start;
     std::optional<ClockTime> duration;            // no value: to the end of the input
     std::optional<media::TimeBase> sequenceRate;  // images per second of a sequence; no value: frameRate
-    bool overwrite = false;                       // replace a package already in the output directory
+    std::optional<std::int64_t> sequenceStart;    // the image a sequence starts from; no value: its lowest
+    media::Deinterlace deinterlace = media::Deinterlace::Auto;
+    bool overwrite = false;  // replace a package already in the output directory
     std::string language;
     std::filesystem::path plugin;
     std::int64_t demoSeconds = 10;  // the length of the demonstration sequence
@@ -54,6 +57,7 @@ const char* ContainerName(Container container);
 const char* SoundName(std::optional<Sound> sound);  // "auto" without a value
 /// "frames" or "time"; "default" without a value.
 const char* FrameMappingName(std::optional<media::FrameMapping> mapping);
+const char* DeinterlaceName(media::Deinterlace deinterlace);
 
 /// What a part of `request` records of the request (PartSettings::RequestKeys()) for a farm of
 /// `parts` parts.

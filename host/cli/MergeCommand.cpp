@@ -262,6 +262,7 @@ private:
         info.height = static_cast<std::int32_t>(first.picture.storedHeight);
         info.aspectRatio = static_cast<float>(static_cast<double>(info.width) / info.height);
         info.duration = static_cast<std::uint32_t>(_frames);
+        info.standard = first.standard.value_or(base::Standard::Interop);
 
         const std::wstring name = packaging::PictureTrackFileName(package.title, info.assetId);
         mxf::J2kTrackFileWriter writer(merged.Add(name).string(), mxf::ParametersOf(info));
@@ -299,6 +300,8 @@ private:
         info.channelCount = static_cast<std::int32_t>(first.sound.channelCount);
         info.blockAlign = static_cast<std::int32_t>(first.sound.blockAlign);
         info.duration = static_cast<std::int32_t>(_frames);
+        info.standard = first.standard.value_or(base::Standard::Interop);
+        info.language = first.sound.language;
 
         const std::wstring name = packaging::SoundTrackFileName(package.title, info.assetId);
         mxf::PcmTrackFileWriter writer(merged.Add(name).string(), mxf::ParametersOf(info));
@@ -320,7 +323,8 @@ private:
     }
 
     static void CheckSame(const mxf::MxfReader& reader, const mxf::TrackFileDescription& first, bool sameEssence) {
-        if (reader.Description().editRate != first.editRate || !sameEssence) {
+        if (reader.Description().editRate != first.editRate || reader.Description().standard != first.standard ||
+            !sameEssence) {
             throw CliError(reader.Path() + " holds other essence than the first part's track file");
         }
     }

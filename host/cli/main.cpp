@@ -3,6 +3,7 @@
 // plug-in and driving it through its entry point, as an editing host does.
 
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +124,8 @@ struct ExportOptions {
     std::string duration;
     std::string sequenceRate;
     std::string frameMapping;
+    std::optional<std::int64_t> sequenceStart;
+    std::string deinterlace = "auto";
     std::optional<int> quality;
 
     void AddTo(CLI::App& command) {
@@ -173,6 +176,19 @@ struct ExportOptions {
                         "of the export's (23.976 at 24), else time")
             ->check(CLI::IsMember({"frames", "time"}))
             ->type_name("HOW");
+        command
+            .add_option("--sequence-start", sequenceStart,
+                        "The number of the image an image sequence starts from (default: the lowest number of "
+                        "its images in their directory)")
+            ->check(CLI::Range(std::int64_t{0}, std::int64_t{INT_MAX}))
+            ->type_name("N");
+        command
+            .add_option("--deinterlace", deinterlace,
+                        "Deinterlace the pictures: auto (when the file says they are interlaced), on or off; "
+                        "one frame is made of each frame")
+            ->check(CLI::IsMember({"auto", "on", "off"}))
+            ->type_name("MODE")
+            ->default_str("auto");
         AddQualityOption(command, quality);
     }
 
@@ -200,6 +216,12 @@ struct ExportOptions {
             request.frameMapping = frameMapping == "frames" ? vantrel::hosting::media::FrameMapping::Frames
                                                             : vantrel::hosting::media::FrameMapping::Time;
         }
+        request.sequenceStart = sequenceStart;
+        const std::map<std::string, vantrel::hosting::media::Deinterlace> deinterlacing{
+            {"auto", vantrel::hosting::media::Deinterlace::Auto},
+            {"on", vantrel::hosting::media::Deinterlace::On},
+            {"off", vantrel::hosting::media::Deinterlace::Off}};
+        request.deinterlace = deinterlacing.at(deinterlace);
         request.quality = quality;
     }
 
@@ -223,6 +245,12 @@ struct ExportOptions {
         }
         if (!frameMapping.empty()) {
             arguments.insert(arguments.end(), {"--frame-mapping", frameMapping});
+        }
+        if (sequenceStart) {
+            arguments.insert(arguments.end(), {"--sequence-start", std::to_string(*sequenceStart)});
+        }
+        if (deinterlace != "auto") {
+            arguments.insert(arguments.end(), {"--deinterlace", deinterlace});
         }
         if (quality) {
             arguments.insert(arguments.end(), {"--quality", std::to_string(*quality)});
@@ -253,7 +281,8 @@ int main(int argc, char** argv) {
     exportCommand->footer(
         "Pictures map frame for frame where the input's rate is within 0.1 % of the export's, the sound "
         "resampled to stay in step, and are otherwise taken at the export's frame times (see "
-        "--frame-mapping); sound is resampled to 48 kHz: mono goes to both stereo channels or the 5.1 centre, "
+        "--frame-mapping), turned upright as the file's display matrix or rotate tag asks; sound is "
+        "resampled to 48 kHz: mono goes to both stereo channels or the 5.1 centre, "
         "stereo to left and right of 5.1, 5.1 is mixed down for stereo. Ctrl-C stops the "
         "export: the package keeps the frames written (with --overwrite, the old package stays "
         "instead), and the status is 130.");

@@ -12,9 +12,9 @@ extern "C" {
 
 namespace vantrel::hosting::media {
 
-MediaFrameSource::MediaFrameSource(const std::filesystem::path& path, TimeBase sequenceRate, FrameMapping mapping,
-                                   TimeBase packageRate)
-    : _reader(path, sequenceRate),
+MediaFrameSource::MediaFrameSource(const std::filesystem::path& path, TimeBase sequenceRate,
+                                   const VideoOptions& options, FrameMapping mapping, TimeBase packageRate)
+    : _reader(path, sequenceRate, options),
       _mapping(mapping),
       _packageFrame{packageRate.den, packageRate.num},
       _inputFrame{_reader.Decoder().FrameRate().den, _reader.Decoder().FrameRate().num},

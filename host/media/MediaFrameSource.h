@@ -17,10 +17,11 @@ namespace vantrel::hosting::media {
 /// around it, square frame pixels.
 class MediaFrameSource final : public FrameSource {
 public:
-    /// Opens the file, an image sequence at `sequenceRate` (see VideoFrameReader). With
-    /// FrameMapping::Frames, frame N of a package at `packageRate` frames per second shows the input's
-    /// frame N; the input must then state its frame rate, else MediaError is thrown.
-    MediaFrameSource(const std::filesystem::path& path, TimeBase sequenceRate,
+    /// Opens the file, an image sequence at `sequenceRate`, its pictures prepared as `options` say
+    /// (see VideoFrameReader). With FrameMapping::Frames, frame N of a package at `packageRate` frames
+    /// per second shows the input's frame N; the input must then state its frame rate, else MediaError
+    /// is thrown.
+    MediaFrameSource(const std::filesystem::path& path, TimeBase sequenceRate, const VideoOptions& options = {},
                      FrameMapping mapping = FrameMapping::Time, TimeBase packageRate = {0, 1});
 
     /// Sixteen when the decoder delivers more than 8 bits a component (10-bit YUV, 16-bit PNG, ...).

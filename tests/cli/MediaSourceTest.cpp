@@ -274,7 +274,7 @@ TEST_P(FramesOneToOneTest, ShowsInputFrameNAtPackageFrameN) {
     Ffmpeg({"-f", "lavfi", "-i", "color=black:s=32x16:r=" + std::string(c.inputRate) + "," + kNumberedFrames,
             "-frames:v", std::to_string(kFrames), "-c:v", "libx264", "-qp", "0", file.string()});
     ASSERT_FALSE(HasFailure());
-    MediaFrameSource source(file, {c.packageRate, 1}, media::FrameMapping::Frames, {c.packageRate, 1});
+    MediaFrameSource source(file, {c.packageRate, 1}, {}, media::FrameMapping::Frames, {c.packageRate, 1});
     for (int k = 0; k < kFrames; ++k) {
         ASSERT_EQ(FrameAt(source, k, c.packageRate), k) << "package frame " << k;
     }

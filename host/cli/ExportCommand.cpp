@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,8 +18,11 @@
 #include <unistd.h>
 
 #include "base/Version.h"
+#include "export/CompositionParameters.h"
 #include "export/Containers.h"
+#include "export/DeliveryRules.h"
 #include "export/ParamIds.h"
+#include "export/ReelMarkers.h"
 #include "host/ExporterSession.h"
 #include "host/Host.h"
 #include "host/PluginLibrary.h"
@@ -48,7 +52,8 @@ constexpr std::int32_t kFieldTypeLowerFirst = 2;
 
 using exportjob::ContainerSize;
 
-ContainerSize SizeOf(Container container) {
+// The container's pair as the dialog's Container parameter holds it: its 2K size.
+ContainerSize ContainerPair(Container container) {
     switch (container) {
         case Container::Full:
             return exportjob::kFullContainer;
@@ -63,7 +68,42 @@ ContainerSize SizeOf(Container container) {
 // The sound as the summary names it: the option's name, or "no sound".
 const char* NameOf(Sound sound) { return sound == Sound::None ? "no sound" : SoundName(sound); }
 
-int ChannelCount(Sound sound) { return sound == Sound::Surround51 ? 6 : 2; }
+int ChannelCount(Sound sound) {
+    switch (sound) {
+        case Sound::Surround51:
+            return 6;
+        case Sound::Surround71:
+            return 8;
+        case Sound::Stereo:
+        case Sound::None:
+            break;
+    }
+    return 2;
+}
+
+std::int32_t ChannelType(Sound sound) {
+    switch (sound) {
+        case Sound::Surround51:
+            return host_api::kChannelType51;
+        case Sound::Surround71:
+            return host_api::kChannelType71;
+        case Sound::Stereo:
+        case Sound::None:
+            break;
+    }
+    return host_api::kChannelTypeStereo;
+}
+
+std::string MarkerText(const MarkerRequest& marker) {
+    return marker.label + "=" + std::to_string(marker.time.value) + "/" + std::to_string(marker.time.perSecond);
+}
+
+// The text settings of the dialog's hidden parameters, as private data.
+std::vector<std::byte> TextBytes(const std::string& text) {
+    std::vector<std::byte> bytes(text.size());
+    std::memcpy(bytes.data(), text.data(), text.size());
+    return bytes;
+}
 
 // Where the pictures end: after their last whole frame at the stream's rate, where it is known (an
 // end rounded to the container's time base can fall short of the last frame).
@@ -165,6 +205,7 @@ public:
     }
 
     int Run() {
+        CheckChoices(_request);
         _output = CheckOutput(_request.output);
         OpenSources();
         ChooseRange();
@@ -214,7 +255,7 @@ private:
             // The host's own moving pattern and tones, as long as asked.
             _sound = _request.sound.value_or(Sound::Surround51);
             _sequenceEnd = _request.demoSeconds * _ticksPerSecond;
-            const ContainerSize size = SizeOf(_request.container);
+            const PictureSize size = SizeOf(_request.container, _request.resolution);
             _host.Source().width = size.width;
             _host.Source().height = size.height;
             _host.Source().audioChannelType = host_api::kChannelType51;
@@ -435,10 +476,12 @@ private:
             throw CliError("the sound of " + InputName() + " ends at " + Time(*_soundEnd) +
                            ", before the range does at " + Time(_end) + " (--sound none exports the pictures alone)");
         }
+        ChooseMarkers();
         if (_request.part) {
             // The whole range is checked above; the part is its run of whole frames, so that picture
             // and sound of the parts join at frame boundaries exactly as a single export has them.
             _settings = RequestSettings(_request, _request.part->count);
+            _settings.Set("marker-frames", exportjob::ReelMarkersText(_markers));
             _settings.Set("first-frame", std::to_string(_start / frame));
             _settings.Set("frames", std::to_string(_frameCount));
             _settings.Set("sound-used", NameOf(_sound));
@@ -451,6 +494,18 @@ private:
             _start += run.first * frame;
             _frameCount = run.count;
             _end = _start + _frameCount * frame;
+        }
+    }
+
+    // Each marker's frame, counted from the first of the range: the frame its time falls in.
+    void ChooseMarkers() {
+        for (const MarkerRequest& marker : _request.markers) {
+            const HostTime time = marker.time.In({1, _ticksPerSecond});
+            if (time < _start || time >= _end) {
+                throw CliError("--marker " + marker.label + " at " + Time(time) + " lies outside the range, from " +
+                               Time(_start) + " to " + Time(_end));
+            }
+            _markers.push_back({marker.label, (time - _start) / _ticksPerFrame});
         }
     }
 
@@ -497,17 +552,26 @@ private:
         Require(session.PostProcessParams(), "post-processing the parameters");
         bool rebuild = false;
         try {
-            const ContainerSize size = SizeOf(_request.container);
-            _host.Params().SetPair("Container", size.width, size.height);
+            // The standard and the resolution first: they choose the rates, sizes and sound offered. What is at
+            // its default is left as the dialog has it.
+            if (_request.standard == base::Standard::Smpte) {
+                _host.Params().SetInt(exportjob::paramid::Standard, 1);
+                rebuild |= Change(session, exportjob::paramid::Standard);
+            }
+            if (_request.resolution == Resolution::FourK) {
+                _host.Params().SetInt(exportjob::paramid::Resolution, 4);
+                rebuild |= Change(session, exportjob::paramid::Resolution);
+            }
+            const ContainerSize pair = ContainerPair(_request.container);
+            _host.Params().SetPair("Container", pair.width, pair.height);
             rebuild |= Change(session, "Container");
             _host.Params().SetTicks(exportjob::paramid::VideoFps, _ticksPerFrame);
             rebuild |= Change(session, exportjob::paramid::VideoFps);
             if (_sound != Sound::None) {
-                _host.Params().SetInt(exportjob::paramid::AudioNumChannels, _sound == Sound::Surround51
-                                                                                ? host_api::kChannelType51
-                                                                                : host_api::kChannelTypeStereo);
+                _host.Params().SetInt(exportjob::paramid::AudioNumChannels, ChannelType(_sound));
                 rebuild |= Change(session, exportjob::paramid::AudioNumChannels);
             }
+            ConfigureComposition(session, rebuild);
         } catch (const std::out_of_range& error) {
             throw CliError(_plugin->Path().string() + " does not declare a parameter it needs: " + error.what());
         }
@@ -518,6 +582,33 @@ private:
         Require(summary.result, "the parameter summary");
         _summary = {Utf8(summary.video), Utf8(summary.audio), Utf8(summary.bitrate)};
         Require(session.QueryOutputSettings(_video, _sound != Sound::None).result, "the output-settings query");
+    }
+
+    // The composition's settings. A part's package leaves out the markers, which are the whole range's: the merge
+    // writes them.
+    void ConfigureComposition(ExporterSession& session, bool& rebuild) {
+        if (_request.kind != packaging::ContentKind::Feature) {
+            _host.Params().SetInt(exportjob::paramid::ContentKind, static_cast<std::int32_t>(_request.kind));
+            rebuild |= Change(session, exportjob::paramid::ContentKind);
+        }
+        if (_request.naming) {
+            _host.Params().SetInt(exportjob::paramid::NamingConvention, 1);
+            rebuild |= Change(session, exportjob::paramid::NamingConvention);
+        }
+        const std::pair<const char*, std::string> texts[] = {
+            {exportjob::paramid::AudioLanguage, _request.audioLanguage},
+            {exportjob::paramid::ReelMarkers, _request.part ? std::string() : exportjob::ReelMarkersText(_markers)},
+            {exportjob::paramid::NamingTerritory, _request.naming ? _request.naming->territory : std::string()},
+            {exportjob::paramid::NamingRating, _request.naming ? _request.naming->rating : std::string()},
+            {exportjob::paramid::NamingStudio, _request.naming ? _request.naming->studio : std::string()},
+            {exportjob::paramid::NamingFacility, _request.naming ? _request.naming->facility : std::string()},
+        };
+        for (const auto& [id, text] : texts) {
+            if (!text.empty()) {
+                _host.Params().SetPrivateDataBytes(id, TextBytes(text));
+                rebuild |= Change(session, id);
+            }
+        }
     }
 
     // Takes the package directory for this export: locked, and holding no package, or with
@@ -568,6 +659,9 @@ private:
             line(_summary.bitrate);
         }
         std::fflush(stdout);
+        for (const std::string& note : Bv21Notes(_request, _video)) {
+            std::fprintf(stderr, "vantrel-dcp: warning: %s; the export goes on\n", note.c_str());
+        }
     }
 
     int Export(ExporterSession& session) {
@@ -595,11 +689,12 @@ private:
         const host_api::HostResult ended = session.EndInstance();
 
         const std::int64_t framesWritten = FramesRendered();
+        const PictureSize size = SizeOf(_request.container, _request.resolution);
         const PackageContents contents{_output,
                                        _video ? framesWritten : _frameCount,
                                        _request.frameRate,
-                                       _video ? SizeOf(_request.container).width : 0,
-                                       _video ? SizeOf(_request.container).height : 0,
+                                       _video ? size.width : 0,
+                                       _video ? size.height : 0,
                                        NameOf(_sound)};
         if (result == host_api::kResultCancelled && replacement) {
             std::fprintf(stderr,
@@ -698,7 +793,8 @@ private:
         std::string bitrate;
     };
     Summary _summary;
-    PartSettings _settings;  // a part's, written once its package is complete
+    std::vector<packaging::ReelMarker> _markers;  // frames from the first of the whole range
+    PartSettings _settings;                       // a part's, written once its package is complete
     std::filesystem::path _settingsFile;
     std::optional<std::vector<std::filesystem::path>> _previousFiles;  // of the package --overwrite replaces
 };
@@ -748,6 +844,8 @@ const char* SoundName(std::optional<Sound> sound) {
             return "stereo";
         case Sound::Surround51:
             return "5.1";
+        case Sound::Surround71:
+            return "7.1";
         case Sound::None:
             break;
     }
@@ -759,6 +857,78 @@ const char* FrameMappingName(std::optional<media::FrameMapping> mapping) {
         return "default";
     }
     return *mapping == media::FrameMapping::Frames ? "frames" : "time";
+}
+
+const char* StandardOptionName(base::Standard standard) {
+    return standard == base::Standard::Smpte ? "smpte" : "interop";
+}
+
+const char* ResolutionName(Resolution resolution) { return resolution == Resolution::FourK ? "4k" : "2k"; }
+
+PictureSize SizeOf(Container container, Resolution resolution) {
+    const ContainerSize pair = ContainerPair(container);
+    const int scale = resolution == Resolution::FourK ? 2 : 1;
+    return {scale * pair.width, scale * pair.height};
+}
+
+void CheckChoices(const ExportRequest& request) {
+    const bool fourK = request.resolution == Resolution::FourK;
+    if (!exportjob::IsFrameRate(request.standard, fourK, request.frameRate, 1)) {
+        if (request.standard == base::Standard::Interop &&
+            exportjob::IsFrameRate(base::Standard::Smpte, fourK, request.frameRate, 1)) {
+            throw CliError("-r " + std::to_string(request.frameRate) +
+                           " needs --standard smpte: Interop packages play at " +
+                           exportjob::FrameRatesText(base::Standard::Interop, fourK) + " fps");
+        }
+        throw CliError(std::string(request.standard == base::Standard::Smpte ? "SMPTE" : "Interop") +
+                       " packages play " + (fourK ? "4K" : "2K") + " at " +
+                       exportjob::FrameRatesText(request.standard, fourK) + " fps, not " +
+                       std::to_string(request.frameRate));
+    }
+    if (request.sound == Sound::Surround71 && !exportjob::CarriesSevenOne(request.standard)) {
+        throw CliError(
+            "--sound 7.1 needs --standard smpte: Interop packages label no channels, and players take "
+            "the seventh and eighth for the hearing- and visually-impaired tracks");
+    }
+    for (std::size_t i = 0; i < request.markers.size(); ++i) {
+        const MarkerRequest& marker = request.markers[i];
+        if (!exportjob::IsReelMarkerLabel(marker.label)) {
+            std::string labels;
+            for (const std::string_view label : exportjob::ReelMarkerLabels()) {
+                labels += (labels.empty() ? "" : ", ") + std::string(label);
+            }
+            throw CliError("--marker " + marker.label + " is not a marker the standard names (" + labels + ")");
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (request.markers[j].label == marker.label) {
+                throw CliError("--marker " + marker.label + " is given twice");
+            }
+        }
+    }
+    // A first frame of something comes no later than its last.
+    for (const MarkerRequest& first : request.markers) {
+        for (const MarkerRequest& last : request.markers) {
+            if (first.label[0] == 'F' && last.label[0] == 'L' && first.label.substr(1) == last.label.substr(1) &&
+                first.time.In({1, 1000000}) > last.time.In({1, 1000000})) {
+                throw CliError("--marker " + last.label + " comes before " + first.label);
+            }
+        }
+    }
+}
+
+std::vector<std::string> Bv21Notes(const ExportRequest& request, bool picture) {
+    const PictureSize size = SizeOf(request.container, request.resolution);
+    exportjob::PackageChoice choice;
+    choice.standard = request.standard;
+    choice.picture = picture;
+    choice.width = size.width;
+    choice.height = size.height;
+    choice.rateNumerator = request.frameRate;
+    choice.kind = request.kind;
+    for (const MarkerRequest& marker : request.markers) {
+        choice.markerLabels.push_back(marker.label);
+    }
+    return exportjob::OutsideBv21(choice);
 }
 
 PartSettings RequestSettings(const ExportRequest& request, std::int64_t parts) {
@@ -780,6 +950,18 @@ PartSettings RequestSettings(const ExportRequest& request, std::int64_t parts) {
     settings.Set("sequence-start", request.sequenceStart ? std::to_string(*request.sequenceStart) : "first");
     settings.Set("deinterlace", DeinterlaceName(request.deinterlace));
     settings.Set("parts", std::to_string(parts));
+    settings.Set("standard", StandardOptionName(request.standard));
+    settings.Set("resolution", ResolutionName(request.resolution));
+    settings.Set("kind", std::string(exportjob::ContentKindName(request.kind)));
+    std::string markers;
+    for (const MarkerRequest& marker : request.markers) {
+        markers += (markers.empty() ? "" : ",") + MarkerText(marker);
+    }
+    settings.Set("markers", markers.empty() ? "-" : markers);
+    settings.Set("audio-language", request.audioLanguage.empty() ? "-" : request.audioLanguage);
+    settings.Set("naming", request.naming ? request.naming->territory + "/" + request.naming->rating + "/" +
+                                                request.naming->studio + "/" + request.naming->facility
+                                          : "-");
     return settings;
 }
 

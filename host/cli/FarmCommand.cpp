@@ -106,10 +106,14 @@ public:
         if (request.parts < 1) {
             throw CliError("--parts must be at least 1");
         }
+        CheckChoices(request.request);
         _userOptions = SplitShellWords(request.sbatchOptions);
     }
 
     int Run() {
+        for (const std::string& note : Bv21Notes(_request.request, _request.request.video)) {
+            std::fprintf(stderr, "vantrel-dcp: warning: %s; the export goes on\n", note.c_str());
+        }
         CheckWritable(_directory);
         if (fs::exists(_directory / "ASSETMAP")) {
             std::fprintf(_out, "Nothing to submit: %s already holds the merged package\n", _directory.string().c_str());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "host/cli/MergeCommand.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "base/WideText.h"
+#include "export/CompositionParameters.h"
+#include "export/ReelMarkers.h"
 #include "host/cli/CliError.h"
 #include "host/cli/ExportCommand.h"
 #include "host/cli/FarmPart.h"
@@ -20,6 +23,7 @@
 #include "mxf/PcmTrackFileWriter.h"
 #include "packaging/Identifiers.h"
 #include "packaging/InteropXmlWriter.h"
+#include "packaging/IsdcfName.h"
 #include "packaging/PackageNaming.h"
 #include "verify/PackageVerifier.h"
 
@@ -121,6 +125,7 @@ public:
         packaging::PackageInfo package;
         package.directory = base::WideFromUtf8(_directory.string());
         package.title = packaging::PackageTitle(package.directory);
+        package.composition = PartComposition(*_first, _frames);
         packaging::PictureTrackInfo picture{};
         packaging::SoundTrackInfo sound{};
         if (_tracks.front().picture) {
@@ -129,6 +134,8 @@ public:
         if (_tracks.front().sound) {
             sound = JoinSound(merged, package);
         }
+        packaging::ApplyNamingConvention(package, picture, sound,
+                                         std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
         packaging::InteropXmlWriter(picture, sound, nullptr).Write(package);
 
         std::fprintf(_out, "Verifying the merged package\n");
@@ -191,7 +198,6 @@ private:
         std::vector<std::string> missing;
         std::vector<std::string> incomplete;
         std::vector<std::string> mismatched;
-        std::optional<PartSettings> first;
         for (std::int64_t index = 0; index < _count; ++index) {
             const FarmPart part{index, _count};
             const fs::path folder = _directory / part.DirectoryName();
@@ -205,9 +211,9 @@ private:
                 continue;
             }
             const PartSettings settings = PartSettings::Read(settingsFile);
-            if (!first) {
-                first = settings;
-            } else if (const auto differing = first->Differences(settings, PartSettings::PartKeys());
+            if (!_first) {
+                _first = settings;
+            } else if (const auto differing = _first->Differences(settings, PartSettings::PartKeys());
                        !differing.empty()) {
                 mismatched.push_back(part.DirectoryName() + " (" + Join(differing) + ")");
                 continue;
@@ -244,7 +250,7 @@ private:
         if (!_tracks.front().picture && !_tracks.front().sound) {
             throw CliError("the parts in " + _directory.string() + " hold no track files");
         }
-        _frames = std::stoll(first->Get("frames"));
+        _frames = std::stoll(_first->Get("frames"));
     }
 
     packaging::PictureTrackInfo JoinPictures(MergedFiles& merged, packaging::PackageInfo& package) {
@@ -262,7 +268,7 @@ private:
         info.height = static_cast<std::int32_t>(first.picture.storedHeight);
         info.aspectRatio = static_cast<float>(static_cast<double>(info.width) / info.height);
         info.duration = static_cast<std::uint32_t>(_frames);
-        info.standard = first.standard.value_or(base::Standard::Interop);
+        info.standard = package.composition.standard;
 
         const std::wstring name = packaging::PictureTrackFileName(package.title, info.assetId);
         mxf::J2kTrackFileWriter writer(merged.Add(name).string(), mxf::ParametersOf(info));
@@ -300,8 +306,8 @@ private:
         info.channelCount = static_cast<std::int32_t>(first.sound.channelCount);
         info.blockAlign = static_cast<std::int32_t>(first.sound.blockAlign);
         info.duration = static_cast<std::int32_t>(_frames);
-        info.standard = first.standard.value_or(base::Standard::Interop);
-        info.language = first.sound.language;
+        info.standard = package.composition.standard;
+        info.language = package.composition.audioLanguage;
 
         const std::wstring name = packaging::SoundTrackFileName(package.title, info.assetId);
         mxf::PcmTrackFileWriter writer(merged.Add(name).string(), mxf::ParametersOf(info));
@@ -376,10 +382,43 @@ private:
     std::FILE* _out;
     std::int64_t _count = 0;
     std::int64_t _frames = 0;
-    std::vector<PartTracks> _tracks;  // in part order
+    std::optional<PartSettings> _first;  // part-0's settings, which every part's match
+    std::vector<PartTracks> _tracks;     // in part order
 };
 
 }  // namespace
+
+packaging::CompositionSettings PartComposition(const PartSettings& settings, std::int64_t frames) {
+    packaging::CompositionSettings composition;
+    composition.standard = settings.Get("standard") == "smpte" ? base::Standard::Smpte : base::Standard::Interop;
+    const std::string kind = settings.Get("kind");
+    if (!kind.empty()) {
+        const std::optional<packaging::ContentKind> known = exportjob::ContentKindFromName(kind);
+        if (!known) {
+            throw CliError("the parts' settings name the content kind \"" + kind + "\", which is not one");
+        }
+        composition.kind = *known;
+    }
+    composition.markers = exportjob::ParseReelMarkers(settings.Get("marker-frames"), frames);
+    const std::string language = settings.Get("audio-language");
+    composition.audioLanguage = language == "-" ? std::string() : language;
+    const std::string naming = settings.Get("naming");
+    if (!naming.empty() && naming != "-") {
+        std::vector<std::string> fields(1);
+        for (const char c : naming) {
+            if (c == '/') {
+                fields.emplace_back();
+            } else {
+                fields.back().push_back(c);
+            }
+        }
+        if (fields.size() != 4) {
+            throw CliError("the parts' settings hold the naming fields \"" + naming + "\", not four");
+        }
+        composition.naming = packaging::NamingFields{fields[0], fields[1], fields[2], fields[3]};
+    }
+    return composition;
+}
 
 int RunMerge(const std::filesystem::path& directory, std::FILE* out) {
     fs::path path = fs::absolute(directory).lexically_normal();

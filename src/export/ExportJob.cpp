@@ -1,6 +1,7 @@
 #include "export/ExportJob.h"
 
 #include <boost/exception/diagnostic_information.hpp>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <numeric>
@@ -9,12 +10,16 @@
 #include "base/Exception.h"
 #include "export/AudioPass.h"
 #include "export/ChannelLayout.h"
+#include "export/CompositionParameters.h"
+#include "export/DeliveryRules.h"
 #include "export/EnvironmentSettings.h"
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
 #include "export/PackageDirectory.h"
 #include "export/ParamIds.h"
 #include "export/VideoPass.h"
+#include "j2k/CinemaProfile.h"
+#include "packaging/IsdcfName.h"
 #include "packaging/PackageNaming.h"
 
 namespace vantrel::exportjob {
@@ -23,6 +28,13 @@ namespace {
 // The 4K container is the largest picture the codestream profile allows.
 constexpr std::int32_t kMaxWidth = 4096;
 constexpr std::int32_t kMaxHeight = 2160;
+
+// The composition as the track files hold it: a cancelled export keeps the markers within the frames written.
+packaging::CompositionSettings CompositionOfFrames(packaging::CompositionSettings composition, std::int64_t frames) {
+    std::erase_if(composition.markers,
+                  [frames](const packaging::ReelMarker& marker) { return marker.frame >= frames; });
+    return composition;
+}
 
 void Require(bool condition, const std::string& message) {
     if (!condition) {
@@ -62,6 +74,8 @@ ExportSettings ReadSettings(const host_api::ExportRecord& record, const exportjo
     Require(s.ticksPerSecond > 0, "the host counts " + std::to_string(s.ticksPerSecond) + " ticks per second");
     Require(record.endTime >= record.startTime, "the export range ends (" + std::to_string(record.endTime) +
                                                     ") before it starts (" + std::to_string(record.startTime) + ")");
+    s.standard = ReadStandard(parameters);
+    s.composition.standard = s.standard;
     if (!video && !audio) {
         return s;
     }
@@ -72,6 +86,7 @@ ExportSettings ReadSettings(const host_api::ExportRecord& record, const exportjo
     const auto g = std::gcd(s.ticksPerSecond, s.ticksPerFrame);
     s.rateNumerator = s.ticksPerSecond / g;
     s.rateDenominator = s.ticksPerFrame / g;
+    s.composition = ReadComposition(parameters, s.standard, (record.endTime - record.startTime) / s.ticksPerFrame);
     if (video) {
         s.width = parameters.Integer(paramid::VideoWidth);
         s.height = parameters.Integer(paramid::VideoHeight);
@@ -83,6 +98,12 @@ ExportSettings ReadSettings(const host_api::ExportRecord& record, const exportjo
                                                              std::to_string(s.height) + " is outside 1 to " +
                                                              std::to_string(kMaxHeight));
     }
+    // Interop takes the rates it always took; SMPTE packages have a fixed set for each resolution.
+    const bool fourK = video && j2k::profile::IsFourK(s.width, s.height);
+    Require(s.standard == base::Standard::Interop || IsFrameRate(s.standard, fourK, s.rateNumerator, s.rateDenominator),
+            std::string(paramid::VideoFps) + " gives " + std::to_string(s.rateNumerator) + "/" +
+                std::to_string(s.rateDenominator) + " frames per second; SMPTE packages play " + (fourK ? "4K" : "2K") +
+                " at " + FrameRatesText(s.standard, fourK));
     if (audio) {
         s.audioRate = parameters.Floating(paramid::AudioRatePerSecond);
         s.channelType = parameters.Integer(paramid::AudioNumChannels);
@@ -91,6 +112,10 @@ ExportSettings ReadSettings(const host_api::ExportRecord& record, const exportjo
                 std::string(paramid::AudioRatePerSecond) + " " + std::to_string(s.audioRate) + " Hz is not 48000 Hz");
         Require(s.channelCount >= 1, std::string(paramid::AudioNumChannels) + " holds the unknown channel type " +
                                          std::to_string(s.channelType));
+        Require(s.channelType != host_api::kChannelType71 || CarriesSevenOne(s.standard),
+                std::string(paramid::AudioNumChannels) +
+                    " holds 7.1, which Interop packages do not carry (they label no channels, and players take "
+                    "the seventh and eighth for the hearing- and visually-impaired tracks): choose SMPTE");
         instance.timeSuite->getTicksPerAudioSample(static_cast<float>(s.audioRate), &s.ticksPerSample);
         Require(s.ticksPerSample >= 1,
                 "the host counts " + std::to_string(s.ticksPerSample) + " ticks per audio sample");
@@ -125,6 +150,9 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
     if (audio && result == host_api::kResultOk) {
         result = RunAudioPass(context, duration, sound, package);
     }
+    package.composition = CompositionOfFrames(context.settings.composition, video ? picture.duration : sound.duration);
+    packaging::ApplyNamingConvention(package, picture, sound,
+                                     std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
     components.makeXmlWriter(picture, sound)->Write(package);
     return result;
 }

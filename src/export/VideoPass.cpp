@@ -39,13 +39,14 @@ host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host
     std::optional<VideoRendererLease> renderer(std::in_place, context);
 
     const auto frameCount = static_cast<std::int32_t>(duration / F);
-    picture.assetId = base::NewUuid();
+    picture.assetId = context.components.newUuid();
     picture.duration = static_cast<std::uint32_t>(frameCount);
     picture.editRateNumerator = settings.rateNumerator;
     picture.editRateDenominator = settings.rateDenominator;
     picture.aspectRatio = static_cast<float>(static_cast<double>(settings.width) / settings.height);
     picture.height = settings.height;
     picture.width = settings.width;
+    picture.standard = settings.standard;
 
     j2k::EncoderSettings encoderSettings{};
     encoderSettings.width = settings.width;

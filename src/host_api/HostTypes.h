@@ -20,10 +20,12 @@ inline constexpr std::int32_t kRenderQualityHigh = 4;
 inline constexpr std::int32_t kFieldTypeProgressive = 0;
 inline constexpr std::int32_t kAudioSampleTypeFloat32 = 6;
 
-/// Channel-type codes.
+/// Channel-type codes: the host's own, and ours for 7.1 DS (eight channels: L, R, C, LFE, Lss, Rss, Lrs, Rrs),
+/// which the host's numbering does not have; chosen far from the host's small codes.
 inline constexpr std::int32_t kChannelTypeMono = 1;
 inline constexpr std::int32_t kChannelTypeStereo = 2;
 inline constexpr std::int32_t kChannelType51 = 3;
+inline constexpr std::int32_t kChannelType71 = 71;
 
 /// Keys of the export information suite.
 enum class SourceInfoKey : std::int32_t {

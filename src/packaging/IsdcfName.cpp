@@ -180,4 +180,13 @@ std::wstring IsdcfName(const std::wstring& title, const CompositionSettings& com
     return base::WideFromUtf8(name);
 }
 
+void ApplyNamingConvention(PackageInfo& package, const PictureTrackInfo& picture, const SoundTrackInfo& sound,
+                           std::chrono::sys_days date) {
+    if (!package.composition.naming) {
+        return;
+    }
+    package.composition.fullTitle = package.title;
+    package.title = IsdcfName(package.title, package.composition, picture, sound, date);
+}
+
 }  // namespace vantrel::packaging

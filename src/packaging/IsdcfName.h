@@ -3,6 +3,7 @@
 #include <string>
 
 #include "packaging/CompositionSettings.h"
+#include "packaging/PackageInfo.h"
 #include "packaging/TrackInfo.h"
 
 namespace vantrel::packaging {
@@ -29,5 +30,11 @@ namespace vantrel::packaging {
 /// channel count has no audio code, or when the title holds no Latin letter or digit.
 std::wstring IsdcfName(const std::wstring& title, const CompositionSettings& composition,
                        const PictureTrackInfo& picture, const SoundTrackInfo& sound, std::chrono::sys_days date);
+
+/// Where the composition asks for the naming convention, makes the package's title its
+/// naming-convention name (as IsdcfName builds it on `date`) and keeps the plain title as the full
+/// title; otherwise leaves the package as it is.
+void ApplyNamingConvention(PackageInfo& package, const PictureTrackInfo& picture, const SoundTrackInfo& sound,
+                           std::chrono::sys_days date);
 
 }  // namespace vantrel::packaging

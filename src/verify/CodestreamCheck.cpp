@@ -102,9 +102,11 @@ std::vector<ProfileFault> ProfileFaults(const j2k::J2kMainHeader& header) {
             faults.emplace_back("quantization style " + std::to_string(qcd[0] & 0x1f) +
                                 ", expected scalar expounded (2)");
         }
-        // Decoders take other guard bits alike; packages of common tools carry 2.
-        if (qcd[0] >> 5 != 1) {
-            faults.emplace_back(std::to_string(qcd[0] >> 5) + " guard bits, expected 1", Severity::Warning);
+        // Decoders take other guard bits alike; packages of common tools carry 2. SMPTE RDD 52 wants 1 at 2K, 2 at 4K.
+        const int guardBits = fourK ? 2 : 1;
+        if (qcd[0] >> 5 != guardBits) {
+            faults.emplace_back(std::to_string(qcd[0] >> 5) + " guard bits, expected " + std::to_string(guardBits),
+                                Severity::Warning);
         }
     }
     return faults;

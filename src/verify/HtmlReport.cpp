@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/Version.h"
 #include "packaging/XmlEscaping.h"
 #include "verify/FrameSizePlot.h"
 
@@ -70,6 +71,7 @@ std::string HtmlReport(const VerificationResult& result) {
         page += FrameSizePlot(picture);
         page += "</figure>\n";
     }
+    page += "<p class=\"path\">Checked by vantrel-dcp " + packaging::XmlEscaped(base::VersionDescription()) + "</p>\n";
     page += "</body>\n</html>\n";
     return page;
 }

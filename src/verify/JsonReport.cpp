@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/Version.h"
+
 namespace vantrel::verify {
 
 namespace {
@@ -41,7 +43,9 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 std::string JsonReport(const VerificationResult& result) {
-    std::string out = "{\"package\":" + Quoted(result.directory.string()) +
+    std::string out = "{\"version\":" + Quoted(base::kVersionText) +
+                      (*base::kSourceCommit == '\0' ? "" : ",\"commit\":" + Quoted(base::kSourceCommit)) +
+                      ",\"package\":" + Quoted(result.directory.string()) +
                       ",\"errors\":" + std::to_string(result.Count(Severity::Error)) +
                       ",\"warnings\":" + std::to_string(result.Count(Severity::Warning)) + ",\"notes\":[";
     for (std::size_t i = 0; i < result.notes.size(); ++i) {

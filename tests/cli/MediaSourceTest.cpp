@@ -473,21 +473,28 @@ constexpr float kMinus3dB = 0.70710678f;
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SoundMappingTest,
-    testing::Values(MixCase{"MonoToBothStereoChannels", "aevalsrc=0.25:c=mono:s=48000:d=1", 2, {0.25f, 0.25f}},
-                    MixCase{"MonoToTheCentre", "aevalsrc=0.25:c=mono:s=48000:d=1", 6, {0, 0, 0.25f, 0, 0, 0}},
-                    MixCase{"StereoToLeftAndRightWithoutSurround",
-                            "aevalsrc=0.3|-0.2:c=stereo:s=48000:d=1",
-                            6,
-                            {0.3f, -0.2f, 0, 0, 0, 0}},
-                    MixCase{"SurroundInItsOrder",
-                            "aevalsrc=0.1|0.2|0.3|0.4|0.5|0.6:c=5.1:s=48000:d=1",
-                            6,
-                            {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}},
-                    MixCase{"SurroundMixedDown",
-                            "aevalsrc=0.1|0.2|0.3|0.4|0.5|0.6:c=5.1:s=48000:d=1",
-                            2,
-                            {0.1f + kMinus3dB * (0.3f + 0.5f), 0.2f + kMinus3dB*(0.3f + 0.6f)}},
-                    MixCase{"ResampledFrom44100", "aevalsrc=0.25:c=mono:s=44100:d=1", 2, {0.25f, 0.25f}}),
+    testing::Values(
+        MixCase{"MonoToBothStereoChannels", "aevalsrc=0.25:c=mono:s=48000:d=1", 2, {0.25f, 0.25f}},
+        MixCase{"MonoToTheCentre", "aevalsrc=0.25:c=mono:s=48000:d=1", 6, {0, 0, 0.25f, 0, 0, 0}},
+        MixCase{"StereoToLeftAndRightWithoutSurround",
+                "aevalsrc=0.3|-0.2:c=stereo:s=48000:d=1",
+                6,
+                {0.3f, -0.2f, 0, 0, 0, 0}},
+        MixCase{"SurroundInItsOrder",
+                "aevalsrc=0.1|0.2|0.3|0.4|0.5|0.6:c=5.1:s=48000:d=1",
+                6,
+                {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}},
+        MixCase{"SurroundMixedDown",
+                "aevalsrc=0.1|0.2|0.3|0.4|0.5|0.6:c=5.1:s=48000:d=1",
+                2,
+                {0.1f + kMinus3dB * (0.3f + 0.5f), 0.2f + kMinus3dB*(0.3f + 0.6f)}},
+        MixCase{"ResampledFrom44100", "aevalsrc=0.25:c=mono:s=44100:d=1", 2, {0.25f, 0.25f}},
+        // FFmpeg's 7.1 is FL FR FC LFE BL BR SL SR; 7.1 DS puts the side pair before the rear one.
+        MixCase{"SevenOneInTheOrderOfDs",
+                "aevalsrc=0.1|0.2|0.3|0.4|0.5|0.6|0.7|0.8:c=7.1:s=48000:d=1",
+                8,
+                {0.1f, 0.2f, 0.3f, 0.4f, 0.7f, 0.8f, 0.5f, 0.6f}},
+        MixCase{"MonoToTheSevenOneCentre", "aevalsrc=0.25:c=mono:s=48000:d=1", 8, {0, 0, 0.25f, 0, 0, 0, 0, 0}}),
     [](const testing::TestParamInfo<MixCase>& info) { return std::string(info.param.name); });
 
 class SoundTimingTest : public testing::Test {

@@ -206,11 +206,7 @@ int RunKdm(const KdmRequest& request, std::FILE* out) {
     const crypto::SignerChain signer = crypto::SignerChain::Load(signerDirectory);
     const std::filesystem::path dkdmPath = request.dkdm ? *request.dkdm : crypto::DkdmPathFor(request.package);
     crypto::KdmContent content = KeysOf(dkdmPath, playlist, signer);
-    if (*from < content.notValidBefore || *until > content.notValidAfter) {
-        throw CliError("the window " + crypto::KdmTime(*from) + " to " + crypto::KdmTime(*until) +
-                       " lies outside the DKDM's, " + crypto::KdmTime(content.notValidBefore) + " to " +
-                       crypto::KdmTime(content.notValidAfter));
-    }
+    const crypto::KdmContent dkdm = content;
     content.notValidBefore = *from;
     content.notValidAfter = *until;
     content.contentTitle = playlist.contentTitle;
@@ -224,6 +220,12 @@ int RunKdm(const KdmRequest& request, std::FILE* out) {
         message = crypto::IssueKdm(kdm, signer);
     } catch (const crypto::CryptoError& error) {
         throw CliError(error.what());
+    }
+    // After the target's and signer's validity, which IssueKdm checks, and which say more.
+    if (*from < dkdm.notValidBefore || *until > dkdm.notValidAfter) {
+        throw CliError("the window " + crypto::KdmTime(*from) + " to " + crypto::KdmTime(*until) +
+                       " lies outside the DKDM's, " + crypto::KdmTime(dkdm.notValidBefore) + " to " +
+                       crypto::KdmTime(dkdm.notValidAfter));
     }
 
     const std::string name = KdmFileName(playlist.contentTitle, target.CommonName(), *from, *until);

@@ -462,6 +462,16 @@ int main(int argc, char** argv) {
     exportCommand->add_flag("--verify", request.verify,
                             "Verify the package once it is written (every file read back from disk); "
                             "an error fails the export");
+    exportCommand->add_flag("--encrypt", request.encrypt,
+                            "Encrypt the picture and sound (--standard smpte): each track file with its own random "
+                            "AES-128 key, the playlist and packing list signed by our signer; the keys are kept only "
+                            "in DKDM_<directory name>.xml beside the package, from which \"vantrel-dcp kdm\" issues "
+                            "KDMs");
+    exportCommand
+        ->add_option("--signer", request.signer,
+                     "With --encrypt: the signer's directory (default: $XDG_CONFIG_HOME/vantrel-dcp/signer or "
+                     "~/.config/vantrel-dcp/signer, made on first use)")
+        ->type_name("DIR");
 
     std::filesystem::path demoOutput;
     CLI::App* demoCommand =

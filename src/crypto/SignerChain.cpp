@@ -2,8 +2,11 @@
 // The signer's certificate chain, after ST 430-2 (Digital Certificate).
 #include "crypto/SignerChain.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
+#include <string_view>
 
 #include <openssl/x509v3.h>
 
@@ -65,9 +68,14 @@ Certificate MakeCertificate(const std::string& organisation, const Role& role, c
 
     const std::string qualifier = Base64(Sha1(key.PublicKeyDer()));
     openssl::Name name(X509_NAME_new());
+    // PrintableString where the text allows it, as checkers expect of digital cinema certificates.
     const auto add = [&](int nid, const std::string& value) {
+        const bool printable = std::all_of(value.begin(), value.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) ||
+                   std::string_view(" '()+,-./:=?").find(c) != std::string_view::npos;
+        });
         openssl::Check(
-            X509_NAME_add_entry_by_NID(name.get(), nid, MBSTRING_UTF8,
+            X509_NAME_add_entry_by_NID(name.get(), nid, printable ? V_ASN1_PRINTABLESTRING : MBSTRING_UTF8,
                                        reinterpret_cast<const unsigned char*>(value.c_str()), -1, -1, 0) == 1,
             "name a certificate");
     };
@@ -75,7 +83,7 @@ Certificate MakeCertificate(const std::string& organisation, const Role& role, c
     add(NID_organizationalUnitName, "Vantrel DCP");
     add(NID_commonName, role.commonName);
     openssl::Check(
-        X509_NAME_add_entry_by_NID(name.get(), NID_dnQualifier, MBSTRING_ASC,
+        X509_NAME_add_entry_by_NID(name.get(), NID_dnQualifier, V_ASN1_PRINTABLESTRING,
                                    reinterpret_cast<const unsigned char*>(qualifier.c_str()), -1, -1, 0) == 1,
         "name a certificate");
     openssl::Check(X509_set_subject_name(raw, name.get()) == 1 &&
@@ -107,8 +115,10 @@ SignerChain::SignerChain(std::vector<Certificate> certificates, std::vector<Priv
     : _certificates(std::move(certificates)), _keys(std::move(keys)) {}
 
 SignerChain SignerChain::Create(const std::string& organisation, Certificate::Time now) {
+    // Checkers refuse validities of ten years or more, and past 2038-01-19, which 32-bit servers cannot count.
     const Certificate::Time from = now - std::chrono::hours(1);
-    const Certificate::Time until = now + std::chrono::hours(24 * 3652);
+    const Certificate::Time until =
+        std::min(now + std::chrono::hours(24 * 3649), Certificate::Time(std::chrono::seconds(2147385600)));
     std::vector<Certificate> certificates;
     std::vector<PrivateKey> keys;
     const std::array<Role, 3> roles = Roles();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <numeric>
 #include <string>
 
@@ -139,6 +140,9 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
     packaging::PackageInfo package;
     package.directory = ReadOutputPath(*instance.exportFileSuite, record.fileObject);
     package.title = packaging::PackageTitle(package.directory);
+    const std::optional<PackageEncryption> encryption =
+        PackageEncryption::FromEnvironment(context.settings.standard, std::filesystem::path(package.directory));
+    context.encryption = encryption ? &*encryption : nullptr;
     MakePackageDirectory(package.directory);
 
     packaging::PictureTrackInfo picture{};
@@ -153,7 +157,10 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
     package.composition = CompositionOfFrames(context.settings.composition, video ? picture.duration : sound.duration);
     packaging::ApplyNamingConvention(package, picture, sound,
                                      std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
-    components.makeXmlWriter(picture, sound)->Write(package);
+    components.makeXmlWriter(picture, sound, encryption ? encryption->Signer() : nullptr)->Write(package);
+    if (encryption) {
+        encryption->WriteDkdm(package);
+    }
     return result;
 }
 

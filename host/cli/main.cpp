@@ -508,6 +508,13 @@ int main(int argc, char** argv) {
         ->type_name("DIR");
     verifyCommand->add_flag("--json", verifyRequest.json, "Print the findings as JSON, for scripts");
     verifyCommand
+        ->add_option("--kdm", verifyRequest.kdm,
+                     "A KDM for the package: its keys decrypt every encrypted frame, which is then checked with its "
+                     "integrity pack (needs --key)")
+        ->type_name("FILE");
+    verifyCommand->add_option("--key", verifyRequest.key, "The private key (PEM) of the KDM's recipient")
+        ->type_name("PRIVATE.pem");
+    verifyCommand
         ->add_option("--report", verifyRequest.report,
                      "Write a self-contained HTML page with the findings and a plot of every picture frame's bytes "
                      "against the budget")

@@ -146,7 +146,8 @@ std::vector<Certificate> ChainOf(xmlNode* signature, std::vector<std::string>& p
     return chain;
 }
 
-void CheckChain(const std::vector<Certificate>& chain, Certificate::Time now, std::vector<std::string>& problems) {
+void CheckChain(const std::vector<Certificate>& chain, Certificate::Time now, std::vector<std::string>& problems,
+                std::vector<std::string>& expired) {
     for (std::size_t i = 0; i < chain.size(); ++i) {
         const Certificate& certificate = chain[i];
         const std::string name = "certificate " + certificate.CommonName();
@@ -159,7 +160,7 @@ void CheckChain(const std::vector<Certificate>& chain, Certificate::Time now, st
             problems.push_back(name + ": its dnQualifier is not the thumbprint of its public key");
         }
         if (now < certificate.NotBefore() || now > certificate.NotAfter()) {
-            problems.push_back(name + " is not valid now");
+            expired.push_back(name + " is not valid now");
         }
         if (i > 0 &&
             (certificate.NotBefore() < chain[i - 1].NotBefore() || certificate.NotAfter() > chain[i - 1].NotAfter())) {
@@ -276,7 +277,7 @@ SignatureCheck CheckSignature(std::string_view bytes, Certificate::Time now) {
     if (check.chain.empty()) {
         return check;
     }
-    CheckChain(check.chain, now, check.problems);
+    CheckChain(check.chain, now, check.problems, check.expired);
     CheckSigner(root, check.chain.back(), check.problems);
     CheckValue(document.get(), signature, check.chain.back(), check.problems);
     return check;

@@ -33,11 +33,15 @@ struct SignatureCheck {
     bool present = false;                    // the root has a ds:Signature
     std::vector<Certificate> chain = {};     // the KeyInfo's certificates, root first, when they form a chain
     std::vector<std::string> problems = {};  // one line each; none when it verifies
+    // Certificates not valid at the time of the check: the signature may still be sound (a package
+    // signed long ago), so these are told apart from the problems.
+    std::vector<std::string> expired = {};
 };
 
 /// Checks a document's signature as a player would: the certificates of its KeyInfo form one chain
 /// from a self-signed root (each issued by the one before it, authorities above and a leaf at the
-/// end, dnQualifiers their keys' thumbprints, each valid at `now` and within its issuer's validity),
+/// end, dnQualifiers their keys' thumbprints, each within its issuer's validity, and each valid at
+/// `now`, which `expired` reports),
 /// the Signer element names the leaf, every reference's digest matches and the signature value
 /// verifies with the leaf's key. A document that is not well-formed raises CryptoError.
 SignatureCheck CheckSignature(std::string_view document, Certificate::Time now);

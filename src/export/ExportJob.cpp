@@ -141,7 +141,7 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
     package.directory = ReadOutputPath(*instance.exportFileSuite, record.fileObject);
     package.title = packaging::PackageTitle(package.directory);
     const std::optional<PackageEncryption> encryption =
-        PackageEncryption::FromEnvironment(context.settings.standard, std::filesystem::path(package.directory));
+        PackageEncryption::FromEnvironment(context.settings.standard, package.directory);
     context.encryption = encryption ? &*encryption : nullptr;
     MakePackageDirectory(package.directory);
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/WideText.h"
 #include "crypto/CryptoError.h"
 #include "crypto/Dkdm.h"
 #include "crypto/Kdm.h"
@@ -31,6 +32,9 @@ public:
 private:
     crypto::SignerChain _signer;
 };
+
+// Paths go to the file system as UTF-8, whatever the locale.
+std::filesystem::path PathOf(const std::wstring& text) { return std::filesystem::path(base::Utf8FromWide(text)); }
 
 std::optional<std::filesystem::path> PathFromEnvironment(const char* name) {
     const char* text = std::getenv(name);
@@ -73,7 +77,7 @@ PackageEncryption::PackageEncryption(crypto::SignerChain signer, crypto::Content
     : _signer(std::move(signer)), _picture(std::move(picture)), _sound(std::move(sound)), _dkdm(std::move(dkdm)) {}
 
 std::optional<PackageEncryption> PackageEncryption::FromEnvironment(base::Standard standard,
-                                                                    const std::filesystem::path& packageDirectory) {
+                                                                    const std::wstring& packageDirectory) {
     const char* encrypt = std::getenv(kEncrypt);
     if (encrypt == nullptr || std::string_view(encrypt) == "0") {
         return std::nullopt;
@@ -88,7 +92,8 @@ std::optional<PackageEncryption> PackageEncryption::FromEnvironment(base::Standa
         const std::filesystem::path signerDirectory =
             PathFromEnvironment(kSigner).value_or(crypto::DefaultSignerDirectory(std::getenv));
         crypto::SignerChain signer = crypto::OpenSigner(signerDirectory);
-        const std::filesystem::path dkdm = PathFromEnvironment(kDkdm).value_or(crypto::DkdmPathFor(packageDirectory));
+        const std::filesystem::path dkdm =
+            PathFromEnvironment(kDkdm).value_or(crypto::DkdmPathFor(PathOf(packageDirectory)));
         if (const auto keys = PathFromEnvironment(kKeys)) {
             auto [picture, sound] = KeysOf(*keys, signer);
             return PackageEncryption(std::move(signer), std::move(picture), std::move(sound), dkdm);
@@ -109,7 +114,7 @@ std::shared_ptr<const packaging::DocumentSigner> PackageEncryption::Signer() con
 void PackageEncryption::WriteDkdm(const packaging::PackageInfo& package) const {
     try {
         std::optional<crypto::SignedComposition> playlist;
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(package.directory))) {
+        for (const auto& entry : std::filesystem::directory_iterator(PathOf(package.directory))) {
             const std::string name = entry.path().filename().string();
             if (name.starts_with("CPL_") && name.ends_with(".xml")) {
                 playlist = crypto::ReadComposition(crypto::ReadWholeFile(entry.path()), name,

@@ -23,7 +23,7 @@ public:
     /// Nothing when the environment asks for no encryption. Raises ExportError naming the variable
     /// for a value it cannot take, an Interop export, or a signer or key DKDM that cannot be opened.
     static std::optional<PackageEncryption> FromEnvironment(base::Standard standard,
-                                                            const std::filesystem::path& packageDirectory);
+                                                            const std::wstring& packageDirectory);
 
     mxf::TrackEncryption Picture() const { return {_picture.key, _picture.id}; }
     mxf::TrackEncryption Sound() const { return {_sound.key, _sound.id}; }

@@ -60,6 +60,13 @@ struct SoundEssence {
     std::string language;
 };
 
+/// The cryptographic context of an encrypted track file (SMPTE 429-6).
+struct EssenceEncryption {
+    Uuid contextId{};
+    Uuid keyId{};  ///< the content key's, as the playlist and KDMs name it
+    Ul sourceEssenceContainer{};
+};
+
 struct TrackFileDescription {
     std::uint64_t fileSize = 0;
     /// The standard whose OP-Atom label the header partition pack carries; nothing for another pattern.
@@ -83,6 +90,8 @@ struct TrackFileDescription {
     std::optional<Rational> sampleRate;  ///< the descriptor's; AS-DCP writes the edit rate there
     std::optional<std::int64_t> containerDuration;
     Ul essenceContainer{};  ///< the descriptor's; zero when absent
+    /// Set when the essence is encrypted: every frame is then an encrypted triplet.
+    std::optional<EssenceEncryption> encryption;
     PictureEssence picture;
     SoundEssence sound;
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "mxf/Rates.h"
+#include "verify/DocumentSignature.h"
 #include "verify/FileDigest.h"
 #include "verify/PackageDocuments.h"
 #include "verify/PortablePathCheck.h"
@@ -81,14 +82,14 @@ bool IsBase64Digest(const std::string& hash) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '/'; });
 }
 
-void RunJobs(std::vector<ReadJob>& jobs, unsigned threads) {
+void RunJobs(std::vector<ReadJob>& jobs, unsigned threads, const ContentKeys& keys) {
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             ReadJob& job = jobs[i];
             try {
                 if (job.trackFile) {
-                    job.result = CheckTrackFile(job.file->path, job.file->name);
+                    job.result = CheckTrackFile(job.file->path, job.file->name, keys);
                 } else {
                     job.result.name = job.file->name;
                     job.result.digest = FileDigest::OfFile(job.file->path);
@@ -109,7 +110,8 @@ void RunJobs(std::vector<ReadJob>& jobs, unsigned threads) {
 
 class Verification {
 public:
-    Verification(fs::path directory, unsigned threads) : _directory(std::move(directory)), _threads(threads) {}
+    Verification(fs::path directory, unsigned threads, const ContentKeys& keys)
+        : _directory(std::move(directory)), _threads(threads), _keys(keys) {}
 
     VerificationResult Run() {
         VerificationResult result;
@@ -159,6 +161,7 @@ private:
             return;
         }
         Locate(*assetMap);
+        CheckSignatures();
         ReadPackingLists(*assetMap);
         ReadAssets();
         CheckPlaylists();
@@ -194,6 +197,15 @@ private:
                 }
             }
             _located.emplace(asset.id, std::move(file));
+        }
+    }
+
+    void CheckSignatures() {
+        const auto now = std::chrono::system_clock::now();
+        for (const auto& [id, file] : _located) {
+            if (file.present) {
+                CheckDocumentSignature(file.path, file.name, now, _findings);
+            }
         }
     }
 
@@ -258,7 +270,7 @@ private:
                 _jobs.push_back(ReadJob{&asset, file, trackFile, {}});
             }
         }
-        RunJobs(_jobs, _threads);
+        RunJobs(_jobs, _threads, _keys);
         for (ReadJob& job : _jobs) {
             _findings.Append(job.result.findings);
             if (job.asset->hash != job.result.digest && !job.result.digest.empty()) {
@@ -458,6 +470,7 @@ private:
 
     fs::path _directory;
     unsigned _threads;
+    const ContentKeys& _keys;
     Findings _findings;
     std::string _assetMapName;
     std::map<std::string, LocatedFile> _located;  // by asset id
@@ -471,10 +484,11 @@ private:
 
 }  // namespace
 
-PackageVerifier::PackageVerifier(std::filesystem::path directory, unsigned threads)
+PackageVerifier::PackageVerifier(std::filesystem::path directory, unsigned threads, ContentKeys keys)
     : _directory(std::move(directory)),
+      _keys(std::move(keys)),
       _threads(threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : threads) {}
 
-VerificationResult PackageVerifier::Verify() const { return Verification(_directory, _threads).Run(); }
+VerificationResult PackageVerifier::Verify() const { return Verification(_directory, _threads, _keys).Run(); }
 
 }  // namespace vantrel::verify

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mxf/TrackFileDescription.h"
+#include "verify/EncryptedFrames.h"
 #include "verify/Findings.h"
 
 namespace vantrel::verify {
@@ -26,6 +27,9 @@ struct TrackFileResult {
 /// Reads the track file `name` at `path` once, front to back, digesting every byte while its
 /// frames are checked. Raises base::IOException (a base::FileError) only when the file cannot
 /// be read at all; every fault of its content is a note.
-TrackFileResult CheckTrackFile(const std::filesystem::path& path, const std::string& name);
+/// Encrypted frames are checked when `keys` holds the file's content key, opened and their
+/// integrity packs checked on the way.
+TrackFileResult CheckTrackFile(const std::filesystem::path& path, const std::string& name,
+                               const ContentKeys& keys = {});
 
 }  // namespace vantrel::verify

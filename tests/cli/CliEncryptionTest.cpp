@@ -240,6 +240,40 @@ TEST_F(CliEncryptionTest, JudgesDecryptAndVerifyWhatWeEncryptAndSign) {
     }
 }
 
+// verify checks the signatures of any package, and opens the KDM with the recipient's key.
+TEST_F(CliEncryptionTest, VerifyFindsAChangedSignedDocument) {
+    ASSERT_EQ(Export("Signed", true).status, 0) << _log;
+    ASSERT_EQ(Kdm("Signed", {"--target", (_cinema / "leaf.pem").string(), "--until", "2027-01-10"}).status, 0) << _log;
+    const fs::path kdm = FilesLike(_temp.Path(), "KDM_Signed_", ".xml").front();
+    const fs::path package = _temp / "out" / "Signed";
+    const ProcessResult good =
+        Run({"verify", package.string(), "--kdm", kdm.string(), "--key", (_cinema / "leaf.key").string()});
+    EXPECT_EQ(good.out.find("InvalidSignature"), std::string::npos) << good.out;
+    EXPECT_EQ(good.err.find("error"), std::string::npos) << good.err;
+    const ProcessResult wrongKey =
+        Run({"verify", package.string(), "--kdm", kdm.string(), "--key", (_signer / "leaf.key").string()});
+    EXPECT_EQ(wrongKey.status, 1);
+    EXPECT_NE(wrongKey.err.find("cannot open the KDM"), std::string::npos) << wrongKey.err;
+
+    for (const char* prefix : {"CPL_", "PKL_"}) {
+        const fs::path copy = _temp / (std::string("changed-") + prefix);
+        fs::copy(package, copy);
+        const fs::path document = FilesLike(copy, prefix, ".xml").front();
+        std::string text = ReadText(document);
+        const std::size_t at = text.find("<AnnotationText>") + 16;
+        text[at] = text[at] == 'x' ? 'y' : 'x';
+        std::FILE* file = std::fopen(document.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+        const ProcessResult changed = Run({"verify", copy.string()});
+        EXPECT_EQ(changed.status, 1);
+        EXPECT_NE(changed.out.find("error: InvalidSignature: " + document.filename().string() +
+                                   ": the signature does not verify: the digest of the document does not match"),
+                  std::string::npos)
+            << changed.out;
+    }
+}
+
 TEST_F(CliEncryptionTest, KdmRefusalsNameTheirCause) {
     ASSERT_EQ(Export("One", true).status, 0) << _log;
     ASSERT_EQ(Export("Two", true).status, 0) << _log;

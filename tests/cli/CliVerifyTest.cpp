@@ -87,7 +87,7 @@ TEST(CliVerifyFixtureTest, OtherToolsPackagePasses) {
     }
     const ProcessResult result = RunCli({"verify", package.string()});
     EXPECT_EQ(result.status, 0) << result.out;
-    EXPECT_THAT(result.out, HasSubstr(": 0 errors, 1 warning"));
+    EXPECT_THAT(result.out, HasSubstr(": 0 errors, 3 warnings"));
 }
 
 // Pixels of the screenshot near `rgb`, read back through ffmpeg as raw RGB.

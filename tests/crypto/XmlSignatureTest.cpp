@@ -50,8 +50,12 @@ TEST(XmlSignatureTest, ChangesAndExpiryAreFound) {
     const auto now = std::chrono::system_clock::now();
     const auto problemsOf = [&](const std::string& text, std::chrono::system_clock::time_point at) {
         std::string joined;
-        for (const std::string& problem : CheckSignature(text, at).problems) {
+        const SignatureCheck check = CheckSignature(text, at);
+        for (const std::string& problem : check.problems) {
             joined += problem + "\n";
+        }
+        for (const std::string& expired : check.expired) {
+            joined += "expired: " + expired + "\n";
         }
         return joined;
     };
@@ -64,7 +68,7 @@ TEST(XmlSignatureTest, ChangesAndExpiryAreFound) {
     value[at] = value[at] == 'A' ? 'B' : 'A';
     EXPECT_NE(problemsOf(value, now).find("signature value does not verify"), std::string::npos);
 
-    EXPECT_NE(problemsOf(document, now + std::chrono::hours(24 * 365 * 11)).find("is not valid now"),
+    EXPECT_NE(problemsOf(document, now + std::chrono::hours(24 * 365 * 11)).find("expired: certificate"),
               std::string::npos);
     EXPECT_FALSE(CheckSignature(kPackingList, now).present);
 }

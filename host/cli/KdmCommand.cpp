@@ -196,7 +196,6 @@ int RunKdm(const KdmRequest& request, std::FILE* out) {
         throw CliError(Quoted(!from ? request.from : request.until) +
                        " is not a time such as 2027-01-31, 2027-01-31T20:00 or 2027-01-31T20:00+01:00");
     }
-    const crypto::Certificate target = TargetOf(request.target);
     const crypto::SignedComposition playlist = PlaylistOf(request.package);
     const std::filesystem::path signerDirectory = SignerDirectory(request.signer);
     if (!crypto::HoldsSignerChain(signerDirectory)) {
@@ -211,35 +210,73 @@ int RunKdm(const KdmRequest& request, std::FILE* out) {
     content.notValidAfter = *until;
     content.contentTitle = playlist.contentTitle;
 
-    crypto::KdmRequest kdm{content, target, formulation};
-    if (playlist.signature.present && playlist.signature.problems.empty()) {
-        kdm.contentAuthenticator = playlist.signature.chain.back().Thumbprint();
-    }
-    std::string message;
-    try {
-        message = crypto::IssueKdm(kdm, signer);
-    } catch (const crypto::CryptoError& error) {
-        throw CliError(error.what());
-    }
-    // After the target's and signer's validity, which IssueKdm checks, and which say more.
-    if (*from < dkdm.notValidBefore || *until > dkdm.notValidAfter) {
-        throw CliError("the window " + crypto::KdmTime(*from) + " to " + crypto::KdmTime(*until) +
-                       " lies outside the DKDM's, " + crypto::KdmTime(dkdm.notValidBefore) + " to " +
-                       crypto::KdmTime(dkdm.notValidAfter));
+    // After the target's and signer's validity, which IssueKdm checks first, and which say more.
+    const auto checkDkdmWindow = [&] {
+        if (*from < dkdm.notValidBefore || *until > dkdm.notValidAfter) {
+            throw CliError("the window " + crypto::KdmTime(*from) + " to " + crypto::KdmTime(*until) +
+                           " lies outside the DKDM's, " + crypto::KdmTime(dkdm.notValidBefore) + " to " +
+                           crypto::KdmTime(dkdm.notValidAfter));
+        }
+    };
+    const std::filesystem::path output = request.output ? *request.output : std::filesystem::current_path();
+    const bool intoDirectory = std::filesystem::is_directory(output) || !output.has_filename();
+    if (!intoDirectory && request.targets.size() > 1) {
+        throw CliError("--output " + output.string() + " is not a directory, and there are " +
+                       std::to_string(request.targets.size()) + " targets, a KDM each");
     }
 
-    const std::string name = KdmFileName(playlist.contentTitle, target.CommonName(), *from, *until);
-    std::filesystem::path path = request.output ? *request.output : std::filesystem::current_path();
-    if (std::filesystem::is_directory(path) || !path.has_filename()) {
-        path /= name;
+    // Every message is made and every refusal found before anything is written.
+    struct Issued {
+        std::filesystem::path path;
+        std::string message;
+        std::string target;
+    };
+    std::vector<Issued> issued;
+    std::vector<std::string> refusals;
+    for (const std::filesystem::path& targetPath : request.targets) {
+        try {
+            const crypto::Certificate target = TargetOf(targetPath);
+            crypto::KdmRequest kdm{content, target, formulation};
+            if (playlist.signature.present && playlist.signature.problems.empty()) {
+                kdm.contentAuthenticator = playlist.signature.chain.back().Thumbprint();
+            }
+            std::string message;
+            try {
+                message = crypto::IssueKdm(kdm, signer);
+            } catch (const crypto::CryptoError& error) {
+                throw CliError(error.what());
+            }
+            checkDkdmWindow();
+            const std::filesystem::path path =
+                intoDirectory ? output / KdmFileName(playlist.contentTitle, target.CommonName(), *from, *until)
+                              : output;
+            if (std::filesystem::exists(path)) {
+                throw CliError("the KDM " + path.string() + " already exists; remove it or give another --output");
+            }
+            if (std::any_of(issued.begin(), issued.end(),
+                            [&path](const Issued& other) { return other.path == path; })) {
+                throw CliError("another target has the common name " + target.CommonName() +
+                               ", and so the same file name; issue them one at a time with --output FILE");
+            }
+            issued.push_back({path, std::move(message), target.CommonName()});
+        } catch (const CliError& error) {
+            if (request.targets.size() == 1) {
+                throw;
+            }
+            refusals.push_back(targetPath.string() + ": " + error.what());
+        }
     }
-    if (std::filesystem::exists(path)) {
-        throw CliError("the KDM " + path.string() + " already exists; remove it or give another --output");
+    if (!refusals.empty()) {
+        throw CliError("no KDM is written: " + std::to_string(refusals.size()) + " of " +
+                           std::to_string(request.targets.size()) + " targets are refused",
+                       refusals);
     }
-    crypto::WritePublicFile(path, message);
-    std::fprintf(out, "%s\n  %s for %s, %s to %s (UTC), %s\n", path.string().c_str(),
-                 Quoted(playlist.contentTitle).c_str(), target.CommonName().c_str(), crypto::KdmTime(*from).c_str(),
-                 crypto::KdmTime(*until).c_str(), request.formulation.c_str());
+    for (const Issued& kdm : issued) {
+        crypto::WritePublicFile(kdm.path, kdm.message);
+        std::fprintf(out, "%s\n  %s for %s, %s to %s (UTC), %s\n", kdm.path.string().c_str(),
+                     Quoted(playlist.contentTitle).c_str(), kdm.target.c_str(), crypto::KdmTime(*from).c_str(),
+                     crypto::KdmTime(*until).c_str(), request.formulation.c_str());
+    }
     return kExitOk;
 }
 

@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantrel::hosting::cli {
 
 /// One key delivery message as the command line asks for it.
 struct KdmRequest {
     std::filesystem::path package;                // the encrypted package's directory
-    std::filesystem::path target;                 // the device's certificate (PEM)
+    std::vector<std::filesystem::path> targets;   // the devices' certificates (PEM), one KDM each
     std::optional<std::filesystem::path> dkdm;    // default: crypto::DkdmPathFor(package)
     std::optional<std::filesystem::path> signer;  // default: the user's signer directory
     std::string from;                             // as given; empty: now
@@ -31,9 +32,10 @@ std::optional<std::chrono::system_clock::time_point> ParseWindowTime(const std::
 std::string KdmFileName(const std::string& title, const std::string& target, std::chrono::system_clock::time_point from,
                         std::chrono::system_clock::time_point until);
 
-/// Issues the message from the package's DKDM to the target, signed by our signer, and writes it
-/// (never over an existing file). Prints its path and what it allows to `out`. Raises CliError with
-/// one line naming the cause when it refuses.
+/// Issues one message from the package's DKDM to each target, signed by our signer, and writes them
+/// (never over an existing file); all are checked first, so that either every one is written or
+/// none. Prints each path and what it allows to `out`. Raises CliError naming the cause when it
+/// refuses, with a line for each target refused.
 int RunKdm(const KdmRequest& request, std::FILE* out);
 
 }  // namespace vantrel::hosting::cli

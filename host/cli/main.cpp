@@ -596,7 +596,10 @@ int main(int argc, char** argv) {
     kdmCommand->add_option("DIR", kdmRequest.package, "The encrypted package's directory")
         ->required()
         ->type_name("DIR");
-    kdmCommand->add_option("--target", kdmRequest.target, "The device's certificate (PEM), e.g. a cinema server's")
+    kdmCommand
+        ->add_option("--target", kdmRequest.targets,
+                     "The device's certificate (PEM), e.g. a cinema server's; several give a KDM each "
+                     "(--target certs/*.pem), all checked before any is written")
         ->required()
         ->type_name("CERT.pem");
     kdmCommand
@@ -625,8 +628,8 @@ int main(int argc, char** argv) {
         ->type_name("PATH");
     addSignerOption(*kdmCommand);
     kdmCommand->footer(
-        "The window must lie within the target certificate's validity and the DKDM's. One KDM per "
-        "device: run it once for each server's certificate.");
+        "The window must lie within each target certificate's validity and the DKDM's. One KDM per "
+        "certificate; when one is refused, none is written and each refusal is named.");
 
     try {
         app.parse(argc, argv);

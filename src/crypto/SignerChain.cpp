@@ -27,11 +27,14 @@ struct Role {
     std::chrono::hours shortening;
 };
 
-std::array<Role, 3> Roles() {
+// The common names: the roles (none for an authority, CS for the leaf), ".", the entity's name.
+std::array<Role, 3> Roles(const std::string& organisation) {
     using std::chrono::hours;
-    return {Role{".Vantrel DCP root", "critical,CA:TRUE,pathlen:3", "critical,keyCertSign,cRLSign", hours(0)},
-            Role{".Vantrel DCP intermediate", "critical,CA:TRUE,pathlen:2", "critical,keyCertSign,cRLSign", hours(24)},
-            Role{"CS.Vantrel DCP signer", "critical,CA:FALSE", "critical,digitalSignature,keyEncipherment", hours(48)}};
+    return {Role{"." + organisation + " root", "critical,CA:TRUE,pathlen:3", "critical,keyCertSign,cRLSign", hours(0)},
+            Role{"." + organisation + " intermediate", "critical,CA:TRUE,pathlen:2", "critical,keyCertSign,cRLSign",
+                 hours(24)},
+            Role{"CS." + organisation + " signer", "critical,CA:FALSE", "critical,digitalSignature,keyEncipherment",
+                 hours(48)}};
 }
 
 void AddExtension(X509* certificate, X509V3_CTX& context, int nid, const std::string& value) {
@@ -121,7 +124,7 @@ SignerChain SignerChain::Create(const std::string& organisation, Certificate::Ti
         std::min(now + std::chrono::hours(24 * 3649), Certificate::Time(std::chrono::seconds(2147385600)));
     std::vector<Certificate> certificates;
     std::vector<PrivateKey> keys;
-    const std::array<Role, 3> roles = Roles();
+    const std::array<Role, 3> roles = Roles(organisation);
     for (std::size_t i = 0; i < roles.size(); ++i) {
         keys.push_back(PrivateKey::Generate());
         const bool root = i == 0;

@@ -19,7 +19,8 @@ namespace vantrel::crypto {
 /// leaf.pem, with the private keys root.key, intermediate.key and leaf.key (mode 0600).
 class SignerChain {
 public:
-    /// A new chain for `organisation` (the O of every subject), valid from an hour before `now`
+    /// A new chain for `organisation` (the O of every subject, and the entity named in each common
+    /// name: ".<organisation> root", ".<organisation> intermediate", "CS.<organisation> signer"), valid from an hour before `now`
     /// (for clocks slightly behind) until a day short of ten years after it, or 2038-01-18 when that
     /// is sooner: the root, then the intermediate a day shorter, then the leaf two days shorter.
     static SignerChain Create(const std::string& organisation, Certificate::Time now);

@@ -274,6 +274,28 @@ TEST_F(CliEncryptionTest, VerifyFindsAChangedSignedDocument) {
     }
 }
 
+// A distributor's batch: a KDM for each certificate, or none when one of them is refused.
+TEST_F(CliEncryptionTest, ManyTargetsGetAKdmEachOrNone) {
+    ASSERT_EQ(Export("Feature", true).status, 0) << _log;
+    const fs::path second = _temp / "second";
+    ASSERT_EQ(Run({"signer", "create", "--signer", second.string(), "--organisation", "Second Screen"}).status, 0);
+    const std::string one = (_cinema / "leaf.pem").string();
+    const std::string two = (second / "intermediate.pem").string();  // an authority: refused
+    const ProcessResult refused = Kdm("Feature", {"--target", one, two, "--until", "2027-01-10"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("no KDM is written: 1 of 2 targets are refused"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find(two + ": issue the KDM: the target certificate"), std::string::npos) << refused.err;
+    EXPECT_TRUE(FilesLike(_temp.Path(), "KDM_", ".xml").empty());
+
+    const fs::path kdms = _temp / "kdms";
+    fs::create_directories(kdms);
+    const ProcessResult issued =
+        Run({"kdm", (_temp / "out" / "Feature").string(), "--signer", _signer.string(), "-o", kdms.string(), "--target",
+             one, (_signer / "leaf.pem").string(), "--until", "2027-01-10", "--formulation", "dci-specific"});
+    ASSERT_EQ(issued.status, 0) << issued.err;
+    EXPECT_EQ(FilesLike(kdms, "KDM_Feature_", ".xml").size(), 2u) << issued.out;
+}
+
 TEST_F(CliEncryptionTest, KdmRefusalsNameTheirCause) {
     ASSERT_EQ(Export("One", true).status, 0) << _log;
     ASSERT_EQ(Export("Two", true).status, 0) << _log;

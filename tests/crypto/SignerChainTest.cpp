@@ -42,9 +42,10 @@ TEST(SignerChainTest, CertificatesCarryRolesConstraintsAndKeyThumbprints) {
         const char* usage;
     };
     for (const Expected& expected :
-         {Expected{"root.pem", ".Vantrel DCP root", "CA:TRUE, pathlen:3", "Certificate Sign, CRL Sign"},
-          Expected{"intermediate.pem", ".Vantrel DCP intermediate", "CA:TRUE, pathlen:2", "Certificate Sign, CRL Sign"},
-          Expected{"leaf.pem", "CS.Vantrel DCP signer", "CA:FALSE", "Digital Signature, Key Encipherment"}}) {
+         {Expected{"root.pem", ".Vantrel Tests root", "CA:TRUE, pathlen:3", "Certificate Sign, CRL Sign"},
+          Expected{"intermediate.pem", ".Vantrel Tests intermediate", "CA:TRUE, pathlen:2",
+                   "Certificate Sign, CRL Sign"},
+          Expected{"leaf.pem", "CS.Vantrel Tests signer", "CA:FALSE", "Digital Signature, Key Encipherment"}}) {
         const std::string file = Quote(temp.File(expected.file));
         const auto text = RunCommand("openssl x509 -noout -text -nameopt multiline -in " + file);
         EXPECT_NE(text.output.find("Signature Algorithm: sha256WithRSAEncryption"), std::string::npos);

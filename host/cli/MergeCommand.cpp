@@ -16,6 +16,7 @@
 #include "host/cli/ExportCommand.h"
 #include "host/cli/FarmPart.h"
 #include "host/cli/PartSettings.h"
+#include "host/cli/PreviousPackage.h"
 #include "mxf/J2kMxfFileWriter.h"
 #include "mxf/J2kTrackFileWriter.h"
 #include "mxf/MxfReader.h"
@@ -76,6 +77,17 @@ PartTracks FindTracks(const fs::path& partDirectory) {
     return tracks;
 }
 
+// The names the documents of either standard have in a package we write.
+bool IsDocumentName(const std::string& name) {
+    for (const base::Standard standard : {base::Standard::Interop, base::Standard::Smpte}) {
+        if (name == base::Utf8FromWide(packaging::AssetMapFileName(standard)) ||
+            name == base::Utf8FromWide(packaging::VolumeIndexFileName(standard))) {
+            return true;
+        }
+    }
+    return (name.starts_with("CPL_") || name.starts_with("PKL_")) && name.ends_with(".xml");
+}
+
 // The files the merge writes into the package directory; removed unless kept, so that a merge
 // that fails leaves the directory as it found it.
 class MergedFiles {
@@ -91,9 +103,7 @@ public:
         }
         // The documents, whatever their identifiers: the directory held none before the merge.
         for (const auto& entry : fs::directory_iterator(_directory, error)) {
-            const std::string name = entry.path().filename().string();
-            if (name == "ASSETMAP" || name == "VOLINDEX" ||
-                ((name.starts_with("CPL_") || name.starts_with("PKL_")) && name.ends_with(".xml"))) {
+            if (IsDocumentName(entry.path().filename().string())) {
                 fs::remove(entry.path(), error);
             }
         }
@@ -162,7 +172,7 @@ private:
         if (!fs::is_directory(_directory)) {
             throw CliError(_directory.string() + " is not a directory");
         }
-        if (fs::exists(_directory / "ASSETMAP")) {
+        if (PreviousPackage(_directory).Found()) {
             throw CliError(_directory.string() + " already holds a package");
         }
     }

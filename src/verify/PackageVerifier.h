@@ -1,6 +1,6 @@
 #pragma once
-// The verifier of an Interop package on one volume: its documents, every reference between them,
-// the signatures of signed documents, the size and digest of every asset, and the structure and
+// The verifier of an Interop or SMPTE package on one volume: its documents, every reference between
+// them, the signatures of signed documents, the size and digest of every asset, and the structure and
 // essence of every track file (encrypted ones through the keys given).
 #include <filesystem>
 

@@ -240,7 +240,8 @@ TEST_F(CliEncryptionTest, JudgesDecryptAndVerifyWhatWeEncryptAndSign) {
     }
 }
 
-// verify checks the signatures of any package, and opens the KDM with the recipient's key.
+// verify checks the signatures of any package, and with the KDM and the recipient's key every
+// encrypted frame: a changed byte of a signed document or of an encrypted frame is found.
 TEST_F(CliEncryptionTest, VerifyFindsAChangedSignedDocument) {
     ASSERT_EQ(Export("Signed", true).status, 0) << _log;
     ASSERT_EQ(Kdm("Signed", {"--target", (_cinema / "leaf.pem").string(), "--until", "2027-01-10"}).status, 0) << _log;
@@ -254,6 +255,33 @@ TEST_F(CliEncryptionTest, VerifyFindsAChangedSignedDocument) {
         Run({"verify", package.string(), "--kdm", kdm.string(), "--key", (_signer / "leaf.key").string()});
     EXPECT_EQ(wrongKey.status, 1);
     EXPECT_NE(wrongKey.err.find("cannot open the KDM"), std::string::npos) << wrongKey.err;
+
+    EXPECT_NE(good.out.find(": 0 errors, 0 warnings"), std::string::npos) << good.out;
+    const ProcessResult unchecked = Run({"verify", package.string()});
+    EXPECT_EQ(unchecked.status, 0) << unchecked.out;
+    EXPECT_NE(unchecked.out.find("warning: UncheckedEncryptedEssence"), std::string::npos) << unchecked.out;
+
+    // One byte inside the first frame's ciphertext: its integrity pack no longer holds.
+    const fs::path frameChanged = _temp / "changed-frame";
+    fs::copy(package, frameChanged);
+    const fs::path video = FilesLike(frameChanged, "Signed_", "_video.mxf").front();
+    std::string bytes = ReadText(video);
+    const std::string tripletKey("\x06\x0e\x2b\x34\x02\x04\x01\x01\x0d\x01\x03\x01\x02\x7e\x01\x00", 16);
+    const std::size_t triplet = bytes.find(tripletKey);
+    ASSERT_NE(triplet, std::string::npos);
+    bytes[triplet + 16 + 4 + 68 + 32 + 200] ^= 0x01;
+    {
+        std::FILE* file = std::fopen(video.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    const ProcessResult tampered =
+        Run({"verify", frameChanged.string(), "--kdm", kdm.string(), "--key", (_cinema / "leaf.key").string()});
+    EXPECT_EQ(tampered.status, 1);
+    EXPECT_NE(tampered.out.find("error: MismatchedIntegrityPack: " + video.filename().string() +
+                                ": 1 frames do not match their integrity pack"),
+              std::string::npos)
+        << tampered.out;
 
     for (const char* prefix : {"CPL_", "PKL_"}) {
         const fs::path copy = _temp / (std::string("changed-") + prefix);

@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(EncryptedTrackFileCheckTest, WithTheKeyEveryFrameIsDecryptedAndChecked) {
-    const TrackFileResult result = CheckTrackFile(_path, "picture.mxf", Keys(_key));
+    const TrackFileResult result = CheckTrackFile(_path, "picture.mxf", base::Standard::Smpte, Keys(_key));
     EXPECT_EQ(result.frames, 3);
     EXPECT_EQ(result.frameBytes.size(), 3u) << "the codestream checks saw every frame";
     for (const NoteCode code :
@@ -71,17 +71,19 @@ TEST_F(EncryptedTrackFileCheckTest, WithTheKeyEveryFrameIsDecryptedAndChecked) {
 }
 
 TEST_F(EncryptedTrackFileCheckTest, WithoutTheKeyTheFramesAreNotChecked) {
-    const TrackFileResult result = CheckTrackFile(_path, "picture.mxf");
+    const TrackFileResult result = CheckTrackFile(_path, "picture.mxf", base::Standard::Smpte);
     EXPECT_TRUE(Has(result, NoteCode::UncheckedEncryptedEssence));
     EXPECT_FALSE(Has(result, NoteCode::MalformedCodestream));
-    const TrackFileResult other = CheckTrackFile(_path, "picture.mxf", Keys(crypto::ContentKey::Generate("MDIK")));
+    const TrackFileResult other =
+        CheckTrackFile(_path, "picture.mxf", base::Standard::Smpte, Keys(crypto::ContentKey::Generate("MDIK")));
     EXPECT_TRUE(Has(other, NoteCode::UncheckedEncryptedEssence)) << "a key of another id is no key for the file";
 }
 
 TEST_F(EncryptedTrackFileCheckTest, AnotherKeyOrAChangedByteIsFound) {
     crypto::ContentKey wrong = crypto::ContentKey::Generate("MDIK");
     wrong.id = _key.id;
-    EXPECT_TRUE(Has(CheckTrackFile(_path, "picture.mxf", Keys(wrong)), NoteCode::UndecryptableFrame));
+    EXPECT_TRUE(
+        Has(CheckTrackFile(_path, "picture.mxf", base::Standard::Smpte, Keys(wrong)), NoteCode::UndecryptableFrame));
 
     // One byte inside frame 1's ciphertext: key, length, the fixed items, IV and check value, then 100 bytes.
     const std::uint64_t offset = mxf::MxfReader(_path.string()).FrameOffset(1) + 16 + 4 + 68 + 32 + 100;
@@ -92,7 +94,7 @@ TEST_F(EncryptedTrackFileCheckTest, AnotherKeyOrAChangedByteIsFound) {
         file.seekp(static_cast<std::streamoff>(offset));
         file.put(byte);
     }
-    const TrackFileResult changed = CheckTrackFile(_path, "picture.mxf", Keys(_key));
+    const TrackFileResult changed = CheckTrackFile(_path, "picture.mxf", base::Standard::Smpte, Keys(_key));
     ASSERT_TRUE(Has(changed, NoteCode::MismatchedIntegrityPack));
     for (const VerificationNote& note : changed.findings.Notes()) {
         if (note.code == NoteCode::MismatchedIntegrityPack) {

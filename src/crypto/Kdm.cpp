@@ -83,42 +83,42 @@ Bytes PlainBlock(const KdmContent& content, const ContentKey& key, const Certifi
     return block;
 }
 
-void AddIssuerSerial(xmlNode* parent, xmlNs* dsig, const Certificate& certificate, int depth) {
-    xml::AddElement(parent, dsig, "X509IssuerName", depth, certificate.IssuerName());
-    xml::AddElement(parent, dsig, "X509SerialNumber", depth, certificate.SerialNumber());
+void AddIssuerSerial(xmlNode* parent, xmlNs* dsig, const Certificate& certificate) {
+    xml::AddElement(parent, dsig, "X509IssuerName", certificate.IssuerName());
+    xml::AddElement(parent, dsig, "X509SerialNumber", certificate.SerialNumber());
 }
 
-void AddRequiredExtensions(xmlNode* parent, const KdmRequest& request, int depth) {
+void AddRequiredExtensions(xmlNode* parent, const KdmRequest& request) {
     const KdmContent& content = request.content;
-    xmlNode* extensions = xml::AddElement(parent, nullptr, "KDMRequiredExtensions", depth);
+    xmlNode* extensions = xml::AddElement(parent, nullptr, "KDMRequiredExtensions");
     xmlNs* kdm = xmlNewNs(extensions, Name(kKdm), nullptr);
     xmlSetNs(extensions, kdm);
     xmlNs* dsig = xmlSearchNsByHref(parent->doc, parent, Name(kDsig));
 
-    xmlNode* recipient = xml::AddElement(extensions, kdm, "Recipient", depth + 1);
-    xmlNode* issuerSerial = xml::AddElement(recipient, kdm, "X509IssuerSerial", depth + 2);
-    AddIssuerSerial(issuerSerial, dsig, request.recipient, depth + 3);
-    xml::AddElement(recipient, kdm, "X509SubjectName", depth + 2, request.recipient.SubjectName());
-    xml::AddElement(extensions, kdm, "CompositionPlaylistId", depth + 1, Urn(content.compositionId));
-    xml::AddElement(extensions, kdm, "ContentTitleText", depth + 1, content.contentTitle);
+    xmlNode* recipient = xml::AddElement(extensions, kdm, "Recipient");
+    xmlNode* issuerSerial = xml::AddElement(recipient, kdm, "X509IssuerSerial");
+    AddIssuerSerial(issuerSerial, dsig, request.recipient);
+    xml::AddElement(recipient, kdm, "X509SubjectName", request.recipient.SubjectName());
+    xml::AddElement(extensions, kdm, "CompositionPlaylistId", Urn(content.compositionId));
+    xml::AddElement(extensions, kdm, "ContentTitleText", content.contentTitle);
     if (request.formulation != KdmFormulation::ModifiedTransitional1) {
-        xml::AddElement(extensions, kdm, "ContentAuthenticator", depth + 1, Base64(*request.contentAuthenticator));
+        xml::AddElement(extensions, kdm, "ContentAuthenticator", Base64(*request.contentAuthenticator));
     }
-    xml::AddElement(extensions, kdm, "ContentKeysNotValidBefore", depth + 1, KdmTime(content.notValidBefore));
-    xml::AddElement(extensions, kdm, "ContentKeysNotValidAfter", depth + 1, KdmTime(content.notValidAfter));
-    xmlNode* device = xml::AddElement(extensions, kdm, "AuthorizedDeviceInfo", depth + 1);
-    xml::AddElement(device, kdm, "DeviceListIdentifier", depth + 2, Urn(RandomUuid()));
-    xml::AddElement(device, kdm, "DeviceListDescription", depth + 2, request.recipient.CommonName());
-    xmlNode* list = xml::AddElement(device, kdm, "DeviceList", depth + 2);
-    xml::AddElement(list, kdm, "CertificateThumbprint", depth + 3,
+    xml::AddElement(extensions, kdm, "ContentKeysNotValidBefore", KdmTime(content.notValidBefore));
+    xml::AddElement(extensions, kdm, "ContentKeysNotValidAfter", KdmTime(content.notValidAfter));
+    xmlNode* device = xml::AddElement(extensions, kdm, "AuthorizedDeviceInfo");
+    xml::AddElement(device, kdm, "DeviceListIdentifier", Urn(RandomUuid()));
+    xml::AddElement(device, kdm, "DeviceListDescription", request.recipient.CommonName());
+    xmlNode* list = xml::AddElement(device, kdm, "DeviceList");
+    xml::AddElement(list, kdm, "CertificateThumbprint",
                     request.formulation == KdmFormulation::DciSpecific ? Base64(request.recipient.Thumbprint())
                                                                        : std::string(kAssumeTrust));
-    xmlNode* keys = xml::AddElement(extensions, kdm, "KeyIdList", depth + 1);
+    xmlNode* keys = xml::AddElement(extensions, kdm, "KeyIdList");
     for (const ContentKey& key : content.keys) {
-        xmlNode* typed = xml::AddElement(keys, kdm, "TypedKeyId", depth + 2);
-        xmlNode* type = xml::AddElement(typed, kdm, "KeyType", depth + 3, key.type);
+        xmlNode* typed = xml::AddElement(keys, kdm, "TypedKeyId");
+        xmlNode* type = xml::AddElement(typed, kdm, "KeyType", key.type);
         xmlNewProp(type, Name("scope"), Name(kMessageType));
-        xml::AddElement(typed, kdm, "KeyId", depth + 3, Urn(key.id));
+        xml::AddElement(typed, kdm, "KeyId", Urn(key.id));
     }
 }
 
@@ -135,31 +135,32 @@ std::string IssueKdm(const KdmRequest& request, const SignerChain& signer) {
     xmlNs* dsig = xmlNewNs(root, Name(kDsig), Name("dsig"));
     xmlNs* enc = xmlNewNs(root, Name(kEnc), Name("enc"));
 
-    xmlNode* authenticatedPublic = xml::AddElement(root, root->ns, "AuthenticatedPublic", 1);
+    xmlNode* authenticatedPublic = xml::AddElement(root, root->ns, "AuthenticatedPublic");
     xmlNewProp(authenticatedPublic, Name("Id"), Name("ID_AuthenticatedPublic"));
-    xml::AddElement(authenticatedPublic, root->ns, "MessageId", 2, Urn(RandomUuid()));
-    xml::AddElement(authenticatedPublic, root->ns, "MessageType", 2, kMessageType);
-    xml::AddElement(authenticatedPublic, root->ns, "AnnotationText", 2,
+    xml::AddElement(authenticatedPublic, root->ns, "MessageId", Urn(RandomUuid()));
+    xml::AddElement(authenticatedPublic, root->ns, "MessageType", kMessageType);
+    xml::AddElement(authenticatedPublic, root->ns, "AnnotationText",
                     request.annotation.empty() ? content.contentTitle : request.annotation);
-    xml::AddElement(authenticatedPublic, root->ns, "IssueDate", 2, KdmTime(std::chrono::system_clock::now()));
-    xmlNode* signerNode = xml::AddElement(authenticatedPublic, root->ns, "Signer", 2);
-    AddIssuerSerial(signerNode, dsig, signer.Leaf(), 3);
-    xmlNode* required = xml::AddElement(authenticatedPublic, root->ns, "RequiredExtensions", 2);
-    AddRequiredExtensions(required, request, 3);
-    xml::AddElement(authenticatedPublic, root->ns, "NonCriticalExtensions", 2);
+    xml::AddElement(authenticatedPublic, root->ns, "IssueDate", KdmTime(std::chrono::system_clock::now()));
+    xmlNode* signerNode = xml::AddElement(authenticatedPublic, root->ns, "Signer");
+    AddIssuerSerial(signerNode, dsig, signer.Leaf());
+    xmlNode* required = xml::AddElement(authenticatedPublic, root->ns, "RequiredExtensions");
+    AddRequiredExtensions(required, request);
+    xml::AddElement(authenticatedPublic, root->ns, "NonCriticalExtensions");
 
-    xmlNode* authenticatedPrivate = xml::AddElement(root, root->ns, "AuthenticatedPrivate", 1);
+    xmlNode* authenticatedPrivate = xml::AddElement(root, root->ns, "AuthenticatedPrivate");
     xmlNewProp(authenticatedPrivate, Name("Id"), Name("ID_AuthenticatedPrivate"));
     for (const ContentKey& key : content.keys) {
-        xmlNode* encrypted = xml::AddElement(authenticatedPrivate, enc, "EncryptedKey", 2);
-        xmlNode* method = xml::AddElement(encrypted, enc, "EncryptionMethod", 3);
+        xmlNode* encrypted = xml::AddElement(authenticatedPrivate, enc, "EncryptedKey");
+        xmlNode* method = xml::AddElement(encrypted, enc, "EncryptionMethod");
         xmlNewProp(method, Name("Algorithm"), Name(kOaep));
-        xmlNode* digest = xml::AddElement(method, dsig, "DigestMethod", 4);
+        xmlNode* digest = xml::AddElement(method, dsig, "DigestMethod");
         xmlNewProp(digest, Name("Algorithm"), Name(kSha1));
-        xmlNode* data = xml::AddElement(encrypted, enc, "CipherData", 3);
-        xml::AddElement(data, enc, "CipherValue", 4,
+        xmlNode* data = xml::AddElement(encrypted, enc, "CipherData");
+        xml::AddElement(data, enc, "CipherValue",
                         Base64(request.recipient.EncryptOaep(PlainBlock(content, key, signer.Leaf()))));
     }
+    xml::Indent(root, 0);
     return SignDocument(xml::Serialize(document.get()), signer, SignatureForm::SecurityMessage);
 }
 

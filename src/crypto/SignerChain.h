@@ -20,9 +20,9 @@ namespace vantrel::crypto {
 class SignerChain {
 public:
     /// A new chain for `organisation` (the O of every subject, and the entity named in each common
-    /// name: ".<organisation> root", ".<organisation> intermediate", "CS.<organisation> signer"), valid from an hour before `now`
-    /// (for clocks slightly behind) until a day short of ten years after it, or 2038-01-18 when that
-    /// is sooner: the root, then the intermediate a day shorter, then the leaf two days shorter.
+    /// name: ".<organisation> root", ".<organisation> intermediate", "CS.<organisation> signer"), valid from an hour
+    /// before `now` (for clocks slightly behind) until a day short of ten years after it, or 2038-01-18 when that is
+    /// sooner: the root, then the intermediate a day shorter, then the leaf two days shorter.
     static SignerChain Create(const std::string& organisation, Certificate::Time now);
     /// The chain of a directory Save wrote; raises CryptoError or base::IOException naming the file
     /// when one is missing, unreadable or does not follow from the one before it.

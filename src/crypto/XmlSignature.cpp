@@ -55,28 +55,30 @@ xmlNs* DsigNamespace(xmlNode* root) {
     return ns != nullptr ? ns : xmlNewNs(root, Name(kDsig), Name("dsig"));
 }
 
-void AddIssuerSerial(xmlNode* parent, xmlNs* dsig, const Certificate& certificate, int depth) {
-    xmlNode* issuerSerial = xml::AddElement(parent, dsig, "X509IssuerSerial", depth);
-    xml::AddElement(issuerSerial, dsig, "X509IssuerName", depth + 1, certificate.IssuerName());
-    xml::AddElement(issuerSerial, dsig, "X509SerialNumber", depth + 1, certificate.SerialNumber());
+void AddIssuerSerial(xmlNode* parent, xmlNs* dsig, const Certificate& certificate) {
+    xmlNode* issuerSerial = xml::AddElement(parent, dsig, "X509IssuerSerial");
+    xml::AddElement(issuerSerial, dsig, "X509IssuerName", certificate.IssuerName());
+    xml::AddElement(issuerSerial, dsig, "X509SerialNumber", certificate.SerialNumber());
 }
 
 // ST 429-7: Signer holds the leaf's X509Data.
 void AppendSigner(xmlNode* root, xmlNs* dsig, const Certificate& leaf) {
-    xmlNode* signer = xml::AddElement(root, root->ns, "Signer", 1);
-    xmlNode* data = xml::AddElement(signer, dsig, "X509Data", 2);
-    AddIssuerSerial(data, dsig, leaf, 3);
-    xml::AddElement(data, dsig, "X509SubjectName", 3, leaf.SubjectName());
+    xmlNode* signer = xmlNewDocNode(root->doc, root->ns, Name("Signer"), nullptr);
+    xmlNode* data = xml::AddElement(signer, dsig, "X509Data");
+    AddIssuerSerial(data, dsig, leaf);
+    xml::AddElement(data, dsig, "X509SubjectName", leaf.SubjectName());
+    xml::AppendIndented(root, signer, 1);
 }
 
 void AppendKeyInfo(xmlNode* signature, xmlNs* dsig, const SignerChain& signer) {
-    xmlNode* keyInfo = xml::AddElement(signature, dsig, "KeyInfo", 2);
+    xmlNode* keyInfo = xmlNewDocNode(signature->doc, dsig, Name("KeyInfo"), nullptr);
     const std::vector<Certificate>& chain = signer.Certificates();
     for (auto certificate = chain.rbegin(); certificate != chain.rend(); ++certificate) {
-        xmlNode* data = xml::AddElement(keyInfo, dsig, "X509Data", 3);
-        AddIssuerSerial(data, dsig, *certificate, 4);
-        xml::AddElement(data, dsig, "X509Certificate", 4, Base64(certificate->Der()));
+        xmlNode* data = xml::AddElement(keyInfo, dsig, "X509Data");
+        AddIssuerSerial(data, dsig, *certificate);
+        xml::AddElement(data, dsig, "X509Certificate", Base64(certificate->Der()));
     }
+    xml::AppendIndented(signature, keyInfo, 2);
 }
 
 xmlNode* SignatureTemplate(xmlDoc* document, SignatureForm form) {
@@ -241,7 +243,6 @@ std::string SignDocument(std::string_view bytes, const SignerChain& signer, Sign
         AppendSigner(root, dsig, signer.Leaf());
     }
     xmlNode* signature = SignatureTemplate(document.get(), form);
-    xml::Indent(signature, 1);
     xml::AppendIndented(root, signature, 1);
     if (form == SignatureForm::SecurityMessage) {
         RegisterIds(document.get());

@@ -58,18 +58,6 @@ std::string Serialize(xmlDoc* document) {
     return text;
 }
 
-void AppendIndented(xmlNode* parent, xmlNode* child, int depth) {
-    xmlNode* last = parent->last;
-    if (last != nullptr && xmlIsBlankNode(last)) {
-        xmlAddPrevSibling(last, Whitespace(parent->doc, depth));
-        xmlAddPrevSibling(last, child);
-        return;
-    }
-    xmlAddChild(parent, Whitespace(parent->doc, depth));
-    xmlAddChild(parent, child);
-    xmlAddChild(parent, Whitespace(parent->doc, depth - 1));
-}
-
 void Indent(xmlNode* node, int depth) {
     bool elements = false;
     for (xmlNode* child = node->children; child != nullptr; child = child->next) {
@@ -81,6 +69,7 @@ void Indent(xmlNode* node, int depth) {
     if (!elements) {
         return;
     }
+    // Each text node goes between two elements (or after the last), so libxml2 merges none.
     for (xmlNode* child = node->children; child != nullptr; child = child->next) {
         xmlAddPrevSibling(child, Whitespace(node->doc, depth + 1));
         Indent(child, depth + 1);
@@ -88,12 +77,38 @@ void Indent(xmlNode* node, int depth) {
     xmlAddChild(node, Whitespace(node->doc, depth));
 }
 
-xmlNode* AddElement(xmlNode* parent, xmlNs* ns, const char* name, int depth, std::string_view text) {
+// The white space that libxml2 or xmlsec1 put into a subtree built in memory (a template's line breaks).
+void RemoveBlanks(xmlNode* node) {
+    for (xmlNode* child = node->children; child != nullptr;) {
+        xmlNode* next = child->next;
+        if (xmlIsBlankNode(child)) {
+            xmlUnlinkNode(child);
+            xmlFreeNode(child);
+        } else {
+            RemoveBlanks(child);
+        }
+        child = next;
+    }
+}
+
+void AppendIndented(xmlNode* parent, xmlNode* child, int depth) {
+    RemoveBlanks(child);
+    Indent(child, depth);
+    xmlNode* last = parent->last;
+    if (last != nullptr && xmlIsBlankNode(last) && last->prev != nullptr && last->prev->type == XML_ELEMENT_NODE) {
+        xmlAddPrevSibling(last, child);
+        xmlAddPrevSibling(child, Whitespace(parent->doc, depth));
+        return;
+    }
+    xmlAddChild(parent, child);
+}
+
+xmlNode* AddElement(xmlNode* parent, xmlNs* ns, const char* name, std::string_view text) {
     xmlNode* element = xmlNewDocNode(parent->doc, ns, reinterpret_cast<const xmlChar*>(name), nullptr);
     if (!text.empty()) {
         xmlNodeAddContentLen(element, reinterpret_cast<const xmlChar*>(text.data()), static_cast<int>(text.size()));
     }
-    AppendIndented(parent, element, depth);
+    xmlAddChild(parent, element);
     return element;
 }
 

@@ -25,14 +25,16 @@ Document Parse(std::string_view bytes, const std::string& what);
 /// The document's bytes with its XML declaration, in UTF-8.
 std::string Serialize(xmlDoc* document);
 
-/// Adds `child` as the last element of `parent` at `depth` (the number of two-space indents of
-/// its start tag), keeping the white space between elements as an indented document has it.
-void AppendIndented(xmlNode* parent, xmlNode* child, int depth);
-/// Indents the element-only subtree under `node`, whose start tag lies at `depth`.
+/// Indents the subtree under `node`, whose start tag lies at `depth` (the number of two-space
+/// indents): white space before each child element and before the end tag of every element that
+/// holds elements alone. Made once for a subtree built without white space.
 void Indent(xmlNode* node, int depth);
+/// Indents `child` (built without white space) at `depth` and adds it as the last element of an
+/// indented `parent`, before the white space that ends it.
+void AppendIndented(xmlNode* parent, xmlNode* child, int depth);
 
-/// A new element named `name` in `ns` under `parent` at `depth`, holding `text` when given.
-xmlNode* AddElement(xmlNode* parent, xmlNs* ns, const char* name, int depth, std::string_view text = {});
+/// A new element named `name` in `ns`, the last child of `parent`, holding `text` when given.
+xmlNode* AddElement(xmlNode* parent, xmlNs* ns, const char* name, std::string_view text = {});
 
 /// The first child element of `parent` named `name` in the namespace `href`, or nullptr.
 xmlNode* Child(const xmlNode* parent, const char* name, const char* href);

@@ -5,7 +5,6 @@
 #include "base/WideText.h"
 #include "crypto/CryptoError.h"
 #include "crypto/Dkdm.h"
-#include "crypto/Kdm.h"
 #include "crypto/SecretFile.h"
 #include "crypto/SignedComposition.h"
 #include "crypto/SignerStore.h"
@@ -19,7 +18,6 @@ namespace {
 constexpr const char* kEncrypt = "VANTREL_DCP_ENCRYPT";
 constexpr const char* kSigner = "VANTREL_DCP_SIGNER";
 constexpr const char* kDkdm = "VANTREL_DCP_DKDM";
-constexpr const char* kKeys = "VANTREL_DCP_KEYS";
 
 class ChainSigner : public packaging::DocumentSigner {
 public:
@@ -42,32 +40,6 @@ std::optional<std::filesystem::path> PathFromEnvironment(const char* name) {
         return std::nullopt;
     }
     return std::filesystem::path(text);
-}
-
-// The keys of a DKDM our signer opens: one of each type.
-std::pair<crypto::ContentKey, crypto::ContentKey> KeysOf(const std::filesystem::path& path,
-                                                         const crypto::SignerChain& signer) {
-    try {
-        const crypto::OpenedKdm opened =
-            crypto::OpenKdm(crypto::ReadWholeFile(path), signer.LeafKey(), std::chrono::system_clock::now());
-        if (!opened.signature.problems.empty()) {
-            BOOST_THROW_EXCEPTION(
-                ExportError(kKeys, path.string() + " cannot be trusted: " + opened.signature.problems.front()));
-        }
-        std::optional<crypto::ContentKey> picture;
-        std::optional<crypto::ContentKey> sound;
-        for (const crypto::ContentKey& key : opened.content.keys) {
-            (key.type == "MDIK" ? picture : sound) = key;
-        }
-        if (!picture || !sound) {
-            BOOST_THROW_EXCEPTION(ExportError(kKeys, path.string() + " does not hold a picture and a sound key"));
-        }
-        return {*picture, *sound};
-    } catch (const crypto::CryptoError& error) {
-        BOOST_THROW_EXCEPTION(ExportError(kKeys, error.what()));
-    } catch (const base::IOException& error) {
-        BOOST_THROW_EXCEPTION(ExportError(kKeys, error.what()));
-    }
 }
 
 }  // namespace
@@ -94,10 +66,6 @@ std::optional<PackageEncryption> PackageEncryption::FromEnvironment(base::Standa
         crypto::SignerChain signer = crypto::OpenSigner(signerDirectory);
         const std::filesystem::path dkdm =
             PathFromEnvironment(kDkdm).value_or(crypto::DkdmPathFor(PathOf(packageDirectory)));
-        if (const auto keys = PathFromEnvironment(kKeys)) {
-            auto [picture, sound] = KeysOf(*keys, signer);
-            return PackageEncryption(std::move(signer), std::move(picture), std::move(sound), dkdm);
-        }
         return PackageEncryption(std::move(signer), crypto::ContentKey::Generate("MDIK"),
                                  crypto::ContentKey::Generate("MDAK"), dkdm);
     } catch (const crypto::CryptoError& error) {

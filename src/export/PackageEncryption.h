@@ -14,14 +14,13 @@
 namespace vantrel::exportjob {
 
 /// What encrypts one export (SMPTE 429-6), asked for by the plug-in's environment, as quality and
-/// threads are: VANTREL_DCP_ENCRYPT=1 encrypts; VANTREL_DCP_SIGNER names the signer's directory
-/// (default: the user's, made on first use); VANTREL_DCP_DKDM the DKDM to write (default: beside the
-/// package, crypto::DkdmPathFor); VANTREL_DCP_KEYS a DKDM whose keys to use instead of new ones, so
-/// that the parts of one export share them.
+/// threads are: VANTREL_DCP_ENCRYPT=1 encrypts with new keys; VANTREL_DCP_SIGNER names the signer's
+/// directory (default: the user's, made on first use); VANTREL_DCP_DKDM the DKDM to write (default:
+/// beside the package, crypto::DkdmPathFor).
 class PackageEncryption {
 public:
     /// Nothing when the environment asks for no encryption. Raises ExportError naming the variable
-    /// for a value it cannot take, an Interop export, or a signer or key DKDM that cannot be opened.
+    /// for a value it cannot take, an Interop export, or a signer that cannot be opened or made.
     static std::optional<PackageEncryption> FromEnvironment(base::Standard standard,
                                                             const std::wstring& packageDirectory);
 

@@ -27,6 +27,7 @@
 #include "host/Host.h"
 #include "host/PluginLibrary.h"
 #include "host/cli/CliError.h"
+#include "host/cli/ExportKeys.h"
 #include "host/cli/ExportRollback.h"
 #include "host/cli/Interrupt.h"
 #include "host/cli/PackageDirectoryLock.h"
@@ -690,6 +691,7 @@ private:
             std::printf("Replacing the package in %s once the new one is complete\n",
                         Printable(_output.string()).c_str());
         }
+        ExportKeys keys(_request.encrypt, _request.signer, _output, replacement.has_value());
         CatchInterrupt();
         PrintSummary();
 
@@ -739,10 +741,15 @@ private:
         Require(ended, "end instance");
         if (replacement) {
             const std::size_t removed = replacement->Commit();
+            keys.Commit();
             std::printf("Replaced the package in %s: %zu files of the previous one removed\n",
                         Printable(_output.string()).c_str(), removed);
         }
         PrintPackageReport(stdout, contents);
+        if (keys.Dkdm()) {
+            std::printf("Encrypted; the keys are in %s, for \"vantrel-dcp kdm\" to issue KDMs from\n",
+                        Printable(keys.Dkdm()->string()).c_str());
+        }
         // A part's length is only a share of the package the merge makes.
         if (!_request.part) {
             WarnOfShortReel(stderr, contents);
@@ -905,6 +912,12 @@ void CheckChoices(const ExportRequest& request) {
         throw CliError(
             "--sound 7.1 needs --standard smpte: Interop packages label no channels, and players take "
             "the seventh and eighth for the hearing- and visually-impaired tracks");
+    }
+    if (request.encrypt && request.standard != base::Standard::Smpte) {
+        throw CliError("--encrypt needs --standard smpte: Interop packages are not encrypted here");
+    }
+    if (request.encrypt && request.part) {
+        throw CliError("--encrypt does not work with --part yet: export the package whole");
     }
     for (std::size_t i = 0; i < request.markers.size(); ++i) {
         const MarkerRequest& marker = request.markers[i];

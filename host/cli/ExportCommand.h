@@ -64,6 +64,8 @@ struct ExportRequest {
     std::vector<MarkerRequest> markers = {};
     std::string audioLanguage = {};                      // RFC 5646; empty: not stated
     std::optional<packaging::NamingFields> naming = {};  // the title by the naming convention
+    bool encrypt = false;                                // SMPTE essence encrypted, keys in a DKDM beside
+    std::optional<std::filesystem::path> signer = {};    // the signer's directory; none: the user's
     std::optional<SubtitleRequest> subtitles;            // no value: a package without subtitles
 };
 

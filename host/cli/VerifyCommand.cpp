@@ -7,6 +7,9 @@
 #include <string>
 
 #include "base/Standard.h"
+#include "crypto/Kdm.h"
+#include "crypto/PrivateKey.h"
+#include "crypto/SecretFile.h"
 #include "host/cli/CliError.h"
 #include "host/cli/ExportCommand.h"
 #include "verify/HtmlReport.h"
@@ -25,10 +28,39 @@ void WriteReport(const std::filesystem::path& path, const std::string& page) {
     }
 }
 
+// The content keys of the KDM, opened with the recipient's private key.
+verify::ContentKeys KeysOf(const VerifyRequest& request) {
+    if (!request.kdm) {
+        return {};
+    }
+    if (!request.key) {
+        throw CliError("--kdm needs --key, the private key of the KDM's recipient");
+    }
+    try {
+        const crypto::PrivateKey key =
+            crypto::PrivateKey::FromPem(crypto::ReadWholeFile(*request.key), request.key->string());
+        const crypto::OpenedKdm kdm =
+            crypto::OpenKdm(crypto::ReadWholeFile(*request.kdm), key, std::chrono::system_clock::now());
+        if (!kdm.signature.problems.empty()) {
+            throw CliError("the KDM " + request.kdm->string() + " does not verify: " + kdm.signature.problems.front());
+        }
+        verify::ContentKeys keys;
+        for (const crypto::ContentKey& contentKey : kdm.content.keys) {
+            keys.emplace(contentKey.id, contentKey.key);
+        }
+        return keys;
+    } catch (const base::Exception& error) {
+        if (dynamic_cast<const CliError*>(&error) != nullptr) {
+            throw;
+        }
+        throw CliError("cannot open the KDM " + request.kdm->string() + ": " + error.what());
+    }
+}
+
 }  // namespace
 
 int RunVerify(const VerifyRequest& request, std::FILE* out) {
-    const verify::VerificationResult result = verify::PackageVerifier(request.directory).Verify();
+    const verify::VerificationResult result = verify::PackageVerifier(request.directory, 0, KeysOf(request)).Verify();
     if (request.report) {
         WriteReport(*request.report, verify::HtmlReport(result));
     }

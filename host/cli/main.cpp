@@ -29,11 +29,13 @@
 #include "host/cli/FarmCommand.h"
 #include "host/cli/FarmPart.h"
 #include "host/cli/FrameRate.h"
+#include "host/cli/KdmCommand.h"
 #include "host/cli/LanguageCode.h"
 #include "host/cli/MergeCommand.h"
 #include "host/cli/PluginLocation.h"
 #include "host/cli/ProgramDocumentation.h"
 #include "host/cli/SettingsCommand.h"
+#include "host/cli/SignerCommand.h"
 #include "host/cli/Utf8.h"
 #include "host/cli/VerifyCommand.h"
 #include "host/media/FfmpegLog.h"
@@ -512,6 +514,16 @@ int main(int argc, char** argv) {
     exportCommand->add_flag("--verify", request.verify,
                             "Verify the package once it is written (every file read back from disk); "
                             "an error fails the export");
+    exportCommand->add_flag("--encrypt", request.encrypt,
+                            "Encrypt the picture and sound (--standard smpte): each track file with its own random "
+                            "AES-128 key, the playlist and packing list signed by our signer; the keys are kept only "
+                            "in DKDM_<directory name>.xml beside the package, from which \"vantrel-dcp kdm\" issues "
+                            "KDMs");
+    exportCommand
+        ->add_option("--signer", request.signer,
+                     "With --encrypt: the signer's directory (default: $XDG_CONFIG_HOME/vantrel-dcp/signer or "
+                     "~/.config/vantrel-dcp/signer, made on first use)")
+        ->type_name("DIR");
 
     std::filesystem::path demoOutput;
     CLI::App* demoCommand =
@@ -547,6 +559,13 @@ int main(int argc, char** argv) {
         ->required()
         ->type_name("DIR");
     verifyCommand->add_flag("--json", verifyRequest.json, "Print the findings as JSON, for scripts");
+    verifyCommand
+        ->add_option("--kdm", verifyRequest.kdm,
+                     "A KDM for the package: its keys decrypt every encrypted frame, which is then checked with its "
+                     "integrity pack (needs --key)")
+        ->type_name("FILE");
+    verifyCommand->add_option("--key", verifyRequest.key, "The private key (PEM) of the KDM's recipient")
+        ->type_name("PRIVATE.pem");
     verifyCommand
         ->add_option("--report", verifyRequest.report,
                      "Write a self-contained HTML page with the findings and a plot of every picture frame's bytes "
@@ -599,6 +618,71 @@ int main(int argc, char** argv) {
         "program (the scripts call it by its full path). Running it again for the same directory submits "
         "only the parts not complete.");
 
+    std::optional<std::filesystem::path> signerDirectory;
+    const auto addSignerOption = [&signerDirectory](CLI::App& command) {
+        command
+            .add_option("--signer", signerDirectory,
+                        "The signer's directory (default: $XDG_CONFIG_HOME/vantrel-dcp/signer, or "
+                        "~/.config/vantrel-dcp/signer)")
+            ->type_name("DIR");
+    };
+    CLI::App* signerCommand =
+        app.add_subcommand("signer", "The certificate chain that signs our playlists, packing lists and KDMs");
+    signerCommand->require_subcommand(1);
+    std::string organisation = "Vantrel DCP";
+    CLI::App* signerCreate = signerCommand->add_subcommand(
+        "create",
+        "Make a new chain (root, intermediate, leaf; RSA 2048, SHA-256, valid ten years), its private "
+        "keys readable by you alone; an export that signs makes one on first use");
+    signerCreate->add_option("--organisation", organisation, "The organisation every certificate names")
+        ->type_name("NAME")
+        ->default_str("Vantrel DCP");
+    addSignerOption(*signerCreate);
+    CLI::App* signerShow = signerCommand->add_subcommand(
+        "show", "Print each certificate's subject, thumbprint and validity (never a key)");
+    addSignerOption(*signerShow);
+
+    cli::KdmRequest kdmRequest;
+    CLI::App* kdmCommand = app.add_subcommand(
+        "kdm", "Issue a key delivery message for an encrypted package to a device's certificate, from its DKDM");
+    kdmCommand->add_option("DIR", kdmRequest.package, "The encrypted package's directory")
+        ->required()
+        ->type_name("DIR");
+    kdmCommand
+        ->add_option("--target", kdmRequest.targets,
+                     "The device's certificate (PEM), e.g. a cinema server's; several give a KDM each "
+                     "(--target certs/*.pem), all checked before any is written")
+        ->required()
+        ->type_name("CERT.pem");
+    kdmCommand
+        ->add_option("--from", kdmRequest.from,
+                     "When the keys start to work: YYYY-MM-DD[THH:MM[:SS]] with an optional zone (Z, +01:00); "
+                     "UTC when none is given (default: now)")
+        ->type_name("TIME");
+    kdmCommand->add_option("--until", kdmRequest.until, "When the keys stop working, as for --from")
+        ->required()
+        ->type_name("TIME");
+    kdmCommand
+        ->add_option("--formulation", kdmRequest.formulation,
+                     "modified-transitional-1 (any device of the target), dci-any (the same, with the playlist "
+                     "signer's thumbprint) or dci-specific (the target's own certificate only)")
+        ->check(CLI::IsMember({"modified-transitional-1", "dci-any", "dci-specific"}))
+        ->type_name("NAME")
+        ->default_str("modified-transitional-1");
+    kdmCommand
+        ->add_option("--dkdm", kdmRequest.dkdm,
+                     "The package's DKDM (default: DKDM_<package directory name>.xml beside the package)")
+        ->type_name("FILE");
+    kdmCommand
+        ->add_option("-o,--output", kdmRequest.output,
+                     "The file to write, or a directory for it (default: the current directory), named "
+                     "KDM_<title>_<target>_<from>_<until>.xml")
+        ->type_name("PATH");
+    addSignerOption(*kdmCommand);
+    kdmCommand->footer(
+        "The window must lie within each target certificate's validity and the DKDM's. One KDM per "
+        "certificate; when one is refused, none is written and each refusal is named.");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {  // help or version
@@ -623,6 +707,16 @@ int main(int argc, char** argv) {
             request.input.clear();
             request.output = demoOutput;
             return cli::RunExport(request);
+        }
+        if (*signerCreate) {
+            return cli::CreateSigner(cli::SignerDirectory(signerDirectory), organisation, stdout);
+        }
+        if (*signerShow) {
+            return cli::ShowSigner(cli::SignerDirectory(signerDirectory), stdout);
+        }
+        if (*kdmCommand) {
+            kdmRequest.signer = signerDirectory;
+            return cli::RunKdm(kdmRequest, stdout);
         }
         if (*mergeCommand) {
             return cli::RunMerge(mergeDirectory, stdout);

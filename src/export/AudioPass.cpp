@@ -98,8 +98,13 @@ host_api::HostResult RunAudioPass(ExportContext& context, host_api::HostTime dur
     }
 
     const std::wstring name = packaging::SoundTrackFileName(package.title, sound.assetId);
+    std::optional<mxf::TrackEncryption> encryption;
+    if (context.encryption) {
+        encryption = context.encryption->Sound();
+        package.keyIds[sound.assetId] = encryption->keyId;
+    }
     std::unique_ptr<mxf::MxfFileWriter> writer =
-        context.components.makeSoundWriter(packaging::PackageFilePath(package.directory, name), sound);
+        context.components.makeSoundWriter(packaging::PackageFilePath(package.directory, name), sound, encryption);
     package.soundTracks[sound.assetId] = name;
 
     auto largestBlock = [&] {

@@ -11,14 +11,19 @@ ExportComponents ExportComponents::Real() {
     components.makeEncoder = [](const j2k::EncoderSettings& settings, const j2k::Executor& executor) {
         return std::make_unique<j2k::J2kFrameEncoder>(settings, executor);
     };
-    components.makePictureWriter = [](const std::wstring& path, const packaging::PictureTrackInfo& picture) {
-        return std::make_unique<mxf::J2kMxfFileWriter>(path, picture);
+    components.makePictureWriter = [](const std::wstring& path, const packaging::PictureTrackInfo& picture,
+                                      const std::optional<mxf::TrackEncryption>& encryption) {
+        return std::make_unique<mxf::J2kMxfFileWriter>(path, picture, encryption);
     };
-    components.makeSoundWriter = [](const std::wstring& path, const packaging::SoundTrackInfo& sound) {
-        return std::make_unique<mxf::PcmMxfFileWriter>(path, sound);
+    components.makeSoundWriter = [](const std::wstring& path, const packaging::SoundTrackInfo& sound,
+                                    const std::optional<mxf::TrackEncryption>& encryption) {
+        return std::make_unique<mxf::PcmMxfFileWriter>(path, sound, encryption);
     };
-    components.makeXmlWriter = [](const packaging::PictureTrackInfo& picture, const packaging::SoundTrackInfo& sound) {
-        return std::make_unique<packaging::InteropXmlWriter>(picture, sound, nullptr);
+    components.makeXmlWriter = [](const packaging::PictureTrackInfo& picture, const packaging::SoundTrackInfo& sound,
+                                  const std::shared_ptr<const packaging::DocumentSigner>& signer) {
+        auto writer = std::make_unique<packaging::InteropXmlWriter>(picture, sound, nullptr);
+        writer->SignWith(signer);
+        return writer;
     };
     return components;
 }

@@ -7,6 +7,7 @@
 #include "export/ExportJob.h"
 #include "export/ExporterInstance.h"
 #include "export/HostParameters.h"
+#include "export/PackageEncryption.h"
 #include "host_api/SelectorRecords.h"
 #include "packaging/CompositionSettings.h"
 
@@ -37,6 +38,7 @@ struct ExportContext {
     HostParameters parameters;
     const ExportComponents& components;
     ExportSettings settings;
+    const PackageEncryption* encryption = nullptr;  // set for an encrypted export
 };
 
 }  // namespace vantrel::exportjob

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <numeric>
 #include <string>
 
@@ -157,6 +158,9 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
     packaging::PackageInfo package;
     package.directory = ReadOutputPath(*instance.exportFileSuite, record.fileObject);
     package.title = packaging::PackageTitle(package.directory);
+    const std::optional<PackageEncryption> encryption =
+        PackageEncryption::FromEnvironment(context.settings.standard, package.directory);
+    context.encryption = encryption ? &*encryption : nullptr;
     const subtitle::CueTimeBase editRate{context.settings.rateNumerator, context.settings.rateDenominator};
     std::optional<SubtitlePass> subtitles;
     if (const auto settings = ReadSubtitleSettings(parameters); settings && (video || audio)) {
@@ -180,7 +184,10 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
     }
     packaging::ApplyNamingConvention(package, picture, sound,
                                      std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
-    components.makeXmlWriter(picture, sound)->Write(package);
+    components.makeXmlWriter(picture, sound, encryption ? encryption->Signer() : nullptr)->Write(package);
+    if (encryption) {
+        encryption->WriteDkdm(package);
+    }
     return result;
 }
 

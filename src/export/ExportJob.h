@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/Uuid.h"
@@ -10,7 +11,9 @@
 #include "host_api/StandardParams.h"
 #include "j2k/Executor.h"
 #include "j2k/FrameEncoder.h"
+#include "mxf/EncryptedTriplet.h"
 #include "mxf/MxfFileWriter.h"
+#include "packaging/DocumentSigner.h"
 #include "packaging/MxfXmlWriter.h"
 #include "packaging/TrackInfo.h"
 
@@ -23,12 +26,16 @@ struct ExportComponents {
     // executor spreads each frame's work over the export's threads; it outlives the encoder.
     std::function<std::unique_ptr<j2k::FrameEncoder>(const j2k::EncoderSettings&, const j2k::Executor& executor)>
         makeEncoder;
-    std::function<std::unique_ptr<mxf::MxfFileWriter>(const std::wstring& path, const packaging::PictureTrackInfo&)>
+    // The track files' encryption is set for an encrypted export, the documents' signer for a signed one.
+    std::function<std::unique_ptr<mxf::MxfFileWriter>(const std::wstring& path, const packaging::PictureTrackInfo&,
+                                                      const std::optional<mxf::TrackEncryption>&)>
         makePictureWriter;
-    std::function<std::unique_ptr<mxf::MxfFileWriter>(const std::wstring& path, const packaging::SoundTrackInfo&)>
+    std::function<std::unique_ptr<mxf::MxfFileWriter>(const std::wstring& path, const packaging::SoundTrackInfo&,
+                                                      const std::optional<mxf::TrackEncryption>&)>
         makeSoundWriter;
-    std::function<std::unique_ptr<packaging::MxfXmlWriter>(const packaging::PictureTrackInfo&,
-                                                           const packaging::SoundTrackInfo&)>
+    std::function<std::unique_ptr<packaging::MxfXmlWriter>(
+        const packaging::PictureTrackInfo&, const packaging::SoundTrackInfo&,
+        const std::shared_ptr<const packaging::DocumentSigner>& signer)>
         makeXmlWriter;
     // Frames encoded at once (0: the export's thread setting); the track file is written in frame order
     // whatever the number.

@@ -63,8 +63,13 @@ host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host
     encoderSettings.frameCount = frameCount;
 
     const std::wstring name = packaging::PictureTrackFileName(package.title, picture.assetId);
+    std::optional<mxf::TrackEncryption> encryption;
+    if (context.encryption) {
+        encryption = context.encryption->Picture();
+        package.keyIds[picture.assetId] = encryption->keyId;
+    }
     std::unique_ptr<mxf::MxfFileWriter> writer =
-        context.components.makePictureWriter(packaging::PackageFilePath(package.directory, name), picture);
+        context.components.makePictureWriter(packaging::PackageFilePath(package.directory, name), picture, encryption);
     package.pictureTracks[picture.assetId] = name;
 
     host_api::HostResult result = host_api::kResultOk;

@@ -5,7 +5,8 @@
 // with 02), SMPTE 379M (generic container), SMPTE 382M (wave audio mapping), SMPTE 422M and 429-4
 // (JPEG 2000 mapping and its D-Cinema coding labels), SMPTE 429-2 (channel configuration labels),
 // SMPTE 377-4 and 428-12 (multichannel audio labels), SMPTE 429-5 (timed text: its descriptor,
-// clip wrapping and the generic stream partitions of its fonts), SMPTE 330M (UMID). Register symbols are the
+// clip wrapping and the generic stream partitions of its fonts), SMPTE 429-6 (essence encryption),
+// SMPTE 330M (UMID). Register symbols are the
 // ones asdcplib's dictionary gives, which its dump (asdcp-info) prints.
 #include <array>
 #include <cstdint>
@@ -142,6 +143,11 @@ inline constexpr UlEntry kDictionary[] = {
                 "TimedTextResourceSubDescriptor", UlStandard::Smpte),
     detail::Set("Jpeg2000PictureSubDescriptor", "060e2b34.02530101.0d010101.01015a00", "JPEG2000PictureSubDescriptor"),
     detail::Set("IndexTableSegment", "060e2b34.02530101.0d010201.01100100", "IndexTableSegment"),
+    // Essence encryption (SMPTE 429-6): the descriptive track that carries the cryptographic context.
+    detail::Set("StaticTrack", "060e2b34.02530101.0d010101.01013a00", "StaticTrack"),
+    detail::Set("DmSegment", "060e2b34.02530101.0d010101.01014100", "DMSegment"),
+    detail::Set("CryptographicFramework", "060e2b34.02530101.0d010401.02010000", "CryptographicFramework"),
+    detail::Set("CryptographicContext", "060e2b34.02530101.0d010401.02020000", "CryptographicContext"),
     // Multichannel audio labels (SMPTE 377-4 5): a soundfield group and its channels.
     detail::Set("AudioChannelLabelSubDescriptor", "060e2b34.02530101.0d010101.01016b00",
                 "AudioChannelLabelSubDescriptor", UlStandard::Smpte),
@@ -152,6 +158,9 @@ inline constexpr UlEntry kDictionary[] = {
     // 382M: sound item 16, element type 01). The last 4 bytes are the source track's TrackNumber.
     detail::Essence("Jpeg2000Essence", "060e2b34.01020101.0d010301.15010801", "JPEG2000Essence"),
     detail::Essence("WaveEssence", "060e2b34.01020101.0d010301.16010101", "WAVEssence"),
+    // An encrypted frame (SMPTE 429-6 7): the triplet that holds the encrypted source value.
+    {"EncryptedTriplet", detail::ParseUl("060e2b34.02040101.0d010301.027e0100"), UlMatch::IgnoreVersion, "CryptEssence",
+     UlKind::EssenceKey, 0, TagKind::None, UlStandard::Smpte},
     // SMPTE 429-5: the timed-text document as one clip-wrapped element, each font in a generic stream.
     detail::Essence("TimedTextEssence", "060e2b34.01020101.0d010301.17010b01", "TimedTextEssence"),
     {"GenericStreamData", detail::ParseUl("060e2b34.0101010c.0d010509.01000000"), UlMatch::IgnoreVersion,
@@ -166,6 +175,17 @@ inline constexpr UlEntry kDictionary[] = {
     detail::Label("Jpeg2000FrameWrapping", "060e2b34.04010107.0d010301.020c0100", UlMatch::IgnoreVersion,
                   "JPEG2000Wrapping"),
     detail::Label("WaveFrameWrapping", "060e2b34.04010101.0d010301.02060100", UlMatch::IgnoreVersion, "WAVWrapping"),
+    // SMPTE 429-6: the encrypted essence container, its descriptive scheme and algorithms.
+    detail::Label("EncryptedEssenceContainer", "060e2b34.04010107.0d010301.020b0100", UlMatch::IgnoreVersion,
+                  "EncryptedContainerLabel"),
+    detail::Label("CryptographicFrameworkScheme", "060e2b34.04010107.0d010401.02010100", UlMatch::IgnoreVersion,
+                  "CryptographicFrameworkLabel"),
+    detail::Label("CipherAes128Cbc", "060e2b34.04010107.02090201.01000000", UlMatch::IgnoreVersion,
+                  "CipherAlgorithm_AES"),
+    detail::Label("MicHmacSha1", "060e2b34.04010107.02090202.01000000", UlMatch::IgnoreVersion,
+                  "MICAlgorithm_HMAC_SHA1"),
+    detail::Label("DescriptiveMetadataDefinition", "060e2b34.04010101.01030201.10000000", UlMatch::IgnoreVersion,
+                  "DescriptiveMetaDataDef"),
     detail::Label("TimedTextWrapping", "060e2b34.0401010a.0d010301.02130101", UlMatch::IgnoreVersion,
                   "TimedTextWrappingClip", UlStandard::Smpte),
     detail::Label("Jpeg2000Coding2k", "060e2b34.04010109.04010202.03010103", UlMatch::IgnoreVersion,
@@ -362,20 +382,35 @@ inline constexpr UlEntry kDictionary[] = {
                      "MCALabelSubDescriptor_MCAChannelID", TagKind::Dynamic, UlStandard::Smpte),
     detail::Property("Rfc5646SpokenLanguage", "060e2b34.0101010d.03010102.03150000", 0xffec,
                      "MCALabelSubDescriptor_RFC5646SpokenLanguage", TagKind::Dynamic, UlStandard::Smpte),
+    // SMPTE 429-6 8: the descriptive segment and the cryptographic framework and context.
+    detail::Property("EventComment", "060e2b34.01010102.05300404.01000000", 0x0602, "DMSegment_EventComment"),
+    detail::Property("DmFramework", "060e2b34.01010105.06010104.020c0000", 0x6101, "DMSegment_DMFramework"),
+    detail::Property("ContextSr", "060e2b34.01010109.06010104.020d0000", 0xffea, "CryptographicFramework_ContextSR",
+                     TagKind::Dynamic),
+    detail::Property("ContextId", "060e2b34.01010109.01011511.00000000", 0xffe9, "CryptographicContext_ContextID",
+                     TagKind::Dynamic),
+    detail::Property("SourceEssenceContainer", "060e2b34.01010109.06010102.02000000", 0xffe8,
+                     "CryptographicContext_SourceEssenceContainer", TagKind::Dynamic),
+    detail::Property("CipherAlgorithm", "060e2b34.01010109.02090301.01000000", 0xffe7,
+                     "CryptographicContext_CipherAlgorithm", TagKind::Dynamic),
+    detail::Property("MicAlgorithm", "060e2b34.01010109.02090302.01000000", 0xffe6, "CryptographicContext_MICAlgorithm",
+                     TagKind::Dynamic),
+    detail::Property("CryptographicKeyId", "060e2b34.01010109.02090301.02000000", 0xffe5,
+                     "CryptographicContext_CryptographicKeyID", TagKind::Dynamic),
     detail::Property("SoundfieldGroupLinkId", "060e2b34.0101010e.01030701.06000000", 0xffeb,
                      "AudioChannelLabelSubDescriptor_SoundfieldGroupLinkID", TagKind::Dynamic, UlStandard::Smpte),
     // The timed-text descriptor's items (SMPTE 429-5): SMPTE files only.
-    detail::Property("ResourceId", "060e2b34.0101010c.01011512.00000000", 0xffea, "TimedTextDescriptor_ResourceID",
+    detail::Property("ResourceId", "060e2b34.0101010c.01011512.00000000", 0xffe4, "TimedTextDescriptor_ResourceID",
                      TagKind::Dynamic, UlStandard::Smpte),
-    detail::Property("UcsEncoding", "060e2b34.0101010c.04090500.00000000", 0xffe9, "TimedTextDescriptor_UCSEncoding",
+    detail::Property("UcsEncoding", "060e2b34.0101010c.04090500.00000000", 0xffe3, "TimedTextDescriptor_UCSEncoding",
                      TagKind::Dynamic, UlStandard::Smpte),
-    detail::Property("NamespaceUri", "060e2b34.01010108.01020105.01000000", 0xffe8, "TimedTextDescriptor_NamespaceURI",
+    detail::Property("NamespaceUri", "060e2b34.01010108.01020105.01000000", 0xffe2, "TimedTextDescriptor_NamespaceURI",
                      TagKind::Dynamic, UlStandard::Smpte),
-    detail::Property("Rfc5646LanguageTagList", "060e2b34.0101010e.03010102.02160000", 0xffe7,
+    detail::Property("Rfc5646LanguageTagList", "060e2b34.0101010e.03010102.02160000", 0xffe1,
                      "TimedTextDescriptor_RFC5646LanguageTagList", TagKind::Dynamic, UlStandard::Smpte),
-    detail::Property("AncillaryResourceId", "060e2b34.0101010c.01011513.00000000", 0xffe6,
+    detail::Property("AncillaryResourceId", "060e2b34.0101010c.01011513.00000000", 0xffe0,
                      "TimedTextResourceSubDescriptor_AncillaryResourceID", TagKind::Dynamic, UlStandard::Smpte),
-    detail::Property("MimeMediaType", "060e2b34.01010107.04090201.00000000", 0xffe5,
+    detail::Property("MimeMediaType", "060e2b34.01010107.04090201.00000000", 0xffdf,
                      "TimedTextResourceSubDescriptor_MIMEMediaType", TagKind::Dynamic, UlStandard::Smpte),
 };
 
@@ -548,6 +583,24 @@ VANTREL_MXF_ENTRY(McaTagName);
 VANTREL_MXF_ENTRY(McaChannelId);
 VANTREL_MXF_ENTRY(Rfc5646SpokenLanguage);
 VANTREL_MXF_ENTRY(SoundfieldGroupLinkId);
+VANTREL_MXF_ENTRY(StaticTrack);
+VANTREL_MXF_ENTRY(DmSegment);
+VANTREL_MXF_ENTRY(CryptographicFramework);
+VANTREL_MXF_ENTRY(CryptographicContext);
+VANTREL_MXF_ENTRY(EncryptedTriplet);
+VANTREL_MXF_ENTRY(EncryptedEssenceContainer);
+VANTREL_MXF_ENTRY(CryptographicFrameworkScheme);
+VANTREL_MXF_ENTRY(CipherAes128Cbc);
+VANTREL_MXF_ENTRY(MicHmacSha1);
+VANTREL_MXF_ENTRY(DescriptiveMetadataDefinition);
+VANTREL_MXF_ENTRY(EventComment);
+VANTREL_MXF_ENTRY(DmFramework);
+VANTREL_MXF_ENTRY(ContextSr);
+VANTREL_MXF_ENTRY(ContextId);
+VANTREL_MXF_ENTRY(SourceEssenceContainer);
+VANTREL_MXF_ENTRY(CipherAlgorithm);
+VANTREL_MXF_ENTRY(MicAlgorithm);
+VANTREL_MXF_ENTRY(CryptographicKeyId);
 VANTREL_MXF_ENTRY(GenericStreamPartition);
 VANTREL_MXF_ENTRY(TimedTextDescriptor);
 VANTREL_MXF_ENTRY(TimedTextResourceSubDescriptor);

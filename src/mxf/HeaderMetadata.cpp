@@ -1,6 +1,6 @@
 // Header metadata of an AS-DCP OP-Atom track file: SMPTE 377M annex A, 378M (OP-Atom, with the MXF
 // Interop or the SMPTE label), SMPTE 429-4 (JPEG 2000), 382M (wave audio), 377-4 (multichannel
-// audio labels) and 429-5 (timed text).
+// audio labels), 429-5 (timed text) and 429-6 (essence encryption).
 #include "mxf/HeaderMetadata.h"
 
 #include <boost/throw_exception.hpp>
@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::uint32_t kTimecodeTrackId = 1;
 constexpr std::uint32_t kEssenceTrackId = 2;
+constexpr std::uint32_t kDescriptiveTrackId = 3;
 
 std::uint32_t TrackNumberOf(const Ul& key) {
     return static_cast<std::uint32_t>(key[12]) << 24 | static_cast<std::uint32_t>(key[13]) << 16 |
@@ -197,6 +198,28 @@ void HeaderMetadata::LabelChannels(const SoundfieldLayout& layout, const std::st
     }
 }
 
+void HeaderMetadata::Encrypt(const Uuid& contextId, const Uuid& keyId, const UuidSource& newUuid) {
+    EncryptionSets& sets = _encryption.emplace();
+    sets.track.instanceUid = newUuid();
+    sets.sequence.instanceUid = newUuid();
+    sets.segment.instanceUid = newUuid();
+    sets.framework.instanceUid = newUuid();
+    sets.context.instanceUid = newUuid();
+    sets.track.trackId = kDescriptiveTrackId;
+    sets.track.name = u"Descriptive Track";
+    sets.track.sequence = sets.sequence.instanceUid;
+    sets.sequence.structuralComponents = {sets.segment.instanceUid};
+    sets.segment.eventComment = u"AS-DCP KLV Encryption";
+    sets.segment.framework = sets.framework.instanceUid;
+    sets.framework.context = sets.context.instanceUid;
+    sets.context.contextId = contextId;
+    sets.context.sourceEssenceContainer = LabelsFor(_kind).essenceContainer;
+    sets.context.keyId = keyId;
+    _sourcePackage.tracks.push_back(sets.track.instanceUid);
+    _preface.dmSchemes = {dict::CryptographicFrameworkScheme.ul};
+    _preface.essenceContainers = EssenceContainers();
+}
+
 void HeaderMetadata::AddResource(const Uuid& resourceId, std::u16string mimeMediaType, std::uint32_t streamId,
                                  const UuidSource& newUuid) {
     if (!_timedText) {
@@ -211,7 +234,8 @@ void HeaderMetadata::AddResource(const Uuid& resourceId, std::u16string mimeMedi
 }
 
 std::vector<Ul> HeaderMetadata::EssenceContainers() const {
-    return {LabelsFor(_kind).essenceContainer, dict::GenericContainerMultipleMappings.ul};
+    return {_encryption ? dict::EncryptedEssenceContainer.ul : LabelsFor(_kind).essenceContainer,
+            dict::GenericContainerMultipleMappings.ul};
 }
 
 void HeaderMetadata::SetDuration(std::int64_t duration) {
@@ -252,6 +276,9 @@ void HeaderMetadata::WriteTo(ByteWriter& out, Primer& primer) const {
     _sourceEssence.track.WriteTo(out, primer);
     _sourceEssence.sequence.WriteTo(out, primer);
     _sourceClip.WriteTo(out, primer);
+    if (_encryption) {
+        _encryption->WriteTo(out, primer);
+    }
     if (_rgba) {
         _rgba->WriteTo(out, primer);
     }

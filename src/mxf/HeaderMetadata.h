@@ -9,6 +9,7 @@
 
 #include "base/Standard.h"
 #include "mxf/Descriptors.h"
+#include "mxf/EncryptionSets.h"
 #include "mxf/Environment.h"
 #include "mxf/Klv.h"
 #include "mxf/Packages.h"
@@ -66,8 +67,15 @@ public:
     /// with `spokenLanguage` (RFC 5646; none when empty). InstanceUIDs and link IDs from `newUuid`.
     void LabelChannels(const SoundfieldLayout& layout, const std::string& spokenLanguage, const UuidSource& newUuid);
 
-    /// The partition packs' and Preface's EssenceContainers: the frame wrapping and the generic
-    /// container's multiple-mappings label.
+    /// Marks the essence as encrypted (SMPTE 429-6): the descriptive track with the cryptographic
+    /// context naming `contextId` and `keyId` joins the source package, the Preface names the
+    /// cryptographic framework's scheme, and the essence containers become the encrypted one's.
+    /// InstanceUIDs from `newUuid`.
+    void Encrypt(const Uuid& contextId, const Uuid& keyId, const UuidSource& newUuid);
+    bool Encrypted() const noexcept { return _encryption.has_value(); }
+
+    /// The partition packs' and Preface's EssenceContainers: the frame wrapping (the encrypted
+    /// essence container's label when encrypted) and the generic container's multiple-mappings label.
     std::vector<Ul> EssenceContainers() const;
 
     /// Appends every set.
@@ -103,6 +111,7 @@ private:
     std::vector<TimedTextResourceSubDescriptorSet> _resources;
     std::optional<SoundfieldGroupLabelSubDescriptorSet> _soundfieldGroup;
     std::vector<AudioChannelLabelSubDescriptorSet> _channelLabels;
+    std::optional<EncryptionSets> _encryption;
 };
 
 }  // namespace vantrel::mxf

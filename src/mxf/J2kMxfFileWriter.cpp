@@ -16,7 +16,18 @@ PictureTrackParameters ParametersOf(const packaging::PictureTrackInfo& info) {
     return parameters;
 }
 
-J2kMxfFileWriter::J2kMxfFileWriter(const std::wstring& path, const packaging::PictureTrackInfo& info)
-    : MxfTrackFile(std::make_unique<mxf::J2kTrackFileWriter>(base::Utf8FromWide(path), ParametersOf(info))) {}
+namespace {
+
+PictureTrackParameters Encrypted(PictureTrackParameters parameters, const std::optional<TrackEncryption>& encryption) {
+    parameters.encryption = encryption;
+    return parameters;
+}
+
+}  // namespace
+
+J2kMxfFileWriter::J2kMxfFileWriter(const std::wstring& path, const packaging::PictureTrackInfo& info,
+                                   const std::optional<TrackEncryption>& encryption)
+    : MxfTrackFile(std::make_unique<mxf::J2kTrackFileWriter>(base::Utf8FromWide(path),
+                                                             Encrypted(ParametersOf(info), encryption))) {}
 
 }  // namespace vantrel::mxf

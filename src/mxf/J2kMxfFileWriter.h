@@ -18,7 +18,9 @@ public:
     /// Creates the file at `path` (converted to UTF-8) for a picture of `info.width` x `info.height`
     /// at `info.editRateNumerator` / `info.editRateDenominator` with `info.assetId` as its asset UUID.
     /// Raises when the file cannot be created or the edit rate or size is one the format refuses.
-    J2kMxfFileWriter(const std::wstring& path, const packaging::PictureTrackInfo& info);
+    /// `encryption`, when set, encrypts every frame (SMPTE files only).
+    J2kMxfFileWriter(const std::wstring& path, const packaging::PictureTrackInfo& info,
+                     const std::optional<TrackEncryption>& encryption = std::nullopt);
 };
 
 }  // namespace vantrel::mxf

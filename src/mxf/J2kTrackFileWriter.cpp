@@ -89,8 +89,13 @@ J2kTrackFileWriter::J2kTrackFileWriter(std::string path, const PictureTrackParam
                           environment.newUuid, environment.now());
     FillFromParameters(header, static_cast<std::uint32_t>(parameters.storedWidth),
                        static_cast<std::uint32_t>(parameters.storedHeight), parameters.expectedDuration);
+    std::optional<FrameEncryption> encryption =
+        PrepareEncryption(path, header, parameters.encryption, parameters.assetId, environment.newUuid);
     _writer = std::make_unique<TrackFileWriter>(std::move(path), std::move(header), IndexTable::VariableSize(editRate),
                                                 environment.newUuid);
+    if (encryption) {
+        _writer->EncryptFrames(std::move(*encryption));
+    }
 }
 
 J2kTrackFileWriter::~J2kTrackFileWriter() = default;

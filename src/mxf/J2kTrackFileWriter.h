@@ -3,9 +3,11 @@
 // OP-Atom (SMPTE 378M), with the MXF Interop labels or as SMPTE 429-3 has them.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/Standard.h"
+#include "mxf/EncryptedTriplet.h"
 #include "mxf/Environment.h"
 #include "mxf/Types.h"
 
@@ -21,6 +23,7 @@ struct PictureTrackParameters {
     std::int64_t expectedDuration = 0;  ///< frames, for the header reserved at creation only
     Uuid assetId{};                     ///< the source package's UMID material number, the file's asset UUID
     base::Standard standard = base::Standard::Interop;  ///< whose labels and partitions the file has
+    std::optional<TrackEncryption> encryption = {};     ///< set: every frame encrypted (SMPTE 429-6)
 };
 
 /// One picture track file. Construction creates the file (state Ready); WriteFrame appends one

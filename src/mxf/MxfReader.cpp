@@ -39,12 +39,14 @@ bool IsPartitionPack(const Ul& key, PartitionKind kind) {
            key[14] >= 1 && key[14] <= 4;
 }
 
-// Generic container essence elements (SMPTE 379M 7.1): picture item 0x15, sound item 0x16.
+// Generic container essence elements (SMPTE 379M 7.1): picture item 0x15, sound item 0x16; or the
+// encrypted triplet that stands for one (SMPTE 429-6).
 bool IsEssenceElement(const Ul& key) {
     static constexpr std::array<std::uint8_t, 12> kPrefix{0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02,
                                                           0x01, 0x01, 0x0d, 0x01, 0x03, 0x01};
-    // Items 15 (picture), 16 (sound) and 17 (data: timed text).
-    return std::equal(kPrefix.begin(), kPrefix.end(), key.begin()) && key[12] >= 0x15 && key[12] <= 0x17;
+    // Items 15 (picture), 16 (sound) and 17 (data: timed text), and encrypted triplets.
+    return (std::equal(kPrefix.begin(), kPrefix.end(), key.begin()) && key[12] >= 0x15 && key[12] <= 0x17) ||
+           Matches(dict::EncryptedTriplet, key);
 }
 
 [[noreturn]] void Fail(const std::string& path, std::uint64_t offset, const std::string& reason) {
@@ -396,6 +398,12 @@ void DescribeMetadata(const HeaderMetadataReader& metadata, TrackFileDescription
     }
     if (descriptor == nullptr) {
         return;
+    }
+    if (const MetadataSet* context = metadata.FirstOf(dict::CryptographicContext)) {
+        EssenceEncryption& encryption = description.encryption.emplace();
+        encryption.contextId = context->UlItem(dict::ContextId).value_or(Ul{});
+        encryption.keyId = context->UlItem(dict::CryptographicKeyId).value_or(Ul{});
+        encryption.sourceEssenceContainer = context->UlItem(dict::SourceEssenceContainer).value_or(Ul{});
     }
     description.sampleRate = descriptor->RationalItem(dict::SampleRate);
     description.containerDuration = descriptor->Signed64(dict::ContainerDuration);

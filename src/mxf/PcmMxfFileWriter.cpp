@@ -23,8 +23,19 @@ SoundTrackParameters ParametersOf(const packaging::SoundTrackInfo& info) {
     return parameters;
 }
 
-PcmMxfFileWriter::PcmMxfFileWriter(const std::wstring& path, const packaging::SoundTrackInfo& info)
-    : MxfTrackFile(std::make_unique<mxf::PcmTrackFileWriter>(base::Utf8FromWide(path), ParametersOf(info))) {}
+namespace {
+
+SoundTrackParameters Encrypted(SoundTrackParameters parameters, const std::optional<TrackEncryption>& encryption) {
+    parameters.encryption = encryption;
+    return parameters;
+}
+
+}  // namespace
+
+PcmMxfFileWriter::PcmMxfFileWriter(const std::wstring& path, const packaging::SoundTrackInfo& info,
+                                   const std::optional<TrackEncryption>& encryption)
+    : MxfTrackFile(std::make_unique<mxf::PcmTrackFileWriter>(base::Utf8FromWide(path),
+                                                             Encrypted(ParametersOf(info), encryption))) {}
 
 std::uint32_t PcmMxfFileWriter::FrameCapacity() const { return static_cast<std::uint32_t>(_file->FrameCapacity()); }
 

@@ -23,7 +23,9 @@ public:
     /// is one the format refuses, or a SMPTE file's channel count or language has no label.
     /// `info.channelFormat` is not read: Interop files carry no channel assignment label, SMPTE files
     /// channel configuration 4 with the labels of `info.channelCount` channels in `info.language`.
-    PcmMxfFileWriter(const std::wstring& path, const packaging::SoundTrackInfo& info);
+    /// `encryption`, when set, encrypts every frame (SMPTE files only).
+    PcmMxfFileWriter(const std::wstring& path, const packaging::SoundTrackInfo& info,
+                     const std::optional<TrackEncryption>& encryption = std::nullopt);
 
     /// Bytes of one whole frame: bitsPerSample / 8 x channelCount x samples per picture frame.
     std::uint32_t FrameCapacity() const;

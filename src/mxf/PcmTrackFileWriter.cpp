@@ -117,10 +117,16 @@ PcmTrackFileWriter::PcmTrackFileWriter(std::string path, const SoundTrackParamet
     header.SetDuration(parameters.expectedDuration > 0 ? parameters.expectedDuration : 0);
     DescribeChannels(header, path, parameters, environment.newUuid);
 
-    const auto editUnitByteCount = static_cast<std::uint32_t>(KlvHeaderSize(_frameCapacity) + _frameCapacity);
+    std::optional<FrameEncryption> encryption =
+        PrepareEncryption(path, header, parameters.encryption, parameters.assetId, environment.newUuid);
+    const std::size_t elementSize = encryption ? EncryptedTripletSize(_frameCapacity) : _frameCapacity;
+    const auto editUnitByteCount = static_cast<std::uint32_t>(KlvHeaderSize(elementSize) + elementSize);
     _writer = std::make_unique<TrackFileWriter>(std::move(path), std::move(header),
                                                 IndexTable::ConstantSize(sound.editRate, editUnitByteCount),
                                                 environment.newUuid);
+    if (encryption) {
+        _writer->EncryptFrames(std::move(*encryption));
+    }
 }
 
 PcmTrackFileWriter::~PcmTrackFileWriter() = default;

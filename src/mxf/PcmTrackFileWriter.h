@@ -3,9 +3,11 @@
 // OP-Atom (SMPTE 378M), with the MXF Interop labels or as SMPTE 429-2 and 429-3 have them.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/Standard.h"
+#include "mxf/EncryptedTriplet.h"
 #include "mxf/Environment.h"
 #include "mxf/Types.h"
 
@@ -25,6 +27,7 @@ struct SoundTrackParameters {
     Uuid assetId{};
     base::Standard standard = base::Standard::Interop;  ///< whose labels and partitions the file has
     std::string language = {};  ///< RFC 5646 spoken language of a SMPTE file's channel labels; may be empty
+    std::optional<TrackEncryption> encryption = {};  ///< set: every frame encrypted (SMPTE 429-6)
 };
 
 /// One sound track file. Each WriteFrame call becomes one frame-wrapped essence element holding

@@ -60,6 +60,13 @@ struct SoundEssence {
     std::string language;
 };
 
+/// The cryptographic context of an encrypted track file (SMPTE 429-6).
+struct EssenceEncryption {
+    Uuid contextId{};
+    Uuid keyId{};  ///< the content key's, as the playlist and KDMs name it
+    Ul sourceEssenceContainer{};
+};
+
 /// A resource of a timed-text file (SMPTE 429-5): a font the document loads, in a generic stream.
 struct TimedTextResource {
     Uuid id{};  ///< the urn:uuid the document names
@@ -98,6 +105,8 @@ struct TrackFileDescription {
     std::optional<Rational> sampleRate;  ///< the descriptor's; AS-DCP writes the edit rate there
     std::optional<std::int64_t> containerDuration;
     Ul essenceContainer{};  ///< the descriptor's; zero when absent
+    /// Set when the essence is encrypted: every frame is then an encrypted triplet.
+    std::optional<EssenceEncryption> encryption;
     PictureEssence picture;
     SoundEssence sound;
     TimedTextEssence timedText;

@@ -1,9 +1,11 @@
 // AS-DCP OP-Atom track file layout: SMPTE 377M (partitions, header metadata, index tables, random
-// index pack), SMPTE 378M (OP-Atom), SMPTE 429-3 (the body partition of SMPTE files), with the
+// index pack), SMPTE 378M (OP-Atom), SMPTE 429-3 (the body partition of SMPTE files), SMPTE 429-6
+// (encrypted triplets), with the
 // 16384-byte header of asdcplib's writers.
 #include "mxf/TrackFileWriter.h"
 
 #include "mxf/Dictionary.h"
+#include "mxf/EncryptedTriplet.h"
 #include "mxf/Error.h"
 #include "mxf/Klv.h"
 #include "mxf/Partition.h"
@@ -127,14 +129,43 @@ void TrackFileWriter::Guarded(Action&& action) {
     }
 }
 
+std::optional<FrameEncryption> PrepareEncryption(const std::string& path, HeaderMetadata& header,
+                                                 const std::optional<TrackEncryption>& encryption, const Uuid& assetId,
+                                                 const UuidSource& newUuid) {
+    if (!encryption) {
+        return std::nullopt;
+    }
+    if (header.Standard() != base::Standard::Smpte) {
+        BOOST_THROW_EXCEPTION(MxfArgumentError(path, "open", "only SMPTE track files are encrypted"));
+    }
+    FrameEncryption prepared{std::make_unique<crypto::EssenceEncryptor>(encryption->key, assetId), newUuid()};
+    header.Encrypt(prepared.contextId, encryption->keyId, newUuid);
+    return prepared;
+}
+
+void TrackFileWriter::EncryptFrames(FrameEncryption encryption) {
+    if (_state != State::Ready) {
+        BOOST_THROW_EXCEPTION(MxfStateError(_path, "encrypt", "frames are already written in the clear"));
+    }
+    _encryption = std::move(encryption);
+}
+
 void TrackFileWriter::WriteElement(const std::uint8_t* data, std::size_t size) {
     EnsureWritable("write frame");
     Guarded([&] {
         const std::uint64_t streamOffset = _file->Position() - _essenceStart;
+        const Ul& plainKey = LabelsFor(_header.Kind()).essenceKey;
         ByteWriter klv;
-        klv.KlvHeader(LabelsFor(_header.Kind()).essenceKey, size);
-        _file->Write(klv.Data().data(), klv.Size());
-        _file->Write(data, size);
+        if (_encryption.encryptor) {
+            const std::vector<std::uint8_t> triplet = EncryptedTripletValue(
+                *_encryption.encryptor, _encryption.contextId, plainKey, data, size, _framesWritten + 1);
+            klv.Klv(dict::EncryptedTriplet.ul, triplet);
+            _file->Write(klv.Data().data(), klv.Size());
+        } else {
+            klv.KlvHeader(plainKey, size);
+            _file->Write(klv.Data().data(), klv.Size());
+            _file->Write(data, size);
+        }
         _index.Add(streamOffset);
     });
     ++_framesWritten;

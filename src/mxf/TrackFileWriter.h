@@ -14,6 +14,8 @@
 #include <string>
 
 #include "base/OutputFile.h"
+#include "crypto/EssenceCipher.h"
+#include "mxf/EncryptedTriplet.h"
 #include "mxf/Environment.h"
 #include "mxf/HeaderMetadata.h"
 #include "mxf/Index.h"
@@ -21,6 +23,20 @@
 #include "mxf/Rip.h"
 
 namespace vantrel::mxf {
+
+/// What encrypts a track file's frames: the encryptor of its content key and the context id its
+/// header names.
+struct FrameEncryption {
+    std::unique_ptr<crypto::EssenceEncryptor> encryptor;
+    Uuid contextId{};
+};
+
+/// Nothing when `encryption` is not set; otherwise marks `header` encrypted under a new context id
+/// (HeaderMetadata::Encrypt) and returns the encryption of the file with asset id `assetId`. Raises
+/// MxfArgumentError for an Interop file, which we never encrypt.
+std::optional<FrameEncryption> PrepareEncryption(const std::string& path, HeaderMetadata& header,
+                                                 const std::optional<TrackEncryption>& encryption, const Uuid& assetId,
+                                                 const UuidSource& newUuid);
 
 class TrackFileWriter {
 public:
@@ -55,7 +71,12 @@ public:
     /// Raises MxfStateError unless a frame may be written now (Ready or Running).
     void EnsureWritable(const char* operation) const;
 
-    /// Appends one essence element holding exactly `size` bytes and indexes it.
+    /// Encrypts every frame from now on (SMPTE 429-6): each becomes an encrypted triplet naming the
+    /// context id of PrepareEncryption, which made the header. Raises MxfStateError once a frame is written.
+    void EncryptFrames(FrameEncryption encryption);
+
+    /// Appends one essence element holding exactly `size` bytes (an encrypted triplet of them when
+    /// the frames are encrypted) and indexes it.
     void WriteElement(const std::uint8_t* data, std::size_t size);
 
     /// Appends a generic stream partition (SMPTE 410M, as SMPTE 429-5 carries a timed-text file's
@@ -92,6 +113,7 @@ private:
     std::uint64_t _framesWritten = 0;
     std::optional<std::int64_t> _statedDuration;
     State _state = State::Ready;
+    FrameEncryption _encryption;  ///< its encryptor is set when the frames are encrypted
 };
 
 }  // namespace vantrel::mxf

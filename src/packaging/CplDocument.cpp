@@ -16,16 +16,20 @@ namespace {
 constexpr XmlNamespace kMetadata{"http://www.smpte-ra.org/schemas/429-16/2014/CPL-Metadata", "meta"};
 constexpr std::string_view kVersionLabel = "1.0";
 
-// Id, AnnotationText, EditRate, IntrinsicDuration, EntryPoint and Duration of a track asset, then
-// its Hash when the standard's form carries one.
+// Id, AnnotationText, EditRate, IntrinsicDuration, EntryPoint and Duration of a track asset, its
+// KeyId when its essence is encrypted, then its Hash when the standard's form carries one.
 void AppendTrackAsset(XmlElement asset, const base::Uuid& id, const std::wstring& fileName, const std::string& editRate,
-                      std::int64_t intrinsicDuration, std::int64_t duration, PackageDigests* digests) {
+                      std::int64_t intrinsicDuration, std::int64_t duration, const PackageInfo& package,
+                      PackageDigests* digests) {
     asset.Append("Id", UrnText(id));
     asset.Append("AnnotationText", fileName);
     asset.Append("EditRate", editRate);
     asset.Append("IntrinsicDuration", std::to_string(intrinsicDuration));
     asset.Append("EntryPoint", "0");
     asset.Append("Duration", std::to_string(duration));
+    if (const auto key = package.keyIds.find(id); key != package.keyIds.end()) {
+        asset.Append("KeyId", UrnText(key->second));
+    }
     if (digests != nullptr) {
         asset.Append("Hash", digests->Of(fileName).hash);
     }
@@ -118,7 +122,7 @@ private:
         const std::string rate = RateText(_picture.editRateNumerator, _picture.editRateDenominator);
         for (const auto& [id, fileName] : _package.pictureTracks) {
             XmlElement asset = assets.Append("MainPicture");
-            AppendTrackAsset(asset, id, fileName, rate, duration, _bothKinds ? _common : duration, digests);
+            AppendTrackAsset(asset, id, fileName, rate, duration, _bothKinds ? _common : duration, _package, digests);
             asset.Append("FrameRate", rate);
             asset.Append("ScreenAspectRatio", _table.screenAspectRatio(_picture));
         }
@@ -129,7 +133,7 @@ private:
         const std::string rate = RateText(_sound.editRateNumerator, _sound.editRateDenominator);
         for (const auto& [id, fileName] : _package.soundTracks) {
             XmlElement asset = assets.Append("MainSound");
-            AppendTrackAsset(asset, id, fileName, rate, duration, _bothKinds ? _common : duration, digests);
+            AppendTrackAsset(asset, id, fileName, rate, duration, _bothKinds ? _common : duration, _package, digests);
             if (!language.empty()) {
                 asset.Append("Language", language);
             }
@@ -143,7 +147,8 @@ private:
         }
         const PackageFile& track = _package.subtitles->track;
         XmlElement asset = assets.Append("MainSubtitle");
-        AppendTrackAsset(asset, track.id, track.fileName, ReelEditRate(), ReelDuration(), ReelDuration(), digests);
+        AppendTrackAsset(asset, track.id, track.fileName, ReelEditRate(), ReelDuration(), ReelDuration(), _package,
+                         digests);
         if (!_package.subtitles->language.empty()) {
             asset.Append("Language", _package.subtitles->language);
         }

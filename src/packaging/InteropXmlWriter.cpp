@@ -5,6 +5,7 @@
 
 #include "packaging/AssetMapDocument.h"
 #include "packaging/CplDocument.h"
+#include "packaging/DocumentFile.h"
 #include "packaging/DocumentTable.h"
 #include "packaging/PackageAsset.h"
 #include "packaging/PackageDigests.h"
@@ -40,15 +41,19 @@ void InteropXmlWriter::Write(const packaging::PackageInfo& package) {
     const std::vector<PackageAsset> tracks = TrackAssets(package);
     PackageDigests digests(directory, *_hash);
 
+    const auto save = [this, &directory](const PackageDocument& document, const PackageAsset& asset) {
+        const std::string bytes = document.Serialize();
+        WriteDocumentFile(PackageFilePath(directory, asset.FileName()), _signer ? _signer->Sign(bytes) : bytes);
+    };
     // Each document is built, saved and released before the next one starts.
-    CplDocument(cplId, package, _picture, _sound, digests, _sources).Save(PackageFilePath(directory, cpl.FileName()));
+    save(CplDocument(cplId, package, _picture, _sound, digests, _sources), cpl);
     {
         PklDocument document(pklId, package.title, table, _sources);
         for (const PackageAsset& track : tracks) {
             track.AddToPkl(document, digests);
         }
         cpl.AddToPkl(document, digests);
-        document.Save(PackageFilePath(directory, pkl.FileName()));
+        save(document, pkl);
     }
     {
         AssetMapDocument document(directory, package.title, table, _sources);

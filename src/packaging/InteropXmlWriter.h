@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "packaging/DocumentSigner.h"
 #include "packaging/HashAlgorithm.h"
 #include "packaging/MxfXmlWriter.h"
 #include "packaging/PackagingSources.h"
@@ -34,6 +35,10 @@ public:
                      packaging::HashAlgorithm* hash, PackagingSources sources);
     ~InteropXmlWriter() override;
 
+    /// Signs the playlist and the packing list with `signer` (a SMPTE package's; Interop documents
+    /// are never signed here). Call before Write.
+    void SignWith(std::shared_ptr<const DocumentSigner> signer) { _signer = std::move(signer); }
+
     /// Takes the packing list's identifier, then the playlist's, from the identifier source, then
     /// writes the four documents.
     void Write(const packaging::PackageInfo& package) override;
@@ -45,6 +50,7 @@ private:
     std::unique_ptr<packaging::HashAlgorithm> _ownedHash;  // set when the writer made _hash itself
     packaging::HashAlgorithm* _hash;
     PackagingSources _sources;
+    std::shared_ptr<const DocumentSigner> _signer;
 };
 
 }  // namespace vantrel::packaging

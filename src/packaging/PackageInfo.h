@@ -16,6 +16,7 @@ struct PackageInfo {
     std::map<base::Uuid, std::wstring> pictureTracks;  // asset id -> bare file name
     std::map<base::Uuid, std::wstring> soundTracks;
     CompositionSettings composition;
+    std::map<base::Uuid, base::Uuid> keyIds = {};     // track asset id -> the KeyId of its encrypted essence
     std::optional<SubtitleTrackInfo> subtitles = {};  // set when the package carries subtitles
 };
 

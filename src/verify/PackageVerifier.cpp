@@ -17,6 +17,7 @@
 #include "packaging/DocumentTable.h"
 #include "packaging/PackageNaming.h"
 #include "verify/CompositionCheck.h"
+#include "verify/DocumentSignature.h"
 #include "verify/FileDigest.h"
 #include "verify/PackageDocuments.h"
 #include "verify/PortablePathCheck.h"
@@ -88,14 +89,14 @@ bool IsBase64Digest(const std::string& hash) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '/'; });
 }
 
-void RunJobs(std::vector<ReadJob>& jobs, base::Standard standard, unsigned threads) {
+void RunJobs(std::vector<ReadJob>& jobs, base::Standard standard, unsigned threads, const ContentKeys& keys) {
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             ReadJob& job = jobs[i];
             try {
                 if (job.trackFile) {
-                    job.result = CheckTrackFile(job.file->path, job.file->name, standard);
+                    job.result = CheckTrackFile(job.file->path, job.file->name, standard, keys);
                 } else {
                     job.result.name = job.file->name;
                     job.result.digest = FileDigest::OfFile(job.file->path);
@@ -116,7 +117,8 @@ void RunJobs(std::vector<ReadJob>& jobs, base::Standard standard, unsigned threa
 
 class Verification {
 public:
-    Verification(fs::path directory, unsigned threads) : _directory(std::move(directory)), _threads(threads) {}
+    Verification(fs::path directory, unsigned threads, const ContentKeys& keys)
+        : _directory(std::move(directory)), _threads(threads), _keys(keys) {}
 
     VerificationResult Run() {
         VerificationResult result;
@@ -169,6 +171,7 @@ private:
             return;
         }
         Locate(*assetMap);
+        CheckSignatures();
         ReadPackingLists(*assetMap);
         ReadAssets();
         CheckPlaylists();
@@ -217,6 +220,15 @@ private:
                 }
             }
             _located.emplace(asset.id, std::move(file));
+        }
+    }
+
+    void CheckSignatures() {
+        const auto now = std::chrono::system_clock::now();
+        for (const auto& [id, file] : _located) {
+            if (file.present) {
+                CheckDocumentSignature(file.path, file.name, now, _findings);
+            }
         }
     }
 
@@ -281,7 +293,7 @@ private:
                 _jobs.push_back(ReadJob{&asset, file, trackFile, {}});
             }
         }
-        RunJobs(_jobs, _standard, _threads);
+        RunJobs(_jobs, _standard, _threads, _keys);
         for (ReadJob& job : _jobs) {
             _findings.Append(job.result.findings);
             if (job.asset->hash != job.result.digest && !job.result.digest.empty()) {
@@ -544,6 +556,7 @@ private:
 
     fs::path _directory;
     unsigned _threads;
+    const ContentKeys& _keys;
     std::optional<base::Standard> _detected;
     base::Standard _standard = base::Standard::Interop;
     const packaging::DocumentTable* _table = &packaging::DocumentTableOf(base::Standard::Interop);
@@ -561,10 +574,11 @@ private:
 
 }  // namespace
 
-PackageVerifier::PackageVerifier(std::filesystem::path directory, unsigned threads)
+PackageVerifier::PackageVerifier(std::filesystem::path directory, unsigned threads, ContentKeys keys)
     : _directory(std::move(directory)),
+      _keys(std::move(keys)),
       _threads(threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : threads) {}
 
-VerificationResult PackageVerifier::Verify() const { return Verification(_directory, _threads).Run(); }
+VerificationResult PackageVerifier::Verify() const { return Verification(_directory, _threads, _keys).Run(); }
 
 }  // namespace vantrel::verify

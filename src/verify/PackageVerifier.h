@@ -1,8 +1,10 @@
 #pragma once
-// The verifier of an Interop or SMPTE package on one volume: its documents, every reference between them,
-// the size and digest of every asset, and the structure and essence of every track file.
+// The verifier of an Interop or SMPTE package on one volume: its documents, every reference between
+// them, the signatures of signed documents, the size and digest of every asset, and the structure and
+// essence of every track file (encrypted ones through the keys given).
 #include <filesystem>
 
+#include "verify/EncryptedFrames.h"
 #include "verify/VerificationResult.h"
 
 namespace vantrel::verify {
@@ -11,7 +13,8 @@ class PackageVerifier {
 public:
     /// Verifies the package in `directory` with up to `threads` files read at once (0: one per
     /// processor).
-    explicit PackageVerifier(std::filesystem::path directory, unsigned threads = 0);
+    /// Encrypted track files whose key `keys` holds are decrypted and every frame checked.
+    explicit PackageVerifier(std::filesystem::path directory, unsigned threads = 0, ContentKeys keys = {});
 
     /// Reads every file of the package once. Every fault of the package is a note of the result;
     /// nothing is raised for them.
@@ -19,6 +22,7 @@ public:
 
 private:
     std::filesystem::path _directory;
+    ContentKeys _keys;
     unsigned _threads;
 };
 

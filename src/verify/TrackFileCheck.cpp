@@ -219,7 +219,8 @@ private:
 
 }  // namespace
 
-TrackFileResult CheckTrackFile(const std::filesystem::path& path, const std::string& name, base::Standard standard) {
+TrackFileResult CheckTrackFile(const std::filesystem::path& path, const std::string& name, base::Standard standard,
+                               const ContentKeys& keys) {
     TrackFileResult result;
     result.name = name;
     std::optional<mxf::MxfReader> reader;
@@ -247,10 +248,19 @@ TrackFileResult CheckTrackFile(const std::filesystem::path& path, const std::str
     if (sound) {
         CheckSoundDescriptor(description.sound, name, result.findings);
     }
+    EncryptedFrames encrypted(description, keys);
     FileDigest digest;
     const std::optional<mxf::MxfFormatError> fault =
         reader->ReadSequentially([&digest](const std::uint8_t* bytes, std::size_t size) { digest.Update(bytes, size); },
                                  [&](std::int64_t frame, std::span<const std::uint8_t> value) {
+                                     std::optional<std::vector<std::uint8_t>> plain;
+                                     if (encrypted.Encrypted()) {
+                                         plain = encrypted.Open(frame, value);
+                                         if (!plain) {
+                                             return;
+                                         }
+                                         value = *plain;
+                                     }
                                      if (picture) {
                                          codestreams.Frame(frame, value);
                                      } else if (sound) {
@@ -262,6 +272,10 @@ TrackFileResult CheckTrackFile(const std::filesystem::path& path, const std::str
         const bool truncated = fault->Kind() == mxf::MxfFormatError::Fault::Truncated;
         result.findings.Error(truncated ? NoteCode::TruncatedTrackFile : NoteCode::UnreadableFrame, name,
                               "at byte " + std::to_string(fault->Offset()) + ": " + fault->Reason());
+    }
+    encrypted.Report(name, result.findings);
+    if (encrypted.Encrypted() && !encrypted.CanOpen()) {
+        return result;  // no frame was seen in the clear
     }
     if (picture) {
         codestreams.Report(name, result.findings);

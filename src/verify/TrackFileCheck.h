@@ -11,6 +11,7 @@
 
 #include "base/Standard.h"
 #include "mxf/TrackFileDescription.h"
+#include "verify/EncryptedFrames.h"
 #include "verify/Findings.h"
 
 namespace vantrel::verify {
@@ -32,6 +33,9 @@ using TrackFilesById = std::map<std::string, const TrackFileResult*>;
 /// Reads the track file `name` of a package of `standard` at `path` once, front to back, digesting
 /// every byte while its frames are checked. Raises base::IOException (a base::FileError) only when
 /// the file cannot be read at all; every fault of its content is a note.
-TrackFileResult CheckTrackFile(const std::filesystem::path& path, const std::string& name, base::Standard standard);
+/// Encrypted frames are checked when `keys` holds the file's content key, opened and their
+/// integrity packs checked on the way.
+TrackFileResult CheckTrackFile(const std::filesystem::path& path, const std::string& name, base::Standard standard,
+                               const ContentKeys& keys = {});
 
 }  // namespace vantrel::verify

@@ -42,6 +42,10 @@ std::string_view CodeName(NoteCode code) {
             return "UnreferencedAsset";
         case NoteCode::UnlistedFile:
             return "UnlistedFile";
+        case NoteCode::InvalidSignature:
+            return "InvalidSignature";
+        case NoteCode::ExpiredCertificate:
+            return "ExpiredCertificate";
         case NoteCode::MisplacedMarker:
             return "MisplacedMarker";
         case NoteCode::MismatchedCompositionMetadata:
@@ -70,6 +74,12 @@ std::string_view CodeName(NoteCode code) {
             return "MissingFrame";
         case NoteCode::UnreadableFrame:
             return "UnreadableFrame";
+        case NoteCode::UncheckedEncryptedEssence:
+            return "UncheckedEncryptedEssence";
+        case NoteCode::UndecryptableFrame:
+            return "UndecryptableFrame";
+        case NoteCode::MismatchedIntegrityPack:
+            return "MismatchedIntegrityPack";
         case NoteCode::MalformedCodestream:
             return "MalformedCodestream";
         case NoteCode::NonconformingCodestream:

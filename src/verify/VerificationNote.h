@@ -34,6 +34,8 @@ enum class NoteCode : std::uint8_t {
     MismatchedAssetType,    ///< a playlist asset whose file holds other essence than its element says
     UnreferencedAsset,      ///< a packed track file that no playlist plays (warning)
     UnlistedFile,           ///< a file of the volume that the ASSETMAP does not list (warning)
+    InvalidSignature,       ///< a signed document whose signature, certificate chain or signer does not verify
+    ExpiredCertificate,     ///< a signed document whose signer's chain is not valid now (warning)
     // The SMPTE playlist's composition.
     MisplacedMarker,                ///< a reel marker outside its reel, or a first frame after its last; (profile)
                                     ///< FFOC or LFOC away from the composition's first or last frame
@@ -52,6 +54,9 @@ enum class NoteCode : std::uint8_t {
     ShortReel,                    ///< a reel, or a track file it plays, shorter than one second
     MissingFrame,                 ///< the index holds fewer frames than the track file's duration
     UnreadableFrame,              ///< a frame that is not where the index says, or not an essence element
+    UncheckedEncryptedEssence,    ///< encrypted frames that no key was given for (warning)
+    UndecryptableFrame,           ///< an encrypted frame that the key given does not decrypt
+    MismatchedIntegrityPack,      ///< an encrypted frame whose integrity pack does not hold: it was changed
     // Picture frames.
     MalformedCodestream,      ///< a frame whose codestream main header cannot be read
     NonconformingCodestream,  ///< a codestream outside the DCI 2K or 4K profile; (profile) outside RDD 52's rules

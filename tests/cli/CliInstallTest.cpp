@@ -189,7 +189,7 @@ TEST_P(BashCompletionTest, OffersWhatTheCommandLineTakesThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Words, BashCompletionTest,
-    testing::Values(CompletionCase{"Commands", {""}, "export demo settings verify merge farm"},
+    testing::Values(CompletionCase{"Commands", {""}, "export demo settings verify merge farm signer kdm"},
                     CompletionCase{"CommandStart", {"ver"}, "verify"},
                     CompletionCase{"ProgramOptions", {"--"}, "--help --version"},
                     CompletionCase{"CommandOptions", {"export", "--c"}, "--container"},

@@ -89,7 +89,7 @@ TEST(CliVerifyFixtureTest, OtherToolsPackagePasses) {
     const ProcessResult result = RunCli({"verify", package.string()});
     EXPECT_EQ(result.status, 0) << result.out;
     EXPECT_THAT(result.out, HasSubstr(package.string() + ": an Interop package\n"));
-    EXPECT_THAT(result.out, HasSubstr(": 0 errors, 1 warning"));
+    EXPECT_THAT(result.out, HasSubstr(": 0 errors, 3 warnings"));
 }
 
 // Another tool's SMPTE package, then a copy whose packing list's title differs from its

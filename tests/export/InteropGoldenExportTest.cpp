@@ -79,17 +79,19 @@ protected:
         _components = exportjob::ExportComponents::Real();
         _components.newUuid = newUuid;
         _components.concurrency = 2;
-        _components.makePictureWriter = [environment](const std::wstring& path,
-                                                      const packaging::PictureTrackInfo& info) {
+        _components.makePictureWriter = [environment](const std::wstring& path, const packaging::PictureTrackInfo& info,
+                                                      const std::optional<mxf::TrackEncryption>&) {
             return std::make_unique<FixedTrackFile<mxf::J2kTrackFileWriter>>(std::make_unique<mxf::J2kTrackFileWriter>(
                 base::Utf8FromWide(path), mxf::ParametersOf(info), environment));
         };
-        _components.makeSoundWriter = [environment](const std::wstring& path, const packaging::SoundTrackInfo& info) {
+        _components.makeSoundWriter = [environment](const std::wstring& path, const packaging::SoundTrackInfo& info,
+                                                    const std::optional<mxf::TrackEncryption>&) {
             return std::make_unique<FixedTrackFile<mxf::PcmTrackFileWriter>>(std::make_unique<mxf::PcmTrackFileWriter>(
                 base::Utf8FromWide(path), mxf::ParametersOf(info), environment));
         };
         _components.makeXmlWriter = [sources](const packaging::PictureTrackInfo& picture,
-                                              const packaging::SoundTrackInfo& sound) {
+                                              const packaging::SoundTrackInfo& sound,
+                                              const std::shared_ptr<const packaging::DocumentSigner>&) {
             return std::make_unique<packaging::InteropXmlWriter>(picture, sound, nullptr, sources);
         };
     }

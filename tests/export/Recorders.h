@@ -110,14 +110,16 @@ inline exportjob::ExportComponents RecordingComponents(Recording& recording) {
         ++recording.encoders;
         return std::make_unique<RecordingEncoder>(recording);
     };
-    components.makePictureWriter = [&recording](const std::wstring& path, const packaging::PictureTrackInfo& info) {
+    components.makePictureWriter = [&recording](const std::wstring& path, const packaging::PictureTrackInfo& info,
+                                                const std::optional<mxf::TrackEncryption>&) {
         auto track = std::make_shared<TrackRecord>();
         track->path = path;
         track->picture = info;
         recording.pictureTracks.push_back(track);
         return std::make_unique<RecordingWriter>(track);
     };
-    components.makeSoundWriter = [&recording](const std::wstring& path, const packaging::SoundTrackInfo& info) {
+    components.makeSoundWriter = [&recording](const std::wstring& path, const packaging::SoundTrackInfo& info,
+                                              const std::optional<mxf::TrackEncryption>&) {
         auto track = std::make_shared<TrackRecord>();
         track->path = path;
         track->sound = info;
@@ -125,7 +127,8 @@ inline exportjob::ExportComponents RecordingComponents(Recording& recording) {
         return std::make_unique<RecordingWriter>(track);
     };
     components.makeXmlWriter = [&recording](const packaging::PictureTrackInfo& picture,
-                                            const packaging::SoundTrackInfo& sound) {
+                                            const packaging::SoundTrackInfo& sound,
+                                            const std::shared_ptr<const packaging::DocumentSigner>&) {
         return std::make_unique<RecordingXmlWriter>(recording, picture, sound);
     };
     components.concurrency = 1;

@@ -47,8 +47,9 @@ TEST(PackageVerifierTest, OurExportHasNoFinding) {
                                     fs::file_size(PackageFile(ExportedPackage(), "CPL_", true)));
 }
 
-// Made by another tool, signed, with a Hash in its playlist: no error. Its codestreams carry 2
-// guard bits, which is worth a warning and no more.
+// Made by another tool, signed, with a Hash in its playlist: no error; its signatures verify, though
+// its signer's certificates have expired since. Its codestreams carry 2 guard bits, which is worth a
+// warning and no more.
 TEST(PackageVerifierTest, OtherToolsPackageHasNoError) {
     const fs::path package = fs::path(VANTREL_SHARED_DIR) / "fixtures" / "interop-package";
     if (!fs::exists(package)) {
@@ -56,7 +57,9 @@ TEST(PackageVerifierTest, OtherToolsPackageHasNoError) {
     }
     const VerificationResult result = PackageVerifier(package).Verify();
     EXPECT_FALSE(result.HasErrors()) << Describe(result.notes);
-    EXPECT_THAT(Kinds(result.notes), testing::ElementsAre("warning NonconformingCodestream")) << Describe(result.notes);
+    EXPECT_THAT(Kinds(result.notes), testing::ElementsAre("warning ExpiredCertificate", "warning ExpiredCertificate",
+                                                          "warning NonconformingCodestream"))
+        << Describe(result.notes);
     ASSERT_EQ(result.pictures.size(), 1u);
     EXPECT_EQ(result.pictures[0].frameBytes.size(), 24u);
 }

@@ -1,0 +1,371 @@
+// SPDX-License-Identifier: MIT
+// Encrypted SMPTE exports end to end: the export with --encrypt, a KDM issued from its DKDM to a
+// test cinema's certificate, and what readers nobody here wrote make of them: asdcp-test decrypts
+// every frame with the key openssl takes out of our KDM, identical to the frames of the same export
+// in the clear; ClairMeta checks the package with the KDM and the cinema's key; dcp_inspect verifies
+// the signatures; xmllint validates the KDM. Refusals name their cause; no output, log or file holds
+// a private or content key. Skips, saying why, when the judges or the shared folder are absent.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/CliTestSupport.h"
+
+namespace vantrel::hosting::cli::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kJudgeNotBuilt = 77;
+
+fs::path Judge(const std::string& name) { return fs::path(VANTREL_SHARED_DIR) / "judges" / name; }
+
+unsigned Mode(const fs::path& path) {
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_mode & 07777;
+}
+
+std::string Base64Body(const std::string& pem) {
+    std::string body;
+    for (const std::string& line : Lines(pem)) {
+        if (!line.starts_with("-----")) {
+            body += line;
+        }
+    }
+    return body;
+}
+
+std::string Hex(const std::string& bytes) {
+    std::string text;
+    for (unsigned char byte : bytes) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", byte);
+        text += pair;
+    }
+    return text;
+}
+
+// A key of the KDM as openssl opens its block with the cinema's private key: type, key id, key (hex).
+struct OpenedKey {
+    std::string type;
+    std::string id;
+    std::string key;
+};
+
+std::vector<OpenedKey> OpenWithOpenssl(const fs::path& kdm, const fs::path& privateKey, const TempDirectory& temp) {
+    std::vector<OpenedKey> keys;
+    const std::string text = ReadText(kdm);
+    const std::regex cipher("<enc:CipherValue>([^<]+)</enc:CipherValue>");
+    int n = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), cipher); it != std::sregex_iterator(); ++it, ++n) {
+        const fs::path b64 = temp / ("block" + std::to_string(n) + ".b64");
+        const fs::path block = temp / ("block" + std::to_string(n));
+        {
+            std::FILE* file = std::fopen(b64.c_str(), "w");
+            std::fprintf(file, "%s\n", (*it)[1].str().c_str());
+            std::fclose(file);
+        }
+        ProcessResult decoded = RunProgram({"sh", "-c",
+                                            "base64 -d \"$0\" | openssl pkeyutl -decrypt -pkeyopt "
+                                            "rsa_padding_mode:oaep -inkey \"$1\" -out \"$2\"",
+                                            b64.string(), privateKey.string(), block.string()});
+        EXPECT_EQ(decoded.status, 0) << decoded.err;
+        const std::string plain = ReadText(block);
+        fs::remove(block);
+        if (plain.size() != 138) {
+            ADD_FAILURE() << "a key block of " << plain.size() << " bytes";
+            continue;
+        }
+        keys.push_back({plain.substr(52, 4), Hex(plain.substr(56, 16)), Hex(plain.substr(122, 16))});
+    }
+    return keys;
+}
+
+class CliEncryptionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (RunProgram({Judge("asdcp-test").string(), "-V"}).status == kJudgeNotBuilt) {
+            GTEST_SKIP() << "asdcplib's tools are not built in " VANTREL_SHARED_DIR "/judges (run its setup)";
+        }
+        Ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=640x360:r=24", "-f", "lavfi", "-i", "sine=f=440:sample_rate=48000",
+                "-t", "1", "-ac", "6", "-c:v", "ffv1", "-c:a", "pcm_s24le", (_temp / "in.mkv").string()});
+        fs::create_directories(_temp / "out");
+        _signer = _temp / "signer";
+        _cinema = _temp / "cinema";
+        ASSERT_EQ(Run({"signer", "create", "--signer", _cinema.string(), "--organisation", "Test Cinema"}).status, 0);
+    }
+
+    ProcessResult Run(const std::vector<std::string>& arguments) {
+        ProcessResult result = RunCli(arguments);
+        _log += result.out + result.err;
+        return result;
+    }
+
+    ProcessResult Export(const std::string& name, bool encrypt) {
+        std::vector<std::string> arguments{"export",     (_temp / "in.mkv").string(),
+                                           "-o",         (_temp / "out" / name).string(),
+                                           "--standard", "smpte",
+                                           "-s",         "5.1",
+                                           "--threads",  "2"};
+        if (encrypt) {
+            arguments.insert(arguments.end(), {"--encrypt", "--signer", _signer.string()});
+        }
+        return Run(arguments);
+    }
+
+    ProcessResult Kdm(const std::string& package, const std::vector<std::string>& more) {
+        std::vector<std::string> arguments{
+            "kdm", (_temp / "out" / package).string(), "--signer", _signer.string(), "-o", _temp.Path().string()};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return Run(arguments);
+    }
+
+    TempDirectory _temp;
+    fs::path _signer;
+    fs::path _cinema;
+    std::string _log;  // every output of the program
+};
+
+TEST_F(CliEncryptionTest, JudgesDecryptAndVerifyWhatWeEncryptAndSign) {
+    ASSERT_EQ(Export("Clear", false).status, 0) << _log;
+    const ProcessResult exported = Export("Secret", true);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const fs::path dkdm = _temp / "out" / "DKDM_Secret.xml";
+    ASSERT_TRUE(fs::exists(dkdm)) << exported.out;
+    EXPECT_EQ(Mode(dkdm), 0600u);
+    for (const char* key : {"root.key", "intermediate.key", "leaf.key"}) {
+        EXPECT_EQ(Mode(_signer / key), 0600u) << key;
+    }
+
+    const ProcessResult issued = Kdm("Secret", {"--target", (_cinema / "leaf.pem").string(), "--until", "2027-01-10"});
+    ASSERT_EQ(issued.status, 0) << issued.err;
+    const std::vector<fs::path> kdms = FilesLike(_temp.Path(), "KDM_Secret_", ".xml");
+    ASSERT_EQ(kdms.size(), 1u) << issued.out;
+    const fs::path kdm = kdms.front();
+
+    const ProcessResult valid = RunProgram({"sh", "-c",
+                                            "XML_CATALOG_FILES=\"$0/xsd/catalog.xml\" xmllint --nonet --noout --schema "
+                                            "\"$0/xsd/SMPTE-430-1-2006-KDM.xsd\" \"$1\"",
+                                            VANTREL_SHARED_DIR, kdm.string()});
+    EXPECT_EQ(valid.status, 0) << valid.err;
+
+    // asdcp-test decrypts each track file with the key openssl takes out of the KDM: the frames are
+    // those of the export in the clear.
+    const std::vector<OpenedKey> keys = OpenWithOpenssl(kdm, _cinema / "leaf.key", _temp);
+    ASSERT_EQ(keys.size(), 2u);
+    const std::string cpl = ReadText(FilesLike(_temp / "out" / "Secret", "CPL_", ".xml").front());
+    for (const auto& [suffix, type] : {std::pair{"_video.mxf", "MDIK"}, std::pair{"_audio.mxf", "MDAK"}}) {
+        const fs::path secret = FilesLike(_temp / "out" / "Secret", "Secret_", suffix).front();
+        const fs::path clear = FilesLike(_temp / "out" / "Clear", "Clear_", suffix).front();
+        const auto key = std::find_if(keys.begin(), keys.end(), [&](const OpenedKey& k) { return k.type == type; });
+        ASSERT_NE(key, keys.end()) << type;
+        const std::string id = key->id.substr(0, 8) + "-" + key->id.substr(8, 4) + "-" + key->id.substr(12, 4) + "-" +
+                               key->id.substr(16, 4) + "-" + key->id.substr(20);
+        EXPECT_NE(cpl.find("<KeyId>urn:uuid:" + id + "</KeyId>"), std::string::npos) << type;
+        const fs::path decrypted = _temp / (std::string(type) + "-decrypted");
+        const fs::path plain = _temp / (std::string(type) + "-plain");
+        fs::create_directories(decrypted);
+        fs::create_directories(plain);
+        const ProcessResult opened = RunProgram(
+            {Judge("asdcp-test").string(), "-x", (decrypted / "f").string(), "-k", key->key, "-m", secret.string()});
+        ASSERT_EQ(opened.status, 0) << opened.out << opened.err;
+        const ProcessResult unwrapped =
+            RunProgram({Judge("asdcp-test").string(), "-x", (plain / "f").string(), clear.string()});
+        ASSERT_EQ(unwrapped.status, 0) << unwrapped.out << unwrapped.err;
+        std::size_t compared = 0;
+        for (const auto& entry : fs::directory_iterator(plain)) {
+            EXPECT_EQ(ReadText(entry.path()), ReadText(decrypted / entry.path().filename())) << entry.path().filename();
+            ++compared;
+        }
+        EXPECT_GE(compared, 1u) << type;
+    }
+
+    const ProcessResult clair =
+        RunProgram({Judge("clairmeta").string(), "check", "-type", "dcp", (_temp / "out" / "Secret").string(), "-kdm",
+                    kdm.string(), "-key", (_cinema / "leaf.key").string()});
+    if (clair.status != kJudgeNotBuilt) {
+        EXPECT_EQ(clair.status, 0) << clair.out << clair.err;
+        EXPECT_NE((clair.out + clair.err).find("Status : Success"), std::string::npos) << clair.out << clair.err;
+        const ProcessResult wrongKey =
+            RunProgram({Judge("clairmeta").string(), "check", "-type", "dcp", (_temp / "out" / "Secret").string(),
+                        "-kdm", kdm.string(), "-key", (_signer / "leaf.key").string()});
+        EXPECT_EQ((wrongKey.out + wrongKey.err).find("Status : Success"), std::string::npos) << wrongKey.err;
+    }
+    const ProcessResult inspect =
+        RunProgram({"timeout", "300", Judge("dcp_inspect").string(), (_temp / "out" / "Secret").string()});
+    if (inspect.status != kJudgeNotBuilt) {
+        EXPECT_NE(
+            inspect.out.find("1 Package (1 signed/1 verified), 1 Composition (1 signed/1 verified, 1 KDM required)"),
+            std::string::npos)
+            << inspect.out << inspect.err;
+        EXPECT_NE(inspect.out.find("Info: 0 Errors"), std::string::npos) << inspect.out;
+    }
+    const ProcessResult dcpverify = RunProgram({Judge("dcpverify").string(), (_temp / "out" / "Secret").string()});
+    if (dcpverify.status != kJudgeNotBuilt) {
+        EXPECT_EQ(dcpverify.status, 0) << dcpverify.out << dcpverify.err;
+        EXPECT_EQ(dcpverify.out.find("\nError:"), std::string::npos) << dcpverify.out;
+    }
+
+    // No output of ours, no log, no file of the package or beside it holds a private key or a content key.
+    std::vector<std::string> secrets;
+    for (const fs::path& directory : {_signer, _cinema}) {
+        for (const char* name : {"root.key", "intermediate.key", "leaf.key"}) {
+            const std::string body = Base64Body(ReadText(directory / name));
+            secrets.push_back(body.substr(64, 64));  // a line from the middle of the key
+        }
+    }
+    for (const OpenedKey& key : keys) {
+        secrets.push_back(key.key);
+    }
+    std::vector<std::string> texts{_log};
+    for (const auto& entry : fs::recursive_directory_iterator(_temp / "out")) {
+        if (entry.is_regular_file()) {
+            texts.push_back(ReadText(entry.path()));
+        }
+    }
+    texts.push_back(ReadText(kdm));
+    for (const std::string& text : texts) {
+        EXPECT_EQ(text.find("PRIVATE KEY"), std::string::npos);
+        for (const std::string& secret : secrets) {
+            EXPECT_EQ(text.find(secret), std::string::npos) << "a key appears in what we wrote";
+        }
+    }
+}
+
+// verify checks the signatures of any package, and with the KDM and the recipient's key every
+// encrypted frame: a changed byte of a signed document or of an encrypted frame is found.
+TEST_F(CliEncryptionTest, VerifyFindsAChangedSignedDocument) {
+    ASSERT_EQ(Export("Signed", true).status, 0) << _log;
+    ASSERT_EQ(Kdm("Signed", {"--target", (_cinema / "leaf.pem").string(), "--until", "2027-01-10"}).status, 0) << _log;
+    const fs::path kdm = FilesLike(_temp.Path(), "KDM_Signed_", ".xml").front();
+    const fs::path package = _temp / "out" / "Signed";
+    const ProcessResult good =
+        Run({"verify", package.string(), "--kdm", kdm.string(), "--key", (_cinema / "leaf.key").string()});
+    EXPECT_EQ(good.out.find("InvalidSignature"), std::string::npos) << good.out;
+    EXPECT_EQ(good.err.find("error"), std::string::npos) << good.err;
+    const ProcessResult wrongKey =
+        Run({"verify", package.string(), "--kdm", kdm.string(), "--key", (_signer / "leaf.key").string()});
+    EXPECT_EQ(wrongKey.status, 1);
+    EXPECT_NE(wrongKey.err.find("cannot open the KDM"), std::string::npos) << wrongKey.err;
+
+    EXPECT_NE(good.out.find(": 0 errors, 0 warnings"), std::string::npos) << good.out;
+    const ProcessResult unchecked = Run({"verify", package.string()});
+    EXPECT_EQ(unchecked.status, 0) << unchecked.out;
+    EXPECT_NE(unchecked.out.find("warning: UncheckedEncryptedEssence"), std::string::npos) << unchecked.out;
+
+    // One byte inside the first frame's ciphertext: its integrity pack no longer holds.
+    const fs::path frameChanged = _temp / "changed-frame";
+    fs::copy(package, frameChanged);
+    const fs::path video = FilesLike(frameChanged, "Signed_", "_video.mxf").front();
+    std::string bytes = ReadText(video);
+    const std::string tripletKey("\x06\x0e\x2b\x34\x02\x04\x01\x01\x0d\x01\x03\x01\x02\x7e\x01\x00", 16);
+    const std::size_t triplet = bytes.find(tripletKey);
+    ASSERT_NE(triplet, std::string::npos);
+    bytes[triplet + 16 + 4 + 68 + 32 + 200] ^= 0x01;
+    {
+        std::FILE* file = std::fopen(video.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    const ProcessResult tampered =
+        Run({"verify", frameChanged.string(), "--kdm", kdm.string(), "--key", (_cinema / "leaf.key").string()});
+    EXPECT_EQ(tampered.status, 1);
+    EXPECT_NE(tampered.out.find("error: MismatchedIntegrityPack: " + video.filename().string() +
+                                ": 1 frames do not match their integrity pack"),
+              std::string::npos)
+        << tampered.out;
+
+    for (const char* prefix : {"CPL_", "PKL_"}) {
+        const fs::path copy = _temp / (std::string("changed-") + prefix);
+        fs::copy(package, copy);
+        const fs::path document = FilesLike(copy, prefix, ".xml").front();
+        std::string text = ReadText(document);
+        const std::size_t at = text.find("<AnnotationText>") + 16;
+        text[at] = text[at] == 'x' ? 'y' : 'x';
+        std::FILE* file = std::fopen(document.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+        const ProcessResult changed = Run({"verify", copy.string()});
+        EXPECT_EQ(changed.status, 1);
+        EXPECT_NE(changed.out.find("error: InvalidSignature: " + document.filename().string() +
+                                   ": the signature does not verify: the digest of the document does not match"),
+                  std::string::npos)
+            << changed.out;
+    }
+}
+
+// A distributor's batch: a KDM for each certificate, or none when one of them is refused.
+TEST_F(CliEncryptionTest, ManyTargetsGetAKdmEachOrNone) {
+    ASSERT_EQ(Export("Feature", true).status, 0) << _log;
+    const fs::path second = _temp / "second";
+    ASSERT_EQ(Run({"signer", "create", "--signer", second.string(), "--organisation", "Second Screen"}).status, 0);
+    const std::string one = (_cinema / "leaf.pem").string();
+    const std::string two = (second / "intermediate.pem").string();  // an authority: refused
+    const ProcessResult refused = Kdm("Feature", {"--target", one, two, "--until", "2027-01-10"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("no KDM is written: 1 of 2 targets are refused"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find(two + ": issue the KDM: the target certificate"), std::string::npos) << refused.err;
+    EXPECT_TRUE(FilesLike(_temp.Path(), "KDM_", ".xml").empty());
+
+    const fs::path kdms = _temp / "kdms";
+    fs::create_directories(kdms);
+    const ProcessResult issued =
+        Run({"kdm", (_temp / "out" / "Feature").string(), "--signer", _signer.string(), "-o", kdms.string(), "--target",
+             one, (_signer / "leaf.pem").string(), "--until", "2027-01-10", "--formulation", "dci-specific"});
+    ASSERT_EQ(issued.status, 0) << issued.err;
+    EXPECT_EQ(FilesLike(kdms, "KDM_Feature_", ".xml").size(), 2u) << issued.out;
+}
+
+TEST_F(CliEncryptionTest, KdmRefusalsNameTheirCause) {
+    ASSERT_EQ(Export("One", true).status, 0) << _log;
+    ASSERT_EQ(Export("Two", true).status, 0) << _log;
+    const std::string target = (_cinema / "leaf.pem").string();
+    {
+        std::FILE* file = std::fopen((_temp / "not-a-certificate.pem").c_str(), "w");
+        std::fputs("-----BEGIN NOTHING-----\nAAAA\n-----END NOTHING-----\n", file);
+        std::fclose(file);
+    }
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"beyond the target",
+         {"--target", target, "--until", "2045-01-01"},
+         "outside the target certificate's validity"},
+        {"before the target",
+         {"--target", target, "--from", "2020-01-01", "--until", "2027-01-10"},
+         "outside the target certificate's validity"},
+        {"no certificate",
+         {"--target", (_temp / "not-a-certificate.pem").string(), "--until", "2027-01-10"},
+         "is not a certificate"},
+        {"another package's DKDM",
+         {"--target", target, "--until", "2027-01-10", "--dkdm", (_temp / "out" / "DKDM_Two.xml").string()},
+         "not this package's"},
+        {"no time", {"--target", target, "--until", "next week"}, "is not a time"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult refused = Kdm("One", c.arguments);
+        EXPECT_EQ(refused.status, 1) << c.label;
+        EXPECT_NE(refused.err.find(c.says), std::string::npos) << c.label << ": " << refused.err;
+        EXPECT_EQ(Lines(refused.err).size(), 1u) << c.label << ": " << refused.err;
+    }
+    EXPECT_TRUE(FilesLike(_temp.Path(), "KDM_", ".xml").empty());
+    const ProcessResult interop =
+        Run({"export", (_temp / "in.mkv").string(), "-o", (_temp / "out" / "Interop").string(), "--encrypt", "--signer",
+             _signer.string()});
+    EXPECT_EQ(interop.status, 1) << interop.err;
+    EXPECT_NE(interop.err.find("--encrypt needs --standard smpte"), std::string::npos) << interop.err;
+}
+
+}  // namespace
+}  // namespace vantrel::hosting::cli::test

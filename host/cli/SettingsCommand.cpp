@@ -79,9 +79,13 @@ void PrintParam(const ExportParam& param, int depth) {
     const std::string name = param.name.empty() ? param.id : Utf8(param.name);
     std::printf("%s%s [%s]", indent.c_str(), name.c_str(), param.id.c_str());
     const auto& texts = exportjob::paramid::TextParams;
+    const auto& subtitles = exportjob::paramid::SubtitleParams;
+    const bool text =
+        std::find(std::begin(texts), std::end(texts), std::string_view(param.id)) != std::end(texts) ||
+        std::find(std::begin(subtitles), std::end(subtitles), std::string_view(param.id)) != std::end(subtitles);
     if (param.type == host_api::ParamType::Button) {
         std::printf(": button");
-    } else if (std::find(std::begin(texts), std::end(texts), std::string_view(param.id)) != std::end(texts)) {
+    } else if (text) {
         const std::string text(reinterpret_cast<const char*>(param.privateData.data()), param.privateData.size());
         std::printf(": \"%s\"", text.c_str());
     } else {

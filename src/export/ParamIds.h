@@ -63,5 +63,7 @@ inline constexpr const char* SubtitleLanguage = "SubtitleLanguage";
 inline constexpr const char* SubtitleCharset = "SubtitleCharset";
 /// A TrueType or OpenType font for the subtitles; empty for the default found through fontconfig.
 inline constexpr const char* SubtitleFont = "SubtitleFont";
+/// The subtitle settings, in the dialog's order.
+inline constexpr const char* SubtitleParams[] = {SubtitleFile, SubtitleLanguage, SubtitleCharset, SubtitleFont};
 
 }  // namespace vantrel::exportjob::paramid

@@ -263,8 +263,7 @@ void ExportParameters::AddGroupsAndParams(const SourceDefaults& source,
     // Subtitles: text settings, hidden, their text in the private data; none gives no subtitles.
     addGroup(exportjob::paramid::VideoTabGroup, exportjob::paramid::SubtitleGroup,
              LabelTable::Text(LabelRow::LabelSubtitles));
-    for (const char* id : {exportjob::paramid::SubtitleFile, exportjob::paramid::SubtitleLanguage,
-                           exportjob::paramid::SubtitleCharset, exportjob::paramid::SubtitleFont}) {
+    for (const char* id : exportjob::paramid::SubtitleParams) {
         addParam(exportjob::paramid::SubtitleGroup, id, ParamType::Integer,
                  MakeParamValues(EmptyCell(), EmptyCell(), IntegerCell(0), true));
     }

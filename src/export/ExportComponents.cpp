@@ -1,6 +1,12 @@
 #include "export/ExportJob.h"
+
+#include <filesystem>
+
+#include "base/FileStreamSupport.h"
+#include "base/WideText.h"
 #include "j2k/J2kFrameEncoder.h"
 #include "mxf/J2kMxfFileWriter.h"
+#include "mxf/MxfFormatError.h"
 #include "mxf/PcmMxfFileWriter.h"
 #include "packaging/InteropXmlWriter.h"
 
@@ -13,6 +19,21 @@ ExportComponents ExportComponents::Real() {
     };
     components.makePictureWriter = [](const std::wstring& path, const packaging::PictureTrackInfo& picture) {
         return std::make_unique<mxf::J2kMxfFileWriter>(path, picture);
+    };
+    components.continuePictureWriter = [](const std::wstring& path, const packaging::PictureTrackInfo& picture) {
+        std::error_code error;
+        if (!std::filesystem::exists(base::detail::PlatformPath(path), error)) {
+            return ContinuedTrack{std::make_unique<mxf::J2kMxfFileWriter>(path, picture), {}};
+        }
+        mxf::RecoveredEssence kept;
+        try {
+            kept = mxf::J2kTrackFileWriter::Recover(base::Utf8FromWide(path), mxf::ParametersOf(picture));
+        } catch (const mxf::MxfFormatError&) {
+            // Stopped before its header was whole: it holds nothing to keep.
+            return ContinuedTrack{std::make_unique<mxf::J2kMxfFileWriter>(path, picture), {}};
+        }
+        std::vector<std::uint8_t> last = std::move(kept.lastFrame);
+        return ContinuedTrack{std::make_unique<mxf::J2kMxfFileWriter>(path, picture, kept), std::move(last)};
     };
     components.makeSoundWriter = [](const std::wstring& path, const packaging::SoundTrackInfo& sound) {
         return std::make_unique<mxf::PcmMxfFileWriter>(path, sound);

@@ -24,7 +24,10 @@ struct ExportSettings {
     host_api::HostTime ticksPerSample = 0;
     std::int32_t quality = 0;  // the quality index of every frame
     std::size_t threads = 1;   // frames encoded at once
+    bool resume = false;       // continue the interrupted export in the package directory
 };
+
+class ResumeJournal;
 
 /// What the passes of one export share.
 struct ExportContext {
@@ -33,6 +36,7 @@ struct ExportContext {
     HostParameters parameters;
     const ExportComponents& components;
     ExportSettings settings;
+    ResumeJournal* journal = nullptr;  // set once the package directory is there
 };
 
 }  // namespace vantrel::exportjob

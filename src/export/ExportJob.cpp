@@ -6,7 +6,9 @@
 #include <numeric>
 #include <string>
 
+#include "base/DurableFile.h"
 #include "base/Exception.h"
+#include "base/FileStreamSupport.h"
 #include "export/AudioPass.h"
 #include "export/ChannelLayout.h"
 #include "export/EnvironmentSettings.h"
@@ -14,6 +16,7 @@
 #include "export/ExportError.h"
 #include "export/PackageDirectory.h"
 #include "export/ParamIds.h"
+#include "export/ResumeJournal.h"
 #include "export/VideoPass.h"
 #include "packaging/PackageNaming.h"
 
@@ -58,6 +61,7 @@ void RequireSuites(const exportjob::ExporterInstance& instance, bool video, bool
 ExportSettings ReadSettings(const host_api::ExportRecord& record, const exportjob::ExporterInstance& instance,
                             const HostParameters& parameters, bool video, bool audio) {
     ExportSettings s;
+    s.resume = ResumeFromEnvironment();
     instance.timeSuite->getTicksPerSecond(&s.ticksPerSecond);
     Require(s.ticksPerSecond > 0, "the host counts " + std::to_string(s.ticksPerSecond) + " ticks per second");
     Require(record.endTime >= record.startTime, "the export range ends (" + std::to_string(record.endTime) +
@@ -98,6 +102,14 @@ ExportSettings ReadSettings(const host_api::ExportRecord& record, const exportjo
     return s;
 }
 
+// The files are on the disk once written; their entries in the package directory, and the directory's
+// own in its parent, join them.
+void PutEntriesOnDisk(const std::filesystem::path& directory) {
+    base::SyncDirectory(directory.string());
+    const std::filesystem::path parent = directory.parent_path();
+    base::SyncDirectory(parent.empty() ? std::string(".") : parent.string());
+}
+
 host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponents& components) {
     Require(record.privateData != nullptr, "the export record carries no exporter instance");
     auto& instance = *static_cast<exportjob::ExporterInstance*>(record.privateData);
@@ -116,6 +128,16 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
     package.title = packaging::PackageTitle(package.directory);
     MakePackageDirectory(package.directory);
 
+    const std::filesystem::path directory = base::detail::PlatformPath(package.directory);
+    const host_api::HostTime F = context.settings.ticksPerFrame;
+    const std::int64_t frames = F > 0 ? record.endTime / F - record.startTime / F : 0;
+    ResumeJournal journal = context.settings.resume
+                                ? ResumeJournal::Resume(directory, context.settings, record)
+                                : ResumeJournal(directory, package.title, context.settings, record, frames);
+    context.journal = &journal;
+    package.packingListId = journal.Journal().packingListId;
+    package.playlistId = journal.Journal().playlistId;
+
     packaging::PictureTrackInfo picture{};
     packaging::SoundTrackInfo sound{};
     host_api::HostResult result = host_api::kResultOk;
@@ -126,6 +148,10 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
         result = RunAudioPass(context, duration, sound, package);
     }
     components.makeXmlWriter(picture, sound)->Write(package);
+    PutEntriesOnDisk(directory);
+    if (result == host_api::kResultOk) {
+        journal.Remove();
+    }
     return result;
 }
 

@@ -18,4 +18,8 @@ PictureTrackParameters ParametersOf(const packaging::PictureTrackInfo& info) {
 J2kMxfFileWriter::J2kMxfFileWriter(const std::wstring& path, const packaging::PictureTrackInfo& info)
     : MxfTrackFile(std::make_unique<mxf::J2kTrackFileWriter>(base::Utf8FromWide(path), ParametersOf(info))) {}
 
+J2kMxfFileWriter::J2kMxfFileWriter(const std::wstring& path, const packaging::PictureTrackInfo& info,
+                                   const mxf::RecoveredEssence& kept)
+    : MxfTrackFile(std::make_unique<mxf::J2kTrackFileWriter>(base::Utf8FromWide(path), ParametersOf(info), kept)) {}
+
 }  // namespace vantrel::mxf

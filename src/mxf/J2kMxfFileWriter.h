@@ -19,6 +19,10 @@ public:
     /// at `info.editRateNumerator` / `info.editRateDenominator` with `info.assetId` as its asset UUID.
     /// Raises when the file cannot be created or the edit rate or size is one the format refuses.
     J2kMxfFileWriter(const std::wstring& path, const packaging::PictureTrackInfo& info);
+    /// Continues the file an interrupted export left at `path` after its whole frames `kept`
+    /// (J2kTrackFileWriter::Recover); FramesWritten() starts at their number.
+    J2kMxfFileWriter(const std::wstring& path, const packaging::PictureTrackInfo& info,
+                     const mxf::RecoveredEssence& kept);
 };
 
 }  // namespace vantrel::mxf

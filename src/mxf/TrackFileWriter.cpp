@@ -28,13 +28,37 @@ PartitionPack MakePack(const UlEntry& key, const HeaderMetadata& header) {
 
 TrackFileWriter::TrackFileWriter(std::string path, HeaderMetadata header, IndexTable index, UuidSource newUuid)
     : _path(std::move(path)), _header(std::move(header)), _index(std::move(index)), _newUuid(std::move(newUuid)) {
+    _file = std::make_unique<base::OutputFile>(_path, "MXF track file");
+    ReserveHeader();
+}
+
+TrackFileWriter::TrackFileWriter(std::string path, HeaderMetadata header, IndexTable index, UuidSource newUuid,
+                                 const RecoveredEssence& kept)
+    : _path(std::move(path)), _header(std::move(header)), _index(std::move(index)), _newUuid(std::move(newUuid)) {
+    if (kept.essenceStart != kHeaderSize) {
+        BOOST_THROW_EXCEPTION(MxfArgumentError(_path, "continue",
+                                               "its essence starts at byte " + std::to_string(kept.essenceStart) +
+                                                   ", not at byte " + std::to_string(kHeaderSize) +
+                                                   " as in the track files this writer makes"));
+    }
+    _file = std::make_unique<base::OutputFile>(_path, "MXF track file", kept.end);
+    ReserveHeader();
+    _file->Seek(kept.end);
+    for (const RecoveredFrame& frame : kept.frames) {
+        _index.Add(frame.offset - kHeaderSize);
+    }
+    _framesWritten = kept.frames.size();
+    _state = kept.frames.empty() ? State::Ready : State::Running;
+}
+
+void TrackFileWriter::ReserveHeader() {
     // The reserved header: an open, incomplete header partition whose footer is not written yet.
     // Its Primer already holds the index table's tags, as the final one does.
     Primer primer;
     ByteWriter scratch;
     _index.WriteTo(scratch, primer, [] { return Uuid{}; });
     const std::vector<std::uint8_t> bytes = HeaderBytes(dict::OpenHeader, 0, primer);
-    _file = std::make_unique<base::OutputFile>(_path, "MXF track file");
+    _file->Seek(0);
     _file->Write(bytes.data(), bytes.size());
 }
 
@@ -113,6 +137,11 @@ void TrackFileWriter::WriteElement(const std::uint8_t* data, std::size_t size) {
     _state = State::Running;
 }
 
+void TrackFileWriter::Sync() {
+    EnsureWritable("sync");
+    Guarded([&] { _file->Sync(); });
+}
+
 void TrackFileWriter::Finish() {
     EnsureWritable("finish");
     Guarded([&] {
@@ -139,6 +168,7 @@ void TrackFileWriter::Finish() {
         _file->Write(tail.Data().data(), tail.Size());
         _file->Seek(0);
         _file->Write(header.data(), header.size());
+        _file->Sync();
         _file->Close();
     });
     _state = State::Finished;

@@ -5,13 +5,15 @@
 //   footer      footer partition pack, index table segment(s)
 //   end         random index pack
 // The header is reserved (written with what is known) when the file is created and rewritten by
-// Finish with the final durations and the footer's position.
+// Finish with the final durations and the footer's position. A file an interrupted writer left is
+// continued after its last whole frame, its header reserved anew.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "base/OutputFile.h"
 #include "mxf/Environment.h"
+#include "mxf/EssenceRecovery.h"
 #include "mxf/HeaderMetadata.h"
 #include "mxf/Index.h"
 
@@ -34,6 +36,13 @@ public:
     /// Raises base::FileError when the file cannot be created or written, MxfError when the header
     /// metadata does not fit the 16384 bytes.
     TrackFileWriter(std::string path, HeaderMetadata header, IndexTable index, UuidSource newUuid);
+    /// Continues the file an interrupted writer left at `path`, whose whole frames are `kept`: what
+    /// follows them is cut off, the header is reserved anew from `header` and the frames are indexed,
+    /// so that the next element follows the last of them (state Running, or Ready when there is none).
+    /// Raises MxfArgumentError when the essence does not start where this layout puts it, and as the
+    /// first constructor does.
+    TrackFileWriter(std::string path, HeaderMetadata header, IndexTable index, UuidSource newUuid,
+                    const RecoveredEssence& kept);
     /// Closes the file without finishing it.
     ~TrackFileWriter();
     TrackFileWriter(const TrackFileWriter&) = delete;
@@ -52,8 +61,12 @@ public:
     /// Appends one essence element holding exactly `size` bytes and indexes it.
     void WriteElement(const std::uint8_t* data, std::size_t size);
 
+    /// Has every frame written so far put on the disk. Raises on failure, after which the state is Failed.
+    void Sync();
+
     /// Writes the footer, the index and the RIP, rewrites the header with every duration set to the
-    /// frames written, and closes the file. Raises on any failure, after which the state is Failed.
+    /// frames written, puts the file on the disk and closes it. Raises on any failure, after which the
+    /// state is Failed.
     void Finish();
 
     std::uint64_t FramesWritten() const noexcept { return _framesWritten; }
@@ -61,6 +74,7 @@ public:
     const std::string& Path() const noexcept { return _path; }
 
 private:
+    void ReserveHeader();
     ByteWriter HeaderWithoutFill(const UlEntry& packKey, std::uint64_t footerPosition, Primer& primer) const;
     std::vector<std::uint8_t> HeaderBytes(const UlEntry& packKey, std::uint64_t footerPosition, Primer& primer) const;
     template <class Action>

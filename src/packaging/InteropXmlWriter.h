@@ -31,8 +31,8 @@ public:
                      packaging::HashAlgorithm* hash, PackagingSources sources);
     ~InteropXmlWriter() override;
 
-    /// Takes the packing list's identifier, then the playlist's, from the identifier source, then
-    /// writes the four documents.
+    /// Takes the packing list's identifier, then the playlist's, from the package or else from the
+    /// identifier source, then writes the four documents, each put on the disk.
     void Write(const packaging::PackageInfo& package) override;
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 
 #include "base/Uuid.h"
@@ -14,6 +15,9 @@ struct PackageInfo {
     std::map<base::Uuid, std::wstring> pictureTracks;  // asset id -> bare file name
     std::map<base::Uuid, std::wstring> soundTracks;
     CompositionSettings composition;
+    // The documents' identifiers, chosen when the export began; none: new ones from the writer's source.
+    std::optional<base::Uuid> packingListId = {};
+    std::optional<base::Uuid> playlistId = {};
 };
 
 }  // namespace vantrel::packaging

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "mxf/Rates.h"
+#include "packaging/ExportJournal.h"
 #include "verify/FileDigest.h"
 #include "verify/PackageDocuments.h"
 #include "verify/PortablePathCheck.h"
@@ -137,6 +138,7 @@ private:
             _findings.Error(NoteCode::MissingDocument, _directory.string(), "not a directory");
             return;
         }
+        CheckInterruptedExport();
         const std::optional<fs::path> volumeIndex = FindDocument(_directory, "VOLINDEX");
         if (volumeIndex) {
             CheckVolumeIndex(*volumeIndex, volumeIndex->filename().string(), _findings);
@@ -163,6 +165,29 @@ private:
         ReadAssets();
         CheckPlaylists();
         CheckUnlistedFiles();
+    }
+
+    // Our exports keep a journal beside the package until it is finished.
+    void CheckInterruptedExport() {
+        const std::string name = fs::path(packaging::ExportJournal::kFolderName) / packaging::ExportJournal::kFileName;
+        std::optional<packaging::ExportJournal> journal;
+        try {
+            journal = packaging::ExportJournal::Read(_directory);
+        } catch (const std::exception& error) {
+            _findings.Error(NoteCode::InterruptedExport, name,
+                            std::string("an export into this directory did not finish, and ") + error.what());
+            return;
+        }
+        if (!journal) {
+            return;
+        }
+        const std::string made = journal->pictureFile.empty()
+                                     ? "its sound and documents are not all written"
+                                     : std::to_string(journal->framesWritten) + " of its " +
+                                           std::to_string(journal->frames) + " frames are made";
+        _findings.Error(NoteCode::InterruptedExport, name,
+                        "the export into this directory was interrupted: " + made +
+                            "; the same vantrel-dcp export command with --resume finishes it");
     }
 
     void Locate(const AssetMap& assetMap) {

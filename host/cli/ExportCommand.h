@@ -34,6 +34,7 @@ struct ExportRequest {
     std::optional<ClockTime> duration;            // no value: to the end of the input
     std::optional<media::TimeBase> sequenceRate;  // images per second of a sequence; no value: frameRate
     bool overwrite = false;                       // replace a package already in the output directory
+    bool resume = false;                          // continue the interrupted export in the output directory
     std::string language;
     std::filesystem::path plugin;
     std::int64_t demoSeconds = 10;  // the length of the demonstration sequence
@@ -60,7 +61,8 @@ const char* FrameMappingName(std::optional<media::FrameMapping> mapping);
 PartSettings RequestSettings(const ExportRequest& request, std::int64_t parts);
 
 /// Checks the request, loads the plug-in, sets the export dialog's parameters as a user would,
-/// exports and says what came of it. Problems found before the export starts are thrown
+/// exports (or with `resume` continues the interrupted export in the output directory, which must have
+/// been given the same settings) and says what came of it. Problems found before the export starts are thrown
 /// (CliError, media::MediaError, std::runtime_error); afterwards the exit status tells.
 int RunExport(const ExportRequest& request);
 

@@ -497,12 +497,12 @@ private:
                 return lock;
             }
         }
-        if (!_interrupted) {
-            InterruptedExport::RemoveRequest(_output);  // what an export stopped before its journal left
-        }
         if (_resume) {
             CheckResumable(previous);
             return lock;
+        }
+        if (!_interrupted) {
+            InterruptedExport::RemoveRequest(_output);  // what an export stopped before its journal left
         }
         if (_interrupted && !_request.overwrite) {
             throw CliError(_output.string() + " holds an interrupted export (" + _interrupted->Progress() +
@@ -539,15 +539,29 @@ private:
     }
 
     void CheckResumable(const PreviousPackage& previous) {
-        if (!_interrupted) {
-            if (previous.Found()) {
-                _nothingToDo = true;
-                return;
-            }
+        if (_interrupted) {
+            RefuseOtherSettings(_interrupted->Request());
+            return;
+        }
+        if (previous.Found()) {
+            _nothingToDo = true;
+            return;
+        }
+        // An export begun here and stopped before it wrote anything: made afresh.
+        const std::optional<PartSettings> begun = InterruptedExport::RecordedRequest(_output);
+        if (!begun) {
             throw CliError(_output.string() +
                            " holds no interrupted export to resume: give the export without --resume");
         }
-        const std::vector<std::string> differences = _interrupted->Differences(ResumeSettings());
+        RefuseOtherSettings(begun);
+        InterruptedExport::RemoveRequest(_output);
+        _resume = false;
+        _beginsAfresh = true;
+    }
+
+    void RefuseOtherSettings(const std::optional<PartSettings>& recorded) const {
+        const std::vector<std::string> differences =
+            recorded ? InterruptedExport::Differences(*recorded, ResumeSettings()) : std::vector<std::string>{};
         if (!differences.empty()) {
             std::string list;
             for (const std::string& difference : differences) {
@@ -615,6 +629,9 @@ private:
         if (_resume) {
             std::printf("Resuming the interrupted export in %s (%s)\n", Printable(_output.string()).c_str(),
                         _interrupted->Progress().c_str());
+        } else if (_beginsAfresh) {
+            std::printf("Nothing of the interrupted export in %s was written: it begins afresh\n",
+                        Printable(_output.string()).c_str());
         }
         PrintSummary();
 
@@ -776,6 +793,7 @@ private:
     std::optional<InterruptedExport> _interrupted;                     // in the output directory
     bool _nothingToDo = false;         // --resume, and the directory holds a finished package
     bool _resumesReplacement = false;  // the interrupted export was replacing the package in the directory
+    bool _beginsAfresh = false;        // --resume, and the interrupted export had written nothing
 };
 
 }  // namespace

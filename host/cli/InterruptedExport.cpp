@@ -58,12 +58,15 @@ std::optional<InterruptedExport> InterruptedExport::Find(const fs::path& directo
     if (!journal) {
         return std::nullopt;
     }
-    std::optional<PartSettings> request;
+    return InterruptedExport(directory, std::move(*journal), RecordedRequest(directory));
+}
+
+std::optional<PartSettings> InterruptedExport::RecordedRequest(const fs::path& directory) {
     std::error_code error;
-    if (fs::exists(RequestFile(directory), error)) {
-        request = PartSettings::Read(RequestFile(directory), PartSettings::kExportFile);
+    if (!fs::exists(RequestFile(directory), error)) {
+        return std::nullopt;
     }
-    return InterruptedExport(directory, std::move(*journal), std::move(request));
+    return PartSettings::Read(RequestFile(directory), PartSettings::kExportFile);
 }
 
 void InterruptedExport::RecordRequest(const fs::path& directory, const PartSettings& request) {
@@ -114,12 +117,13 @@ std::vector<fs::path> InterruptedExport::Files() const {
 }
 
 std::vector<std::string> InterruptedExport::Differences(const PartSettings& request) const {
+    return _request ? Differences(*_request, request) : std::vector<std::string>{};
+}
+
+std::vector<std::string> InterruptedExport::Differences(const PartSettings& recorded, const PartSettings& request) {
     std::vector<std::string> differences;
-    if (!_request) {
-        return differences;
-    }
-    for (const std::string& key : _request->Differences(request, {})) {
-        differences.push_back("its " + OptionName(key) + " was " + Shown(_request->Get(key)) + " and is now " +
+    for (const std::string& key : recorded.Differences(request, {})) {
+        differences.push_back("its " + OptionName(key) + " was " + Shown(recorded.Get(key)) + " and is now " +
                               Shown(request.Get(key)));
     }
     return differences;

@@ -44,6 +44,12 @@ public:
     /// both values; empty when none (or when the interrupted export's settings were not recorded).
     std::vector<std::string> Differences(const PartSettings& request) const;
 
+    /// The settings recorded in `directory` of an export begun there, with or without a journal;
+    /// nothing when none are. Throws CliError when they cannot be read.
+    static std::optional<PartSettings> RecordedRequest(const std::filesystem::path& directory);
+    /// The settings `request` differs in from `recorded`, each as Differences names it.
+    static std::vector<std::string> Differences(const PartSettings& recorded, const PartSettings& request);
+
 private:
     InterruptedExport(std::filesystem::path directory, packaging::ExportJournal journal,
                       std::optional<PartSettings> request);

@@ -28,7 +28,8 @@ void SyncDirectory(const std::string& path) {
     const int synced = fsync(descriptor);
     const int error = errno;
     close(descriptor);
-    if (synced != 0) {
+    // Some network and FUSE file systems cannot sync a directory; they keep its entries as they keep files.
+    if (synced != 0 && error != EINVAL && error != ENOTSUP) {
         BOOST_THROW_EXCEPTION(FileError("directory", path, "sync", "putting its entries on the disk", error));
     }
 #else

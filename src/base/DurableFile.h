@@ -7,7 +7,8 @@
 namespace vantrel::base {
 
 /// Has the system put the entries of the directory at `path` (UTF-8) on the disk: the files made,
-/// renamed or removed in it. Raises FileError naming the directory.
+/// renamed or removed in it. A file system that cannot sync a directory is left to keep them as it
+/// does. Raises FileError naming the directory.
 void SyncDirectory(const std::string& path);
 
 /// Makes `bytes` the whole of the file at `path` (UTF-8) so that, whenever the program or the machine

@@ -174,7 +174,8 @@ void OutputFile::Flush() {
 void OutputFile::Sync() {
     Flush();
     errno = 0;
-    if (PutOnDisk(_file) != 0) {
+    // EINVAL: a file that cannot be synced (a pipe, a device, some FUSE file systems) has its bytes out already.
+    if (PutOnDisk(_file) != 0 && errno != EINVAL) {
         _failed = true;
         BOOST_THROW_EXCEPTION(FileError(_kind, _path, "sync", "putting the file on the disk", errno));
     }

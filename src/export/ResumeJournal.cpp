@@ -102,6 +102,11 @@ void ResumeJournal::FramesWritten(mxf::MxfFileWriter& writer) {
     Record(writer.FramesWritten());
 }
 
+void ResumeJournal::Continued(mxf::MxfFileWriter& writer) {
+    writer.Sync();
+    Record(writer.FramesWritten());
+}
+
 void ResumeJournal::PictureFinished(std::int64_t frames) { Record(frames); }
 
 void ResumeJournal::Remove() { packaging::ExportJournal::Remove(_directory); }

@@ -31,6 +31,9 @@ public:
     /// At most once a second: has `writer` put the frames it has written on the disk, then records
     /// their number, so that the journal never claims a frame the disk may not hold.
     void FramesWritten(mxf::MxfFileWriter& writer);
+    /// The picture track file is continued after the frames kept of it (fewer than the journal said
+    /// when the disk lost some): puts them on the disk and records their number.
+    void Continued(mxf::MxfFileWriter& writer);
     /// Records that the finished picture track file, already on the disk, holds `frames` frames.
     void PictureFinished(std::int64_t frames);
     /// The finished package is on the disk: the journal goes.

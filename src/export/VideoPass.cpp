@@ -71,6 +71,7 @@ host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host
     ContinuedTrack track;
     if (journal.Resuming()) {
         track = context.components.continuePictureWriter(path, picture);
+        journal.Continued(*track.writer);
     } else {
         track.writer = context.components.makePictureWriter(path, picture);
     }

@@ -544,6 +544,7 @@ private:
             return;
         }
         if (previous.Found()) {
+            InterruptedExport::RemoveRequest(_output);  // what a finished export stopped before it tidied up left
             _nothingToDo = true;
             return;
         }

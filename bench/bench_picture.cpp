@@ -1,5 +1,6 @@
 // The picture path on 2048 x 1080 frames of fine noise and of clean content:
-//  - ConvertBgraToXyz: the colour conversion of one host frame;
+//  - ConvertBgraToXyz: the colour conversion of one 8-bit host frame;
+//  - ConvertBgra16ToXyz: the same of a 16-bit host frame (the clean one widened, noise over all 16 bits);
 //  - PictureFrame: per frame, the conversion, our J2kFrameEncoder::Encode, and OpenJPEG called directly with the
 //    same settings on the same samples, with
 //      encode_ratio     = our Encode time / the direct call's time (target <= 1.05),
@@ -59,6 +60,17 @@ std::vector<std::uint8_t> HostFrame(Content content) {
         }
     }
     return frame;
+}
+
+// A 16-bit host frame: the 8-bit one widened, with noise over every bit for the noise content.
+std::vector<std::uint16_t> HostFrame16(Content content) {
+    const std::vector<std::uint8_t> frame = HostFrame(content);
+    std::vector<std::uint16_t> wide(frame.size());
+    std::mt19937 random(17);
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        wide[i] = content == kNoise ? static_cast<std::uint16_t>(random()) : static_cast<std::uint16_t>(frame[i] * 257);
+    }
+    return wide;
 }
 
 EncoderSettings Settings() {
@@ -173,6 +185,19 @@ void ConvertBgraToXyz(benchmark::State& state) {
     state.SetLabel(state.range(0) == kNoise ? "noise" : "clean");
 }
 
+void ConvertBgra16ToXyz(benchmark::State& state) {
+    const std::vector<std::uint16_t> frame = HostFrame16(static_cast<Content>(state.range(0)));
+    std::vector<std::uint16_t> xyz(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    for (auto _ : state) {
+        vantrel::exportjob::ConvertBgra16ToXyz(reinterpret_cast<const std::uint8_t*>(frame.data()), kWidth * 8, kWidth,
+                                               kHeight, xyz.data());
+        benchmark::DoNotOptimize(xyz.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+    state.SetLabel(state.range(0) == kNoise ? "noise" : "clean");
+}
+
 void PictureFrame(benchmark::State& state) {
     const std::vector<std::uint8_t> frame = HostFrame(static_cast<Content>(state.range(0)));
     std::vector<std::uint16_t> xyz(static_cast<std::size_t>(kWidth) * kHeight * 4);
@@ -221,6 +246,7 @@ void PictureFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(ConvertBgraToXyz)->Arg(kNoise)->Arg(kClean)->Unit(benchmark::kMillisecond);
+BENCHMARK(ConvertBgra16ToXyz)->Arg(kNoise)->Arg(kClean)->Unit(benchmark::kMillisecond);
 BENCHMARK(PictureFrame)->Arg(kNoise)->Arg(kClean)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -9,6 +9,9 @@ namespace vantrel::hosting {
 /// the picture. Rows are `RowBytes()` apart; padding bytes after each row's pixels hold 0xEE.
 class PixelBuffer {
 public:
+    /// 8 for host_api::kPixelFormatBgra16, 4 for the conform format and any other.
+    static std::int32_t BytesPerPixel(std::uint32_t format);
+
     /// `capacityRowBytes` (at least rowBytes) sizes the storage, so that a reader trusting a
     /// reported pitch larger than the real one stays inside it.
     PixelBuffer(std::int32_t width, std::int32_t height, std::int32_t rowBytes, std::int32_t capacityRowBytes,

@@ -46,6 +46,8 @@ std::int32_t SequenceAudio::ChannelCount(std::int32_t channelType) {
             return 2;
         case host_api::kChannelType51:
             return 6;
+        case host_api::kChannelType71:
+            return 8;
         default:
             return 0;
     }

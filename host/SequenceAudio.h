@@ -26,7 +26,7 @@ struct AudioRendererRecord {
 };
 
 /// The sequence audio suite over an AudioSource, and the audio suite's 24-bit conversion
-/// (see Pcm24.h). Renderers take 48000 Hz and channel types 1, 2 and 3 (1, 2 and 6 channels).
+/// (see Pcm24.h). Renderers take 48000 Hz and channel types 1, 2, 3 and 71 (1, 2, 6 and 8 channels).
 /// Largest block: ceil(48000 × ticks per frame ÷ T) unless set or scripted. Get-audio and the
 /// conversion answer 0 unless scripted otherwise for a call index.
 class SequenceAudio {

@@ -1,6 +1,7 @@
 #include "host/SequenceRenderer.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -12,32 +13,36 @@ namespace {
 // Larger pictures than any cinema container; beyond this a request is a fault, not a picture.
 constexpr std::int32_t kLargestSide = 16384;
 
-void CompositeOnBlack(PixelBuffer& buffer) {
-    const auto pixelBytes = static_cast<std::size_t>(buffer.Width()) * 4;
+// Each pixel of the buffer, as four samples of type Sample.
+template <typename Sample, typename Visit>
+void ForEachPixel(PixelBuffer& buffer, Visit visit) {
     for (std::int32_t y = 0; y < buffer.Height(); ++y) {
-        std::uint8_t* row =
-            buffer.FirstRow() + static_cast<std::size_t>(y) * static_cast<std::size_t>(buffer.RowBytes());
-        for (std::size_t i = 0; i < pixelBytes; i += 4) {
-            const unsigned alpha = row[i + 3];
-            if (alpha != 255) {
-                for (std::size_t c = 0; c < 3; ++c) {
-                    row[i + c] = static_cast<std::uint8_t>((row[i + c] * alpha + 127) / 255);
-                }
-                row[i + 3] = 255;
-            }
+        auto* row = reinterpret_cast<Sample*>(buffer.FirstRow() + static_cast<std::size_t>(y) *
+                                                                      static_cast<std::size_t>(buffer.RowBytes()));
+        for (std::int32_t x = 0; x < buffer.Width(); ++x) {
+            visit(row + static_cast<std::size_t>(x) * 4);
         }
     }
 }
 
-void SetAlpha(PixelBuffer& buffer, std::uint8_t alpha) {
-    const auto pixelBytes = static_cast<std::size_t>(buffer.Width()) * 4;
-    for (std::int32_t y = 0; y < buffer.Height(); ++y) {
-        std::uint8_t* row =
-            buffer.FirstRow() + static_cast<std::size_t>(y) * static_cast<std::size_t>(buffer.RowBytes());
-        for (std::size_t i = 3; i < pixelBytes; i += 4) {
-            row[i] = alpha;
+template <typename Sample>
+void CompositeOnBlack(PixelBuffer& buffer) {
+    constexpr std::uint32_t kOpaque = std::numeric_limits<Sample>::max();
+    ForEachPixel<Sample>(buffer, [](Sample* pixel) {
+        const std::uint32_t alpha = pixel[3];
+        if (alpha != kOpaque) {
+            for (std::size_t c = 0; c < 3; ++c) {
+                pixel[c] = static_cast<Sample>((pixel[c] * alpha + kOpaque / 2) / kOpaque);
+            }
+            pixel[3] = static_cast<Sample>(kOpaque);
         }
-    }
+    });
+}
+
+template <typename Sample>
+void SetAlpha(PixelBuffer& buffer, std::uint8_t alpha) {
+    const auto value = static_cast<Sample>(alpha * (std::numeric_limits<Sample>::max() / 255));
+    ForEachPixel<Sample>(buffer, [value](Sample* pixel) { pixel[3] = value; });
 }
 
 }  // namespace
@@ -102,7 +107,7 @@ host_api::HostResult SequenceRenderer::Render(host_api::RendererId renderer, hos
         request.result = *scripted;
     } else {
         try {
-            request.result = Draw(time, *params, *outResult);
+            request.result = Draw(time, *params, DepthFor(request.pixelFormats), *outResult);
         } catch (...) {
             request.result = kResultHostError;
             throw;
@@ -111,24 +116,41 @@ host_api::HostResult SequenceRenderer::Render(host_api::RendererId renderer, hos
     return request.result;
 }
 
+// The first requested format this host offers for the source; the conform format when there is none.
+SampleDepth SequenceRenderer::DepthFor(const std::vector<std::uint32_t>& requestedFormats) const {
+    for (const std::uint32_t format : requestedFormats) {
+        if (format == host_api::kPixelFormatBgra8) {
+            return SampleDepth::Eight;
+        }
+        if (format == host_api::kPixelFormatBgra16 && _offersSixteenBits && _source->Depth() == SampleDepth::Sixteen) {
+            return SampleDepth::Sixteen;
+        }
+    }
+    return SampleDepth::Eight;
+}
+
 host_api::HostResult SequenceRenderer::Draw(host_api::HostTime time, const host_api::RenderParams& params,
-                                            host_api::RenderResult& outResult) {
+                                            SampleDepth depth, host_api::RenderResult& outResult) {
     const std::int32_t width = params.width;
     const std::int32_t height = params.height;
     if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) {
         return kResultHostError;
     }
-    const std::int32_t rowBytes = width * 4 + _rowPadding;
-    auto buffer = std::make_unique<PixelBuffer>(
-        width, height, rowBytes, std::max(rowBytes, _reportedRowBytes.value_or(0)), host_api::kPixelFormatConform);
-    _source->Render(time, _clock.TicksPerSecond(), width, height, buffer->TopRow(), buffer->TopDownStep());
+    const bool deep = depth == SampleDepth::Sixteen;
+    const std::uint32_t format = deep ? host_api::kPixelFormatBgra16 : host_api::kPixelFormatConform;
+    // Deep rows stay on whole samples, so that the source can write them as such.
+    const std::int32_t padding = deep ? _rowPadding + _rowPadding % 2 : _rowPadding;
+    const std::int32_t rowBytes = width * PixelBuffer::BytesPerPixel(format) + padding;
+    auto buffer = std::make_unique<PixelBuffer>(width, height, rowBytes,
+                                                std::max(rowBytes, _reportedRowBytes.value_or(0)), format);
+    _source->Render(time, _clock.TicksPerSecond(), width, height, buffer->TopRow(), buffer->TopDownStep(), depth);
     if (params.compositeOnBlack != 0) {
-        CompositeOnBlack(*buffer);
+        deep ? CompositeOnBlack<std::uint16_t>(*buffer) : CompositeOnBlack<std::uint8_t>(*buffer);
     }
     if (_deliveredAlpha) {
-        SetAlpha(*buffer, *_deliveredAlpha);
+        deep ? SetAlpha<std::uint16_t>(*buffer, *_deliveredAlpha) : SetAlpha<std::uint8_t>(*buffer, *_deliveredAlpha);
     }
-    buffer->SetReported(_reportedRowBytes.value_or(rowBytes), _reportedFormat.value_or(host_api::kPixelFormatConform));
+    buffer->SetReported(_reportedRowBytes.value_or(rowBytes), _reportedFormat.value_or(format));
     outResult.pixelBuffer = &_pixelBuffers.Add(std::move(buffer));
     return host_api::kResultOk;
 }

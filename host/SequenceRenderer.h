@@ -35,8 +35,12 @@ struct RenderRequest {
 
 /// The sequence render suite over a FrameSource. Each render draws the requested width × height
 /// into a new bottom-up pixel buffer of the pool, composites it on black when asked (colour scaled
-/// by alpha, alpha then 255), and can be made to misbehave: padded rows, a reported pitch or
+/// by alpha, alpha then opaque), and can be made to misbehave: padded rows, a reported pitch or
 /// pixel format other than the real one, another alpha, or a chosen result instead of a frame.
+///
+/// The buffer holds 16-bit BGRA (host_api::kPixelFormatBgra16) when the plug-in requests it before
+/// 8-bit BGRA, the host offers it and the source is deeper than 8 bits; otherwise the conform format,
+/// as a host does with formats it does not know.
 class SequenceRenderer {
 public:
     SequenceRenderer(const HostClock& clock, PixelBufferPool& pixelBuffers, std::unique_ptr<FrameSource> source);
@@ -44,14 +48,17 @@ public:
     void SetFrameSource(std::unique_ptr<FrameSource> source);
     FrameSource& Source() { return *_source; }
 
-    /// Bytes added after each row's pixels (real padding: pitch = width × 4 + padding); at least 0,
-    /// std::invalid_argument otherwise.
+    /// Bytes added after each row's pixels (real padding: pitch = width × 4 + padding, or width × 8
+    /// + padding rounded up to whole samples); at least 0, std::invalid_argument otherwise.
     void SetRowPadding(std::int32_t bytes);
+    /// Whether the host offers 16-bit BGRA (it does unless told otherwise); a host that does not
+    /// renders every frame in the conform format.
+    void OfferSixteenBits(bool offered) { _offersSixteenBits = offered; }
     /// The pitch reported instead of the real one (too small, negative or larger); no value: the real.
     void SetReportedRowBytes(std::optional<std::int32_t> rowBytes) { _reportedRowBytes = rowBytes; }
     /// The pixel format reported instead of the conform format the pixels are in.
     void SetReportedPixelFormat(std::optional<std::uint32_t> format) { _reportedFormat = format; }
-    /// Every delivered pixel's alpha byte, after compositing.
+    /// Every delivered pixel's alpha, after compositing (× 257 in 16-bit pixels).
     void SetDeliveredAlpha(std::optional<std::uint8_t> alpha) { _deliveredAlpha = alpha; }
     /// Render call `callIndex` (from 0) answers `result` and delivers no pixel buffer, e.g.
     /// kResultFrameSkipped.
@@ -71,13 +78,15 @@ public:
     const std::vector<RenderRequest>& Requests() const { return _requests; }
 
 private:
-    host_api::HostResult Draw(host_api::HostTime time, const host_api::RenderParams& params,
+    host_api::HostResult Draw(host_api::HostTime time, const host_api::RenderParams& params, SampleDepth depth,
                               host_api::RenderResult& outResult);
+    SampleDepth DepthFor(const std::vector<std::uint32_t>& requestedFormats) const;
 
     const HostClock& _clock;
     PixelBufferPool& _pixelBuffers;
     std::unique_ptr<FrameSource> _source;
     std::int32_t _rowPadding = 0;
+    bool _offersSixteenBits = true;
     std::optional<std::int32_t> _reportedRowBytes;
     std::optional<std::uint32_t> _reportedFormat;
     std::optional<std::uint8_t> _deliveredAlpha;

@@ -64,7 +64,7 @@ std::array<std::uint8_t, 4> TestPattern::Pixel(std::int32_t x, std::int32_t y, s
 }
 
 void TestPattern::Render(host_api::HostTime time, host_api::HostTime ticksPerSecond, std::int32_t width,
-                         std::int32_t height, std::uint8_t* topRow, std::int64_t rowBytes) {
+                         std::int32_t height, std::uint8_t* topRow, std::int64_t rowBytes, SampleDepth) {
     // Every row of the bars is alike, and so is every row of the ramp: draw one of each, copy it.
     const auto rowSize = static_cast<std::size_t>(width) * 4;
     const std::int32_t barsHeight = BarsHeight(height);

@@ -10,7 +10,7 @@ namespace vantrel::hosting {
 /// and continuity can be checked exactly.
 class ToneSource final : public AudioSource {
 public:
-    /// 300 Hz + 200 Hz × channel: 300, 500, 700, 900, 1100, 1300 Hz.
+    /// 300 Hz + 200 Hz × channel: 300, 500, 700, 900, 1100, 1300 Hz (and 1500, 1700 Hz for 7.1).
     static std::int32_t Frequency(std::int32_t channel);
     /// Sample `index` of `channel`, as Read delivers it.
     static float Sample(std::int32_t channel, std::int64_t index);

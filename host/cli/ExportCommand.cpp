@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,8 +18,11 @@
 #include <unistd.h>
 
 #include "base/Version.h"
+#include "export/CompositionParameters.h"
 #include "export/Containers.h"
+#include "export/DeliveryRules.h"
 #include "export/ParamIds.h"
+#include "export/ReelMarkers.h"
 #include "host/ExporterSession.h"
 #include "host/Host.h"
 #include "host/PluginLibrary.h"
@@ -36,6 +40,7 @@
 #include "host/media/MediaAudioSource.h"
 #include "host/media/MediaFrameSource.h"
 #include "host/media/MediaInfo.h"
+#include "host/media/Orientation.h"
 
 namespace vantrel::hosting::cli {
 namespace {
@@ -48,7 +53,8 @@ constexpr std::int32_t kFieldTypeLowerFirst = 2;
 
 using exportjob::ContainerSize;
 
-ContainerSize SizeOf(Container container) {
+// The container's pair as the dialog's Container parameter holds it: its 2K size.
+ContainerSize ContainerPair(Container container) {
     switch (container) {
         case Container::Full:
             return exportjob::kFullContainer;
@@ -63,7 +69,42 @@ ContainerSize SizeOf(Container container) {
 // The sound as the summary names it: the option's name, or "no sound".
 const char* NameOf(Sound sound) { return sound == Sound::None ? "no sound" : SoundName(sound); }
 
-int ChannelCount(Sound sound) { return sound == Sound::Surround51 ? 6 : 2; }
+int ChannelCount(Sound sound) {
+    switch (sound) {
+        case Sound::Surround51:
+            return 6;
+        case Sound::Surround71:
+            return 8;
+        case Sound::Stereo:
+        case Sound::None:
+            break;
+    }
+    return 2;
+}
+
+std::int32_t ChannelType(Sound sound) {
+    switch (sound) {
+        case Sound::Surround51:
+            return host_api::kChannelType51;
+        case Sound::Surround71:
+            return host_api::kChannelType71;
+        case Sound::Stereo:
+        case Sound::None:
+            break;
+    }
+    return host_api::kChannelTypeStereo;
+}
+
+std::string MarkerText(const MarkerRequest& marker) {
+    return marker.label + "=" + std::to_string(marker.time.value) + "/" + std::to_string(marker.time.perSecond);
+}
+
+// The text settings of the dialog's hidden parameters, as private data.
+std::vector<std::byte> TextBytes(const std::string& text) {
+    std::vector<std::byte> bytes(text.size());
+    std::memcpy(bytes.data(), text.data(), text.size());
+    return bytes;
+}
 
 // Where the pictures end: after their last whole frame at the stream's rate, where it is known (an
 // end rounded to the container's time base can fall short of the last frame).
@@ -165,6 +206,7 @@ public:
     }
 
     int Run() {
+        CheckChoices(_request);
         _output = CheckOutput(_request.output);
         _resume = _request.resume;
         OpenSources();
@@ -215,7 +257,7 @@ private:
             // The host's own moving pattern and tones, as long as asked.
             _sound = _request.sound.value_or(Sound::Surround51);
             _sequenceEnd = _request.demoSeconds * _ticksPerSecond;
-            const ContainerSize size = SizeOf(_request.container);
+            const PictureSize size = SizeOf(_request.container, _request.resolution);
             _host.Source().width = size.width;
             _host.Source().height = size.height;
             _host.Source().audioChannelType = host_api::kChannelType51;
@@ -229,7 +271,7 @@ private:
         if (std::filesystem::is_directory(_request.input, error)) {
             throw CliError(path + " is a directory, not a media file");
         }
-        const media::MediaInfo info = media::MediaInfo::Probe(_request.input);
+        const media::MediaInfo info = media::MediaInfo::Probe(_request.input, _request.sequenceStart);
         if (_request.sound && *_request.sound != Sound::None && !info.hasSound) {
             throw CliError(path + " has no sound stream (--sound none exports its pictures alone)");
         }
@@ -242,22 +284,28 @@ private:
         if (!_video && _sound == Sound::None) {
             throw CliError("nothing to export: --no-video, and " + path + " gives no sound");
         }
-        if (_request.sequenceRate && !info.imageSequence) {
-            throw CliError("--sequence-rate is for image sequences such as frames/%06d.png, and " + path +
-                           " is not one");
-        }
+        const auto sequenceOnly = [&](const char* option, bool given) {
+            if (given && !info.imageSequence) {
+                throw CliError(std::string(option) + " is for image sequences such as frames/%06d.png, and " + path +
+                               " is not one");
+            }
+        };
+        sequenceOnly("--sequence-rate", _request.sequenceRate.has_value());
+        sequenceOnly("--sequence-start", _request.sequenceStart.has_value());
         ChooseMapping(info);
         if (_video) {
-            auto frames =
-                std::make_unique<media::MediaFrameSource>(_request.input, _request.sequenceRate.value_or(PackageRate()),
-                                                          _mapping.value_or(media::FrameMapping::Time), PackageRate());
+            auto frames = std::make_unique<media::MediaFrameSource>(
+                _request.input, _request.sequenceRate.value_or(PackageRate()),
+                media::VideoOptions{_request.sequenceStart, _request.deinterlace},
+                _mapping.value_or(media::FrameMapping::Time), PackageRate());
             const media::VideoFrameReader& reader = frames->Reader();
             _host.Source().width = reader.Width();
             _host.Source().height = reader.Height();
             _host.Source().pixelAspectNumerator = reader.FirstSampleAspect().num;
             _host.Source().pixelAspectDenominator = reader.FirstSampleAspect().den;
-            _host.Source().fieldType = reader.Fields() == media::FieldOrder::TopFieldFirst ? kFieldTypeUpperFirst
-                                       : reader.Fields() == media::FieldOrder::BottomFieldFirst
+            const media::FieldOrder fields = reader.Deinterlaced() ? media::FieldOrder::Progressive : reader.Fields();
+            _host.Source().fieldType = fields == media::FieldOrder::TopFieldFirst ? kFieldTypeUpperFirst
+                                       : fields == media::FieldOrder::BottomFieldFirst
                                            ? kFieldTypeLowerFirst
                                            : host_api::kFieldTypeProgressive;
             if (reader.Still()) {
@@ -269,7 +317,13 @@ private:
             } else {
                 _sequenceEnd = _mapping == media::FrameMapping::Frames ? FramesEnd(reader.Decoder(), _ticksPerFrame)
                                                                        : PicturesEnd(reader.Decoder(), _ticksPerSecond);
+                if (reader.SinglePicture()) {
+                    // A video of one frame: as long as it says, and never less than a frame of the export.
+                    _sequenceEnd = std::max(_sequenceEnd.value_or(0), _ticksPerFrame);
+                }
             }
+            _pictureNote = PictureNote(reader);
+            NotePromisedEnd(reader.Decoder());
             _frames = frames.get();
             _host.Video().SetFrameSource(std::move(frames));
         }
@@ -280,6 +334,7 @@ private:
             auto samples =
                 std::make_unique<media::MediaAudioSource>(_request.input, ChannelCount(_sound), tolerance, _speed);
             const media::StreamDecoder& decoder = samples->Reader().Decoder();
+            NotePromisedEnd(decoder);
             if (const auto end = decoder.End()) {
                 // One unit of the stream's time base, in package time.
                 const media::TimeBase unit{decoder.StreamTimeBase().num * _speed.den,
@@ -344,6 +399,48 @@ private:
                (change > 0 ? "faster" : "slower") + ", the sound resampled with it)";
     }
 
+    // What is done to the pictures beyond fitting them, for the summary; empty when nothing is.
+    static std::string PictureNote(const media::VideoFrameReader& reader) {
+        std::vector<std::string> notes;
+        if (!reader.Turned().Upright()) {
+            notes.push_back(media::Describe(reader.Turned()) + ", as the file asks");
+        }
+        const char* order = reader.Fields() == media::FieldOrder::TopFieldFirst      ? "top field first"
+                            : reader.Fields() == media::FieldOrder::BottomFieldFirst ? "bottom field first"
+                                                                                     : nullptr;
+        if (reader.Deinterlaced()) {
+            notes.push_back(order ? std::string("deinterlaced, ") + order
+                                  : "deinterlaced as asked, though the file says they are progressive");
+        } else if (order) {
+            notes.push_back(std::string("interlaced, ") + order + ", and left so (--deinterlace off)");
+        }
+        std::string note;
+        for (const std::string& text : notes) {
+            note += (note.empty() ? "" : "; ") + text;
+        }
+        return note;
+    }
+
+    // A header's length that the file's data falls short of, from either of its streams.
+    void NotePromisedEnd(const media::StreamDecoder& decoder) {
+        if (const auto promised = decoder.PromisedEnd(); promised && !_promisedEnd) {
+            _promisedEnd = media::Rescale(*promised, decoder.StreamTimeBase(), {1, _ticksPerSecond});
+        }
+    }
+
+    // The one line that says a damaged file ends before the range can.
+    std::string CutShort() const {
+        std::string ends;
+        if (_video && _sequenceEnd) {
+            ends = "its pictures end at " + Time(*_sequenceEnd);
+        }
+        if (_sound != Sound::None && _soundEnd) {
+            ends += (ends.empty() ? "its sound ends at " : " and its sound at ") + Time(*_soundEnd);
+        }
+        return InputName() + " ends early, damaged or incomplete: " + ends + ", but its header promises " +
+               Time(*_promisedEnd);
+    }
+
     void ChooseRange() {
         const HostTime frame = _ticksPerFrame;
         HostTime start = _request.start ? _request.start->In({1, _ticksPerSecond}) : 0;
@@ -368,18 +465,25 @@ private:
         }
         _start = start;
         _end = start + _frameCount * frame;
-        if (_sequenceEnd && _end > *_sequenceEnd) {
+        const bool picturesShort = _sequenceEnd && _end > *_sequenceEnd;
+        const bool soundShort = _soundEnd && _sound != Sound::None && _end > *_soundEnd + frame;
+        if (_promisedEnd && (!_request.duration || picturesShort || soundShort)) {
+            throw CliError(CutShort());
+        }
+        if (picturesShort) {
             throw CliError("the range ends at " + Time(_end) + ", after the end of " + InputName() + " at " +
                            Time(*_sequenceEnd));
         }
-        if (_soundEnd && _sound != Sound::None && _end > *_soundEnd + frame) {
+        if (soundShort) {
             throw CliError("the sound of " + InputName() + " ends at " + Time(*_soundEnd) +
                            ", before the range does at " + Time(_end) + " (--sound none exports the pictures alone)");
         }
+        ChooseMarkers();
         if (_request.part) {
             // The whole range is checked above; the part is its run of whole frames, so that picture
             // and sound of the parts join at frame boundaries exactly as a single export has them.
             _settings = RequestSettings(_request, _request.part->count);
+            _settings.Set("marker-frames", exportjob::ReelMarkersText(_markers));
             _settings.Set("first-frame", std::to_string(_start / frame));
             _settings.Set("frames", std::to_string(_frameCount));
             _settings.Set("sound-used", NameOf(_sound));
@@ -392,6 +496,18 @@ private:
             _start += run.first * frame;
             _frameCount = run.count;
             _end = _start + _frameCount * frame;
+        }
+    }
+
+    // Each marker's frame, counted from the first of the range: the frame its time falls in.
+    void ChooseMarkers() {
+        for (const MarkerRequest& marker : _request.markers) {
+            const HostTime time = marker.time.In({1, _ticksPerSecond});
+            if (time < _start || time >= _end) {
+                throw CliError("--marker " + marker.label + " at " + Time(time) + " lies outside the range, from " +
+                               Time(_start) + " to " + Time(_end));
+            }
+            _markers.push_back({marker.label, (time - _start) / _ticksPerFrame});
         }
     }
 
@@ -457,17 +573,26 @@ private:
         Require(session.PostProcessParams(), "post-processing the parameters");
         bool rebuild = false;
         try {
-            const ContainerSize size = SizeOf(_request.container);
-            _host.Params().SetPair("Container", size.width, size.height);
+            // The standard and the resolution first: they choose the rates, sizes and sound offered. What is at
+            // its default is left as the dialog has it.
+            if (_request.standard == base::Standard::Smpte) {
+                _host.Params().SetInt(exportjob::paramid::Standard, 1);
+                rebuild |= Change(session, exportjob::paramid::Standard);
+            }
+            if (_request.resolution == Resolution::FourK) {
+                _host.Params().SetInt(exportjob::paramid::Resolution, 4);
+                rebuild |= Change(session, exportjob::paramid::Resolution);
+            }
+            const ContainerSize pair = ContainerPair(_request.container);
+            _host.Params().SetPair("Container", pair.width, pair.height);
             rebuild |= Change(session, "Container");
             _host.Params().SetTicks(exportjob::paramid::VideoFps, _ticksPerFrame);
             rebuild |= Change(session, exportjob::paramid::VideoFps);
             if (_sound != Sound::None) {
-                _host.Params().SetInt(exportjob::paramid::AudioNumChannels, _sound == Sound::Surround51
-                                                                                ? host_api::kChannelType51
-                                                                                : host_api::kChannelTypeStereo);
+                _host.Params().SetInt(exportjob::paramid::AudioNumChannels, ChannelType(_sound));
                 rebuild |= Change(session, exportjob::paramid::AudioNumChannels);
             }
+            ConfigureComposition(session, rebuild);
         } catch (const std::out_of_range& error) {
             throw CliError(_plugin->Path().string() + " does not declare a parameter it needs: " + error.what());
         }
@@ -478,6 +603,33 @@ private:
         Require(summary.result, "the parameter summary");
         _summary = {Utf8(summary.video), Utf8(summary.audio), Utf8(summary.bitrate)};
         Require(session.QueryOutputSettings(_video, _sound != Sound::None).result, "the output-settings query");
+    }
+
+    // The composition's settings. A part's package leaves out the markers, which are the whole range's: the merge
+    // writes them.
+    void ConfigureComposition(ExporterSession& session, bool& rebuild) {
+        if (_request.kind != packaging::ContentKind::Feature) {
+            _host.Params().SetInt(exportjob::paramid::ContentKind, static_cast<std::int32_t>(_request.kind));
+            rebuild |= Change(session, exportjob::paramid::ContentKind);
+        }
+        if (_request.naming) {
+            _host.Params().SetInt(exportjob::paramid::NamingConvention, 1);
+            rebuild |= Change(session, exportjob::paramid::NamingConvention);
+        }
+        const std::pair<const char*, std::string> texts[] = {
+            {exportjob::paramid::AudioLanguage, _request.audioLanguage},
+            {exportjob::paramid::ReelMarkers, _request.part ? std::string() : exportjob::ReelMarkersText(_markers)},
+            {exportjob::paramid::NamingTerritory, _request.naming ? _request.naming->territory : std::string()},
+            {exportjob::paramid::NamingRating, _request.naming ? _request.naming->rating : std::string()},
+            {exportjob::paramid::NamingStudio, _request.naming ? _request.naming->studio : std::string()},
+            {exportjob::paramid::NamingFacility, _request.naming ? _request.naming->facility : std::string()},
+        };
+        for (const auto& [id, text] : texts) {
+            if (!text.empty()) {
+                _host.Params().SetPrivateDataBytes(id, TextBytes(text));
+                rebuild |= Change(session, id);
+            }
+        }
     }
 
     // Takes the package directory for this export, locked: holding no package and no interrupted export;
@@ -587,6 +739,9 @@ private:
         std::printf("Exporting %s, %s to %s (%lld frames) into %s\n", Printable(InputName()).c_str(),
                     Time(_start).c_str(), Time(_end).c_str(), static_cast<long long>(_frameCount),
                     Printable(_output.string()).c_str());
+        if (_video && !_pictureNote.empty()) {
+            std::printf("  pictures: %s\n", _pictureNote.c_str());
+        }
         // The plug-in sums up its settings whether or not this export uses them: only what it uses
         // is shown.
         const auto line = [](const std::string& text) {
@@ -601,6 +756,9 @@ private:
             line(_summary.bitrate);
         }
         std::fflush(stdout);
+        for (const std::string& note : Bv21Notes(_request, _video)) {
+            std::fprintf(stderr, "vantrel-dcp: warning: %s; the export goes on\n", note.c_str());
+        }
     }
 
     int Export(ExporterSession& session) {
@@ -648,11 +806,12 @@ private:
 
         const std::int64_t framesKept = FramesKept(result == host_api::kResultOk);
         const std::int64_t framesWritten = framesKept + FramesRendered();
+        const PictureSize size = SizeOf(_request.container, _request.resolution);
         PackageContents contents{_output,
                                  _video ? framesWritten : _frameCount,
                                  _request.frameRate,
-                                 _video ? SizeOf(_request.container).width : 0,
-                                 _video ? SizeOf(_request.container).height : 0,
+                                 _video ? size.width : 0,
+                                 _video ? size.height : 0,
                                  NameOf(_sound)};
         if (_resume && _video) {
             contents.framesKept = framesKept;
@@ -776,6 +935,8 @@ private:
     std::optional<media::FrameMapping> _mapping;  // none without a video's frame rate to map from
     media::TimeBase _inputRate{0, 1};
     media::PlaybackSpeed _speed;
+    std::optional<HostTime> _promisedEnd;  // a damaged file's header's length, beyond its data
+    std::string _pictureNote;
     HostTime _start = 0;
     HostTime _end = 0;
     std::int64_t _frameCount = 0;
@@ -787,7 +948,8 @@ private:
         std::string bitrate;
     };
     Summary _summary;
-    PartSettings _settings;  // a part's, written once its package is complete
+    std::vector<packaging::ReelMarker> _markers;  // frames from the first of the whole range
+    PartSettings _settings;                       // a part's, written once its package is complete
     std::filesystem::path _settingsFile;
     std::optional<std::vector<std::filesystem::path>> _previousFiles;  // of the package --overwrite replaces
     bool _resume = false;                                              // the plug-in continues an interrupted export
@@ -821,6 +983,18 @@ const char* ContainerName(Container container) {
     return "flat";
 }
 
+const char* DeinterlaceName(media::Deinterlace deinterlace) {
+    switch (deinterlace) {
+        case media::Deinterlace::On:
+            return "on";
+        case media::Deinterlace::Off:
+            return "off";
+        case media::Deinterlace::Auto:
+            break;
+    }
+    return "auto";
+}
+
 const char* SoundName(std::optional<Sound> sound) {
     if (!sound) {
         return "auto";
@@ -830,6 +1004,8 @@ const char* SoundName(std::optional<Sound> sound) {
             return "stereo";
         case Sound::Surround51:
             return "5.1";
+        case Sound::Surround71:
+            return "7.1";
         case Sound::None:
             break;
     }
@@ -841,6 +1017,78 @@ const char* FrameMappingName(std::optional<media::FrameMapping> mapping) {
         return "default";
     }
     return *mapping == media::FrameMapping::Frames ? "frames" : "time";
+}
+
+const char* StandardOptionName(base::Standard standard) {
+    return standard == base::Standard::Smpte ? "smpte" : "interop";
+}
+
+const char* ResolutionName(Resolution resolution) { return resolution == Resolution::FourK ? "4k" : "2k"; }
+
+PictureSize SizeOf(Container container, Resolution resolution) {
+    const ContainerSize pair = ContainerPair(container);
+    const int scale = resolution == Resolution::FourK ? 2 : 1;
+    return {scale * pair.width, scale * pair.height};
+}
+
+void CheckChoices(const ExportRequest& request) {
+    const bool fourK = request.resolution == Resolution::FourK;
+    if (!exportjob::IsFrameRate(request.standard, fourK, request.frameRate, 1)) {
+        if (request.standard == base::Standard::Interop &&
+            exportjob::IsFrameRate(base::Standard::Smpte, fourK, request.frameRate, 1)) {
+            throw CliError("-r " + std::to_string(request.frameRate) +
+                           " needs --standard smpte: Interop packages play at " +
+                           exportjob::FrameRatesText(base::Standard::Interop, fourK) + " fps");
+        }
+        throw CliError(std::string(request.standard == base::Standard::Smpte ? "SMPTE" : "Interop") +
+                       " packages play " + (fourK ? "4K" : "2K") + " at " +
+                       exportjob::FrameRatesText(request.standard, fourK) + " fps, not " +
+                       std::to_string(request.frameRate));
+    }
+    if (request.sound == Sound::Surround71 && !exportjob::CarriesSevenOne(request.standard)) {
+        throw CliError(
+            "--sound 7.1 needs --standard smpte: Interop packages label no channels, and players take "
+            "the seventh and eighth for the hearing- and visually-impaired tracks");
+    }
+    for (std::size_t i = 0; i < request.markers.size(); ++i) {
+        const MarkerRequest& marker = request.markers[i];
+        if (!exportjob::IsReelMarkerLabel(marker.label)) {
+            std::string labels;
+            for (const std::string_view label : exportjob::ReelMarkerLabels()) {
+                labels += (labels.empty() ? "" : ", ") + std::string(label);
+            }
+            throw CliError("--marker " + marker.label + " is not a marker the standard names (" + labels + ")");
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (request.markers[j].label == marker.label) {
+                throw CliError("--marker " + marker.label + " is given twice");
+            }
+        }
+    }
+    // A first frame of something comes no later than its last.
+    for (const MarkerRequest& first : request.markers) {
+        for (const MarkerRequest& last : request.markers) {
+            if (first.label[0] == 'F' && last.label[0] == 'L' && first.label.substr(1) == last.label.substr(1) &&
+                first.time.In({1, 1000000}) > last.time.In({1, 1000000})) {
+                throw CliError("--marker " + last.label + " comes before " + first.label);
+            }
+        }
+    }
+}
+
+std::vector<std::string> Bv21Notes(const ExportRequest& request, bool picture) {
+    const PictureSize size = SizeOf(request.container, request.resolution);
+    exportjob::PackageChoice choice;
+    choice.standard = request.standard;
+    choice.picture = picture;
+    choice.width = size.width;
+    choice.height = size.height;
+    choice.rateNumerator = request.frameRate;
+    choice.kind = request.kind;
+    for (const MarkerRequest& marker : request.markers) {
+        choice.markerLabels.push_back(marker.label);
+    }
+    return exportjob::OutsideBv21(choice);
 }
 
 PartSettings RequestSettings(const ExportRequest& request, std::int64_t parts) {
@@ -859,7 +1107,21 @@ PartSettings RequestSettings(const ExportRequest& request, std::int64_t parts) {
     settings.Set("sequence-rate", request.sequenceRate ? std::to_string(request.sequenceRate->num) + "/" +
                                                              std::to_string(request.sequenceRate->den)
                                                        : "frame-rate");
+    settings.Set("sequence-start", request.sequenceStart ? std::to_string(*request.sequenceStart) : "first");
+    settings.Set("deinterlace", DeinterlaceName(request.deinterlace));
     settings.Set("parts", std::to_string(parts));
+    settings.Set("standard", StandardOptionName(request.standard));
+    settings.Set("resolution", ResolutionName(request.resolution));
+    settings.Set("kind", std::string(exportjob::ContentKindName(request.kind)));
+    std::string markers;
+    for (const MarkerRequest& marker : request.markers) {
+        markers += (markers.empty() ? "" : ",") + MarkerText(marker);
+    }
+    settings.Set("markers", markers.empty() ? "-" : markers);
+    settings.Set("audio-language", request.audioLanguage.empty() ? "-" : request.audioLanguage);
+    settings.Set("naming", request.naming ? request.naming->territory + "/" + request.naming->rating + "/" +
+                                                request.naming->studio + "/" + request.naming->facility
+                                          : "-");
     return settings;
 }
 

@@ -4,17 +4,28 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "base/Standard.h"
 #include "host/cli/ClockTime.h"
 #include "host/cli/FarmPart.h"
 #include "host/cli/PartSettings.h"
 #include "host/media/FrameMapping.h"
 #include "host/media/MediaTime.h"
+#include "host/media/VideoOptions.h"
+#include "packaging/CompositionSettings.h"
 
 namespace vantrel::hosting::cli {
 
 enum class Container { Full, Scope, Flat };
-enum class Sound { Stereo, Surround51, None };
+enum class Resolution { TwoK, FourK };
+enum class Sound { Stereo, Surround51, Surround71, None };
+
+/// A reel marker as the command line gives it: its label and its time in the input.
+struct MarkerRequest {
+    std::string label;
+    ClockTime time;
+};
 
 /// Exit statuses of the program.
 inline constexpr int kExitOk = 0;
@@ -33,8 +44,10 @@ struct ExportRequest {
     std::optional<ClockTime> start;
     std::optional<ClockTime> duration;            // no value: to the end of the input
     std::optional<media::TimeBase> sequenceRate;  // images per second of a sequence; no value: frameRate
-    bool overwrite = false;                       // replace a package already in the output directory
-    bool resume = false;                          // continue the interrupted export in the output directory
+    std::optional<std::int64_t> sequenceStart;    // the image a sequence starts from; no value: its lowest
+    media::Deinterlace deinterlace = media::Deinterlace::Auto;
+    bool overwrite = false;  // replace a package already in the output directory
+    bool resume = false;     // continue the interrupted export in the output directory
     std::string language;
     std::filesystem::path plugin;
     std::int64_t demoSeconds = 10;  // the length of the demonstration sequence
@@ -45,6 +58,12 @@ struct ExportRequest {
     // How a video's frames become the package's; no value: frames where the input's rate is within
     // 0.1 % of frameRate, else time.
     std::optional<media::FrameMapping> frameMapping;
+    base::Standard standard = base::Standard::Interop;
+    Resolution resolution = Resolution::TwoK;
+    packaging::ContentKind kind = packaging::ContentKind::Feature;
+    std::vector<MarkerRequest> markers = {};
+    std::string audioLanguage = {};                      // RFC 5646; empty: not stated
+    std::optional<packaging::NamingFields> naming = {};  // the title by the naming convention
 };
 
 /// The program's version, recorded with every part so that parts of other versions are not merged.
@@ -55,6 +74,24 @@ const char* ContainerName(Container container);
 const char* SoundName(std::optional<Sound> sound);  // "auto" without a value
 /// "frames" or "time"; "default" without a value.
 const char* FrameMappingName(std::optional<media::FrameMapping> mapping);
+const char* DeinterlaceName(media::Deinterlace deinterlace);
+const char* StandardOptionName(base::Standard standard);  // "interop", "smpte"
+const char* ResolutionName(Resolution resolution);        // "2k", "4k"
+
+/// The picture size of a container at a resolution: the 4K containers are the 2K ones doubled.
+struct PictureSize {
+    int width;
+    int height;
+};
+PictureSize SizeOf(Container container, Resolution resolution);
+
+/// Checks the choices that do not depend on the input, as the options name them: the frame rate and the sound the
+/// standard has at the resolution, each marker given once and the naming fields. Raises CliError for the first that
+/// is not.
+void CheckChoices(const ExportRequest& request);
+
+/// One line for each choice outside the Bv2.1 application profile (see exportjob::OutsideBv21).
+std::vector<std::string> Bv21Notes(const ExportRequest& request, bool picture);
 
 /// What a part of `request` records of the request (PartSettings::RequestKeys()) for a farm of
 /// `parts` parts.

@@ -9,11 +9,13 @@
 #include <fstream>
 #include <set>
 
+#include "base/WideText.h"
 #include "host/cli/CliError.h"
 #include "host/cli/FarmPart.h"
 #include "host/cli/PartSettings.h"
 #include "host/cli/ShellWords.h"
 #include "host/cli/Subprocess.h"
+#include "packaging/PackageNaming.h"
 
 namespace vantrel::hosting::cli {
 namespace {
@@ -23,6 +25,16 @@ namespace fs = std::filesystem;
 constexpr const char* kPartsScript = "farm-parts.sh";
 constexpr const char* kMergeScript = "farm-merge.sh";
 constexpr const char* kLogFolder = "logs";
+
+// A package's asset map, under the name of either standard, shows that the package is there.
+bool HasAssetMap(const fs::path& directory) {
+    for (const base::Standard standard : {base::Standard::Interop, base::Standard::Smpte}) {
+        if (fs::exists(directory / base::Utf8FromWide(packaging::AssetMapFileName(standard)))) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string CommandLine(const std::vector<std::string>& words) {
     std::string line;
@@ -106,12 +118,16 @@ public:
         if (request.parts < 1) {
             throw CliError("--parts must be at least 1");
         }
+        CheckChoices(request.request);
         _userOptions = SplitShellWords(request.sbatchOptions);
     }
 
     int Run() {
+        for (const std::string& note : Bv21Notes(_request.request, _request.request.video)) {
+            std::fprintf(stderr, "vantrel-dcp: warning: %s; the export goes on\n", note.c_str());
+        }
         CheckWritable(_directory);
-        if (fs::exists(_directory / "ASSETMAP")) {
+        if (HasAssetMap(_directory)) {
             std::fprintf(_out, "Nothing to submit: %s already holds the merged package\n", _directory.string().c_str());
             return kExitOk;
         }
@@ -197,7 +213,7 @@ private:
         for (std::int64_t index = 0; index < _request.parts; ++index) {
             const FarmPart part{index, _request.parts};
             const fs::path settingsFile = _directory / part.SettingsFileName();
-            bool complete = fs::exists(settingsFile) && fs::exists(_directory / part.DirectoryName() / "ASSETMAP");
+            bool complete = fs::exists(settingsFile) && HasAssetMap(_directory / part.DirectoryName());
             if (complete) {
                 try {
                     complete =

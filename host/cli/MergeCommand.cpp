@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "host/cli/MergeCommand.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,10 +10,13 @@
 #include <vector>
 
 #include "base/WideText.h"
+#include "export/CompositionParameters.h"
+#include "export/ReelMarkers.h"
 #include "host/cli/CliError.h"
 #include "host/cli/ExportCommand.h"
 #include "host/cli/FarmPart.h"
 #include "host/cli/PartSettings.h"
+#include "host/cli/PreviousPackage.h"
 #include "mxf/J2kMxfFileWriter.h"
 #include "mxf/J2kTrackFileWriter.h"
 #include "mxf/MxfReader.h"
@@ -20,6 +24,7 @@
 #include "mxf/PcmTrackFileWriter.h"
 #include "packaging/Identifiers.h"
 #include "packaging/InteropXmlWriter.h"
+#include "packaging/IsdcfName.h"
 #include "packaging/PackageNaming.h"
 #include "verify/PackageVerifier.h"
 
@@ -72,6 +77,17 @@ PartTracks FindTracks(const fs::path& partDirectory) {
     return tracks;
 }
 
+// The names the documents of either standard have in a package we write.
+bool IsDocumentName(const std::string& name) {
+    for (const base::Standard standard : {base::Standard::Interop, base::Standard::Smpte}) {
+        if (name == base::Utf8FromWide(packaging::AssetMapFileName(standard)) ||
+            name == base::Utf8FromWide(packaging::VolumeIndexFileName(standard))) {
+            return true;
+        }
+    }
+    return (name.starts_with("CPL_") || name.starts_with("PKL_")) && name.ends_with(".xml");
+}
+
 // The files the merge writes into the package directory; removed unless kept, so that a merge
 // that fails leaves the directory as it found it.
 class MergedFiles {
@@ -87,9 +103,7 @@ public:
         }
         // The documents, whatever their identifiers: the directory held none before the merge.
         for (const auto& entry : fs::directory_iterator(_directory, error)) {
-            const std::string name = entry.path().filename().string();
-            if (name == "ASSETMAP" || name == "VOLINDEX" ||
-                ((name.starts_with("CPL_") || name.starts_with("PKL_")) && name.ends_with(".xml"))) {
+            if (IsDocumentName(entry.path().filename().string())) {
                 fs::remove(entry.path(), error);
             }
         }
@@ -121,6 +135,7 @@ public:
         packaging::PackageInfo package;
         package.directory = base::WideFromUtf8(_directory.string());
         package.title = packaging::PackageTitle(package.directory);
+        package.composition = PartComposition(*_first, _frames);
         packaging::PictureTrackInfo picture{};
         packaging::SoundTrackInfo sound{};
         if (_tracks.front().picture) {
@@ -129,6 +144,8 @@ public:
         if (_tracks.front().sound) {
             sound = JoinSound(merged, package);
         }
+        packaging::ApplyNamingConvention(package, picture, sound,
+                                         std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
         packaging::InteropXmlWriter(picture, sound, nullptr).Write(package);
 
         std::fprintf(_out, "Verifying the merged package\n");
@@ -155,7 +172,7 @@ private:
         if (!fs::is_directory(_directory)) {
             throw CliError(_directory.string() + " is not a directory");
         }
-        if (fs::exists(_directory / "ASSETMAP")) {
+        if (PreviousPackage(_directory).Found()) {
             throw CliError(_directory.string() + " already holds a package");
         }
     }
@@ -191,7 +208,6 @@ private:
         std::vector<std::string> missing;
         std::vector<std::string> incomplete;
         std::vector<std::string> mismatched;
-        std::optional<PartSettings> first;
         for (std::int64_t index = 0; index < _count; ++index) {
             const FarmPart part{index, _count};
             const fs::path folder = _directory / part.DirectoryName();
@@ -205,9 +221,9 @@ private:
                 continue;
             }
             const PartSettings settings = PartSettings::Read(settingsFile);
-            if (!first) {
-                first = settings;
-            } else if (const auto differing = first->Differences(settings, PartSettings::PartKeys());
+            if (!_first) {
+                _first = settings;
+            } else if (const auto differing = _first->Differences(settings, PartSettings::PartKeys());
                        !differing.empty()) {
                 mismatched.push_back(part.DirectoryName() + " (" + Join(differing) + ")");
                 continue;
@@ -244,7 +260,7 @@ private:
         if (!_tracks.front().picture && !_tracks.front().sound) {
             throw CliError("the parts in " + _directory.string() + " hold no track files");
         }
-        _frames = std::stoll(first->Get("frames"));
+        _frames = std::stoll(_first->Get("frames"));
     }
 
     packaging::PictureTrackInfo JoinPictures(MergedFiles& merged, packaging::PackageInfo& package) {
@@ -262,6 +278,7 @@ private:
         info.height = static_cast<std::int32_t>(first.picture.storedHeight);
         info.aspectRatio = static_cast<float>(static_cast<double>(info.width) / info.height);
         info.duration = static_cast<std::uint32_t>(_frames);
+        info.standard = package.composition.standard;
 
         const std::wstring name = packaging::PictureTrackFileName(package.title, info.assetId);
         mxf::J2kTrackFileWriter writer(merged.Add(name).string(), mxf::ParametersOf(info));
@@ -299,6 +316,8 @@ private:
         info.channelCount = static_cast<std::int32_t>(first.sound.channelCount);
         info.blockAlign = static_cast<std::int32_t>(first.sound.blockAlign);
         info.duration = static_cast<std::int32_t>(_frames);
+        info.standard = package.composition.standard;
+        info.language = package.composition.audioLanguage;
 
         const std::wstring name = packaging::SoundTrackFileName(package.title, info.assetId);
         mxf::PcmTrackFileWriter writer(merged.Add(name).string(), mxf::ParametersOf(info));
@@ -320,7 +339,8 @@ private:
     }
 
     static void CheckSame(const mxf::MxfReader& reader, const mxf::TrackFileDescription& first, bool sameEssence) {
-        if (reader.Description().editRate != first.editRate || !sameEssence) {
+        if (reader.Description().editRate != first.editRate || reader.Description().standard != first.standard ||
+            !sameEssence) {
             throw CliError(reader.Path() + " holds other essence than the first part's track file");
         }
     }
@@ -372,10 +392,43 @@ private:
     std::FILE* _out;
     std::int64_t _count = 0;
     std::int64_t _frames = 0;
-    std::vector<PartTracks> _tracks;  // in part order
+    std::optional<PartSettings> _first;  // part-0's settings, which every part's match
+    std::vector<PartTracks> _tracks;     // in part order
 };
 
 }  // namespace
+
+packaging::CompositionSettings PartComposition(const PartSettings& settings, std::int64_t frames) {
+    packaging::CompositionSettings composition;
+    composition.standard = settings.Get("standard") == "smpte" ? base::Standard::Smpte : base::Standard::Interop;
+    const std::string kind = settings.Get("kind");
+    if (!kind.empty()) {
+        const std::optional<packaging::ContentKind> known = exportjob::ContentKindFromName(kind);
+        if (!known) {
+            throw CliError("the parts' settings name the content kind \"" + kind + "\", which is not one");
+        }
+        composition.kind = *known;
+    }
+    composition.markers = exportjob::ParseReelMarkers(settings.Get("marker-frames"), frames);
+    const std::string language = settings.Get("audio-language");
+    composition.audioLanguage = language == "-" ? std::string() : language;
+    const std::string naming = settings.Get("naming");
+    if (!naming.empty() && naming != "-") {
+        std::vector<std::string> fields(1);
+        for (const char c : naming) {
+            if (c == '/') {
+                fields.emplace_back();
+            } else {
+                fields.back().push_back(c);
+            }
+        }
+        if (fields.size() != 4) {
+            throw CliError("the parts' settings hold the naming fields \"" + naming + "\", not four");
+        }
+        composition.naming = packaging::NamingFields{fields[0], fields[1], fields[2], fields[3]};
+    }
+    return composition;
+}
 
 int RunMerge(const std::filesystem::path& directory, std::FILE* out) {
     fs::path path = fs::absolute(directory).lexically_normal();

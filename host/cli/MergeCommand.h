@@ -1,9 +1,18 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
+#include "host/cli/PartSettings.h"
+#include "packaging/CompositionSettings.h"
+
 namespace vantrel::hosting::cli {
+
+/// The composition the parts' settings describe (RequestSettings and the marker frames of the whole range,
+/// `frames` long), as a single export of the range would give it to its documents. Raises CliError for settings
+/// that are not such, ExportError for markers outside the range.
+packaging::CompositionSettings PartComposition(const PartSettings& settings, std::int64_t frames);
 
 /// Joins the parts of a farm export (`vantrel-dcp export --part K/N -o DIR`) into one package in
 /// DIR itself: one picture track file with every part's codestreams in order, one sound track file

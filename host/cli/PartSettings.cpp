@@ -18,8 +18,9 @@ const std::vector<std::string>& PartSettings::PartKeys() {
 }
 
 const std::vector<std::string>& PartSettings::RequestKeys() {
-    static const std::vector<std::string> keys{"version",   "input", "start",         "duration", "frame-rate",
-                                               "container", "sound", "frame-mapping", "video",    "parts"};
+    static const std::vector<std::string> keys{
+        "version", "input",    "start",      "duration",      "frame-rate", "container", "sound",          "video",
+        "parts",   "standard", "resolution", "frame-mapping", "kind",       "markers",   "audio-language", "naming"};
     return keys;
 }
 

@@ -3,6 +3,11 @@
 
 #include <cstdio>
 
+#include <algorithm>
+#include <string_view>
+
+#include "base/Version.h"
+#include "export/ParamIds.h"
 #include "host/ExporterSession.h"
 #include "host/Host.h"
 #include "host/PluginLibrary.h"
@@ -73,8 +78,12 @@ void PrintParam(const ExportParam& param, int depth) {
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
     const std::string name = param.name.empty() ? param.id : Utf8(param.name);
     std::printf("%s%s [%s]", indent.c_str(), name.c_str(), param.id.c_str());
+    const auto& texts = exportjob::paramid::TextParams;
     if (param.type == host_api::ParamType::Button) {
         std::printf(": button");
+    } else if (std::find(std::begin(texts), std::end(texts), std::string_view(param.id)) != std::end(texts)) {
+        const std::string text(reinterpret_cast<const char*>(param.privateData.data()), param.privateData.size());
+        std::printf(": \"%s\"", text.c_str());
     } else {
         std::printf(": %s", Shown(param, param.defaults.value).c_str());
     }
@@ -135,7 +144,8 @@ int PrintSettings(const std::filesystem::path& pluginPath, const std::string& la
     const SummaryAnswer summary = session.GetParamSummary();
     Require(summary.result, pluginPath, "the parameter summary");
 
-    std::printf("%s export settings, language %s\n\n", Utf8(startup.info.displayName).c_str(), language.c_str());
+    std::printf("%s export settings, language %s\nversion %s, plug-in %s\n\n", Utf8(startup.info.displayName).c_str(),
+                language.c_str(), base::VersionDescription().c_str(), pluginPath.c_str());
     PrintGroup(host.Params(), ParamStore::kRootGroupId, 0);
     std::printf("\nSummary\n");
     for (const std::u16string* line : {&summary.video, &summary.audio, &summary.bitrate}) {

@@ -3,6 +3,7 @@
 // plug-in and driving it through its entry point, as an editing host does.
 
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,11 +11,18 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "export/CompositionParameters.h"
+#include "export/LanguageTag.h"
+#include "export/ReelMarkers.h"
 #include "host/cli/CliError.h"
 #include "host/cli/ClockTime.h"
 #include "host/cli/ExportCommand.h"
@@ -23,6 +31,8 @@
 #include "host/cli/FrameRate.h"
 #include "host/cli/LanguageCode.h"
 #include "host/cli/MergeCommand.h"
+#include "host/cli/PluginLocation.h"
+#include "host/cli/ProgramDocumentation.h"
 #include "host/cli/SettingsCommand.h"
 #include "host/cli/Utf8.h"
 #include "host/cli/VerifyCommand.h"
@@ -31,14 +41,6 @@
 namespace cli = vantrel::hosting::cli;
 
 namespace {
-
-constexpr const char* kPluginFile = "libvantrel_dcp.so";
-
-std::filesystem::path DefaultPlugin() {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (error ? std::filesystem::current_path() : program.parent_path()) / kPluginFile;
-}
 
 int Fail(const std::string& message, const std::vector<std::string>& details = {}) {
     std::fprintf(stderr, "vantrel-dcp: error: %s\n", cli::Printable(message).c_str());
@@ -86,6 +88,54 @@ std::string CheckLanguage(const std::string& text) {
     return cli::IsLanguageCode(text) ? std::string() : "\"" + text + "\" is not a language code such as de_DE";
 }
 
+std::string CheckAudioLanguage(const std::string& text) {
+    return vantrel::exportjob::IsLanguageTag(text)
+               ? std::string()
+               : "\"" + text + "\" is not an RFC 5646 language tag such as en or fr-CA";
+}
+
+// A marker as NAME=TIME; whether the standard names it is checked with the other choices.
+std::optional<cli::MarkerRequest> ParseMarker(const std::string& text) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos || equals == 0) {
+        return std::nullopt;
+    }
+    const std::optional<cli::ClockTime> time = cli::ClockTime::Parse(std::string_view(text).substr(equals + 1));
+    if (!time) {
+        return std::nullopt;
+    }
+    return cli::MarkerRequest{text.substr(0, equals), *time};
+}
+
+std::string CheckMarker(const std::string& text) {
+    return ParseMarker(text) ? std::string()
+                             : "\"" + text +
+                                   "\" is not NAME=TIME, a marker's name and its time in seconds or "
+                                   "HH:MM:SS[.fff]";
+}
+
+std::string CheckNamingField(const std::string& text) {
+    return vantrel::exportjob::IsNamingField(text)
+               ? std::string()
+               : "\"" + text + "\" is not a field of the naming convention: up to 32 letters, digits and \"-\"";
+}
+
+std::string KindNames() {
+    std::string names;
+    for (const std::string_view name : vantrel::exportjob::ContentKindNames()) {
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    return names;
+}
+
+std::string MarkerLabels() {
+    std::string labels;
+    for (const std::string_view label : vantrel::exportjob::ReelMarkerLabels()) {
+        labels += (labels.empty() ? "" : ", ") + std::string(label);
+    }
+    return labels;
+}
+
 std::filesystem::path ProgramPath() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -112,7 +162,9 @@ void AddThreadsOption(CLI::App& command, cli::ExportRequest& request) {
 
 // The choices of an export as given, kept as text so that a farm can pass them on to its parts.
 struct ExportOptions {
+    std::string standard = "interop";
     std::string container = "flat";
+    std::string resolution = "2k";
     int frameRate = 24;
     std::string sound;
     bool noVideo = false;
@@ -120,9 +172,26 @@ struct ExportOptions {
     std::string duration;
     std::string sequenceRate;
     std::string frameMapping;
+    std::optional<std::int64_t> sequenceStart;
+    std::string deinterlace = "auto";
     std::optional<int> quality;
+    std::string kind = "feature";
+    std::vector<std::string> markers;
+    std::string audioLanguage;
+    bool isdcf = false;
+    std::string territory;
+    std::string rating;
+    std::string studio;
+    std::string facility;
 
     void AddTo(CLI::App& command) {
+        command
+            .add_option("--standard", standard,
+                        "The package's standard: interop, or smpte (SMPTE ST 429, as the Bv2.1 profile of RDD 52 "
+                        "has it; what that profile does not allow is said in one line and exported)")
+            ->check(CLI::IsMember({"interop", "smpte"}))
+            ->type_name("NAME")
+            ->default_str("interop");
         command
             .add_option("-c,--container", container,
                         "The picture container: full (2048x1080), scope (2048x858) or flat (1998x1080); "
@@ -130,16 +199,28 @@ struct ExportOptions {
             ->check(CLI::IsMember({"full", "scope", "flat"}))
             ->type_name("NAME")
             ->default_str("flat");
-        command.add_option("-r,--frame-rate", frameRate, "Frames per second: 24 or 25")
-            ->check(WholeNumber([](std::int64_t value) { return value == 24 || value == 25; }, "an allowed frame rate",
-                                "24 or 25", "{24,25}"))
+        command
+            .add_option("--resolution", resolution,
+                        "2k, or 4k: the container doubled (full 4096x2160, scope 4096x1716, flat 3996x2160)")
+            ->check(CLI::IsMember({"2k", "4k"}))
+            ->type_name("RES")
+            ->default_str("2k");
+        command
+            .add_option("-r,--frame-rate", frameRate,
+                        "Frames per second: 24 or 25; with --standard smpte also 30, 48, 50 or 60 at 2k, 30 at 4k")
+            ->check(WholeNumber(
+                [](std::int64_t value) {
+                    return value == 24 || value == 25 || value == 30 || value == 48 || value == 50 || value == 60;
+                },
+                "an allowed frame rate", "24, 25, 30, 48, 50 or 60", "{24,25,30,48,50,60}"))
             ->type_name("FPS")
             ->default_str("24");
         command
             .add_option("-s,--sound", sound,
-                        "The sound: stereo, 5.1 or none (default: 5.1 for an input of six channels or "
-                        "more, stereo for fewer, none for an input without sound)")
-            ->check(CLI::IsMember({"stereo", "5.1", "none"}))
+                        "The sound: stereo, 5.1, 7.1 (7.1 DS: L R C LFE Lss Rss Lrs Rrs; --standard smpte) or none "
+                        "(default: 5.1 for an input of six channels or more, stereo for fewer, none for an input "
+                        "without sound)")
+            ->check(CLI::IsMember({"stereo", "5.1", "7.1", "none"}))
             ->type_name("NAME");
         command.add_flag("--no-video", noVideo, "Export the sound alone, without pictures");
         command
@@ -170,14 +251,63 @@ struct ExportOptions {
                         "of the export's (23.976 at 24), else time")
             ->check(CLI::IsMember({"frames", "time"}))
             ->type_name("HOW");
+        command
+            .add_option("--sequence-start", sequenceStart,
+                        "The number of the image an image sequence starts from (default: the lowest number of "
+                        "its images in their directory)")
+            ->check(CLI::Range(std::int64_t{0}, std::int64_t{INT_MAX}))
+            ->type_name("N");
+        command
+            .add_option("--deinterlace", deinterlace,
+                        "Deinterlace the pictures: auto (when the file says they are interlaced), on or off; "
+                        "one frame is made of each frame")
+            ->check(CLI::IsMember({"auto", "on", "off"}))
+            ->type_name("MODE")
+            ->default_str("auto");
         AddQualityOption(command, quality);
+        command.add_option("--kind", kind, "What the composition is: " + KindNames())
+            ->check(CLI::IsMember(std::vector<std::string>(vantrel::exportjob::ContentKindNames().begin(),
+                                                           vantrel::exportjob::ContentKindNames().end())))
+            ->type_name("KIND")
+            ->default_str("feature");
+        command
+            .add_option("--marker", markers,
+                        "A reel marker at a time of the input (seconds or HH:MM:SS[.fff], within the range; the "
+                        "frame it falls in), e.g. FFEC=01:32:10; any the standard names: " +
+                            MarkerLabels() + ". FFOC and LFOC are the first and last frames unless given")
+            ->check(CheckMarker)
+            ->type_name("NAME=TIME");
+        command.add_option("--audio-language", audioLanguage, "The sound's language, an RFC 5646 tag such as en")
+            ->check(CheckAudioLanguage)
+            ->type_name("TAG");
+        CLI::Option* naming = command.add_flag(
+            "--isdcf", isdcf, "Title the package by the Digital Cinema Naming Convention, with the fields below");
+        for (auto [name, field, help] :
+             {std::tuple{"--territory", &territory, "The naming convention's territory, e.g. US"},
+              std::tuple{"--rating", &rating, "The naming convention's rating, e.g. PG-13"},
+              std::tuple{"--studio", &studio, "The naming convention's studio, e.g. DI"},
+              std::tuple{"--facility", &facility, "The naming convention's facility, e.g. VT"}}) {
+            command.add_option(name, *field, help)->check(CheckNamingField)->needs(naming)->type_name("TEXT");
+        }
     }
 
     void ApplyTo(cli::ExportRequest& request) const {
         const std::map<std::string, cli::Container> containers{
             {"full", cli::Container::Full}, {"scope", cli::Container::Scope}, {"flat", cli::Container::Flat}};
-        const std::map<std::string, cli::Sound> sounds{
-            {"stereo", cli::Sound::Stereo}, {"5.1", cli::Sound::Surround51}, {"none", cli::Sound::None}};
+        const std::map<std::string, cli::Sound> sounds{{"stereo", cli::Sound::Stereo},
+                                                       {"5.1", cli::Sound::Surround51},
+                                                       {"7.1", cli::Sound::Surround71},
+                                                       {"none", cli::Sound::None}};
+        request.standard = standard == "smpte" ? vantrel::base::Standard::Smpte : vantrel::base::Standard::Interop;
+        request.resolution = resolution == "4k" ? cli::Resolution::FourK : cli::Resolution::TwoK;
+        request.kind = *vantrel::exportjob::ContentKindFromName(kind);
+        for (const std::string& marker : markers) {
+            request.markers.push_back(*ParseMarker(marker));
+        }
+        request.audioLanguage = audioLanguage;
+        if (isdcf) {
+            request.naming = vantrel::packaging::NamingFields{territory, rating, studio, facility};
+        }
         request.container = containers.at(container);
         request.frameRate = frameRate;
         if (!sound.empty()) {
@@ -197,12 +327,42 @@ struct ExportOptions {
             request.frameMapping = frameMapping == "frames" ? vantrel::hosting::media::FrameMapping::Frames
                                                             : vantrel::hosting::media::FrameMapping::Time;
         }
+        request.sequenceStart = sequenceStart;
+        const std::map<std::string, vantrel::hosting::media::Deinterlace> deinterlacing{
+            {"auto", vantrel::hosting::media::Deinterlace::Auto},
+            {"on", vantrel::hosting::media::Deinterlace::On},
+            {"off", vantrel::hosting::media::Deinterlace::Off}};
+        request.deinterlace = deinterlacing.at(deinterlace);
         request.quality = quality;
     }
 
     // The same choices as export arguments.
     std::vector<std::string> Arguments() const {
         std::vector<std::string> arguments{"-c", container, "-r", std::to_string(frameRate)};
+        if (standard != "interop") {
+            arguments.insert(arguments.end(), {"--standard", standard});
+        }
+        if (resolution != "2k") {
+            arguments.insert(arguments.end(), {"--resolution", resolution});
+        }
+        if (kind != "feature") {
+            arguments.insert(arguments.end(), {"--kind", kind});
+        }
+        for (const std::string& marker : markers) {
+            arguments.insert(arguments.end(), {"--marker", marker});
+        }
+        if (!audioLanguage.empty()) {
+            arguments.insert(arguments.end(), {"--audio-language", audioLanguage});
+        }
+        if (isdcf) {
+            arguments.push_back("--isdcf");
+            for (const auto& [name, field] : {std::pair{"--territory", &territory}, std::pair{"--rating", &rating},
+                                              std::pair{"--studio", &studio}, std::pair{"--facility", &facility}}) {
+                if (!field->empty()) {
+                    arguments.insert(arguments.end(), {name, *field});
+                }
+            }
+        }
         if (!sound.empty()) {
             arguments.insert(arguments.end(), {"-s", sound});
         }
@@ -221,6 +381,12 @@ struct ExportOptions {
         if (!frameMapping.empty()) {
             arguments.insert(arguments.end(), {"--frame-mapping", frameMapping});
         }
+        if (sequenceStart) {
+            arguments.insert(arguments.end(), {"--sequence-start", std::to_string(*sequenceStart)});
+        }
+        if (deinterlace != "auto") {
+            arguments.insert(arguments.end(), {"--deinterlace", deinterlace});
+        }
         if (quality) {
             arguments.insert(arguments.end(), {"--quality", std::to_string(*quality)});
         }
@@ -231,29 +397,32 @@ struct ExportOptions {
 void AddPluginOption(CLI::App& command, std::filesystem::path& plugin) {
     command
         .add_option("--plugin", plugin,
-                    "The plug-in library to load (default: " + std::string(kPluginFile) + " beside this program)")
+                    "The plug-in library to load (default: " + cli::PluginFromProgram().string() +
+                        " from this program's folder, where it is installed)")
         ->type_name("FILE");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app("Makes an Interop Digital Cinema Package with the Vantrel DCP plug-in.", "vantrel-dcp");
+    CLI::App app("Makes an Interop or SMPTE Digital Cinema Package with the Vantrel DCP plug-in.", "vantrel-dcp");
     app.require_subcommand(1);
-    app.footer("Run \"vantrel-dcp COMMAND --help\" for the options of a command.");
+    cli::ProgramDocumentation documentation(app);
 
     cli::ExportRequest request;
-    request.plugin = DefaultPlugin();
+    request.plugin = cli::DefaultPlugin();
     request.language = cli::LanguageFromEnvironment();
 
     CLI::App* exportCommand = app.add_subcommand("export", "Export a media file (or an image sequence) as a DCP");
     exportCommand->footer(
         "Pictures map frame for frame where the input's rate is within 0.1 % of the export's, the sound "
         "resampled to stay in step, and are otherwise taken at the export's frame times (see "
-        "--frame-mapping); sound is resampled to 48 kHz: mono goes to both stereo channels or the 5.1 centre, "
-        "stereo to left and right of 5.1, 5.1 is mixed down for stereo. Ctrl-C stops the "
-        "export: the package keeps the frames written (with --overwrite, the old package stays "
-        "instead), and the status is 130; --resume finishes it.");
+        "--frame-mapping), turned upright as the file's display matrix or rotate tag asks. Sound is "
+        "resampled to 48 kHz, each channel to the one of its own position: mono goes to both "
+        "stereo channels or the 5.1 and 7.1 centre, stereo to left and right of 5.1 and 7.1, 5.1's "
+        "surround (side or back) to 7.1's side surround; 5.1 is mixed down for stereo, 7.1 for 5.1 "
+        "and stereo. Ctrl-C stops the export: the package keeps the frames written (with --overwrite, "
+        "the old package stays instead), and the status is 130; --resume finishes it.");
     exportCommand
         ->add_option("INPUT", request.input,
                      "The media file FFmpeg reads: a video file, a still, or an image sequence "
@@ -391,15 +560,16 @@ int main(int argc, char** argv) {
 
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& help) {
-        return app.exit(help);
-    } catch (const CLI::CallForAllHelp& help) {
-        return app.exit(help);
+    } catch (const CLI::Success& done) {  // help or version
+        return app.exit(done);
     } catch (const CLI::ParseError& error) {
         std::fprintf(stderr, "vantrel-dcp: error: %s\n", error.what());
         return cli::kExitUsage;
     }
 
+    if (documentation.Requested()) {
+        return documentation.Print(stdout);
+    }
     vantrel::hosting::media::SilenceFfmpegLog();
     try {
         if (*verifyCommand) {

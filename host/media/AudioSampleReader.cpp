@@ -41,9 +41,35 @@ AVChannelLayout OutputLayout(int channelCount) {
             return AV_CHANNEL_LAYOUT_MONO;
         case 2:
             return AV_CHANNEL_LAYOUT_STEREO;
+        case 8:
+            return AV_CHANNEL_LAYOUT_7POINT1;  // FL FR FC LFE BL BR SL SR
         default:
             return AV_CHANNEL_LAYOUT_5POINT1;  // FL FR FC LFE SL SR: L, R, C, LFE, Ls, Rs
     }
+}
+
+// A surround pair labelled back where the layout has no side pair is the surround a 7.1 mix takes for its side
+// pair, as 5.1 in the cinema means it: FFmpeg's "5.1", "5.0" and "quad" name it back, "5.1(side)" side. Only
+// when no channel lies between the two pairs, so that the planes keep their order.
+void SurroundToTheSides(AVChannelLayout& layout) {
+    constexpr std::uint64_t kBack = AV_CH_BACK_LEFT | AV_CH_BACK_RIGHT;
+    constexpr std::uint64_t kSide = AV_CH_SIDE_LEFT | AV_CH_SIDE_RIGHT;
+    constexpr std::uint64_t kBetween = AV_CH_FRONT_LEFT_OF_CENTER | AV_CH_FRONT_RIGHT_OF_CENTER | AV_CH_BACK_CENTER;
+    if (layout.order != AV_CHANNEL_ORDER_NATIVE) {
+        return;
+    }
+    const std::uint64_t mask = layout.u.mask;
+    if ((mask & kBack) == kBack && (mask & (kSide | kBetween)) == 0) {
+        av_channel_layout_uninit(&layout);
+        av_channel_layout_from_mask(&layout, (mask & ~kBack) | kSide);
+    }
+}
+
+// The export channel of each resampled plane: FFmpeg keeps its planes in the order of its channel bits, which
+// for 7.1 puts the rear (back) pair before the side pair; 7.1 DS has the side pair first.
+int ExportChannel(int channelCount, int plane) {
+    constexpr int kSevenOne[8] = {0, 1, 2, 3, 6, 7, 4, 5};
+    return channelCount == 8 ? kSevenOne[plane] : plane;
 }
 
 }  // namespace
@@ -59,8 +85,8 @@ AudioSampleReader::AudioSampleReader(const std::filesystem::path& path, int chan
       _scratch(static_cast<std::size_t>(channelCount)),
       _scratchPlanes(static_cast<std::size_t>(channelCount)),
       _readPlanes(static_cast<std::size_t>(channelCount)) {
-    if (channelCount != 1 && channelCount != 2 && channelCount != 6) {
-        throw std::invalid_argument("sound is read as 1, 2 or 6 channels, not " + std::to_string(channelCount));
+    if (channelCount != 1 && channelCount != 2 && channelCount != 6 && channelCount != 8) {
+        throw std::invalid_argument("sound is read as 1, 2, 6 or 8 channels, not " + std::to_string(channelCount));
     }
     if (speed.num <= 0 || speed.den <= 0) {
         throw std::invalid_argument("sound is played at a positive speed");
@@ -126,6 +152,9 @@ void AudioSampleReader::Configure(const AVFrame& frame) {
         av_channel_layout_default(&input.layout, frame.ch_layout.nb_channels);
     } else if (av_channel_layout_copy(&input.layout, &frame.ch_layout) < 0) {
         throw std::bad_alloc();
+    }
+    if (_channelCount == 8) {
+        SurroundToTheSides(input.layout);
     }
     AVChannelLayout output = OutputLayout(_channelCount);
     SwrContext* resampler = nullptr;
@@ -243,8 +272,8 @@ void AudioSampleReader::Read(float* const* channels, int frames) {
     _leadSilence -= written;
     const int available = std::min(av_audio_fifo_size(_fifo.get()), frames - written);
     if (available > 0) {
-        for (int c = 0; c < _channelCount; ++c) {
-            _readPlanes[static_cast<std::size_t>(c)] = channels[c] + written;
+        for (int plane = 0; plane < _channelCount; ++plane) {
+            _readPlanes[static_cast<std::size_t>(plane)] = channels[ExportChannel(_channelCount, plane)] + written;
         }
         av_audio_fifo_read(_fifo.get(), _readPlanes.data(), available);
         written += available;

@@ -12,14 +12,18 @@
 namespace vantrel::hosting::media {
 
 /// The sound of a media file at 48 kHz as float samples, one array per channel, in the export's
-/// layout (mono, stereo, or 5.1 in the order L, R, C, LFE, Ls, Rs). A mono source goes to both
-/// stereo channels and to the centre of 5.1; stereo to left and right of 5.1, the surround stays
-/// silent; 5.1 is mixed down for stereo (centre and surround at -3 dB, no LFE).
+/// layout (mono, stereo, 5.1 in the order L, R, C, LFE, Ls, Rs, or 7.1 DS in the order L, R, C, LFE,
+/// Lss, Rss, Lrs, Rrs). Each source channel goes to the export channel of its own position; what has
+/// none is mixed by FFmpeg's resampler. So a mono source goes to both stereo channels and to the
+/// centre of 5.1 and 7.1; stereo to left and right of 5.1 and 7.1, the others stay silent; 5.1 is
+/// mixed down for stereo (centre and surround at -3 dB, no LFE), its surround goes to the side
+/// surround of 7.1 (whether FFmpeg labels it side or back); 7.1 is mixed down for 5.1 (rear into
+/// side surround) and for stereo.
 class AudioSampleReader {
 public:
     static constexpr int kSampleRate = 48000;
 
-    /// Opens the file's sound for `channelCount` channels (1, 2 or 6) and decodes its first block.
+    /// Opens the file's sound for `channelCount` channels (1, 2, 6 or 8) and decodes its first block.
     /// Up to `endTolerance` samples missing at the end of a read are given as silence: a stream may
     /// end a fraction of a picture frame early. The sound is played at `speed`: times and samples
     /// are the package's, each second of it `speed` seconds of the input, resampled (pitch and all).

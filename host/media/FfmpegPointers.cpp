@@ -5,6 +5,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavfilter/avfilter.h>
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
 #include <libswresample/swresample.h>
@@ -20,6 +21,7 @@ void PacketDeleter::operator()(AVPacket* packet) const { av_packet_free(&packet)
 void SwsContextDeleter::operator()(SwsContext* context) const { sws_freeContext(context); }
 void SwrContextDeleter::operator()(SwrContext* context) const { swr_free(&context); }
 void AudioFifoDeleter::operator()(AVAudioFifo* fifo) const { av_audio_fifo_free(fifo); }
+void FilterGraphDeleter::operator()(AVFilterGraph* graph) const { avfilter_graph_free(&graph); }
 
 FramePtr NewFrame() {
     FramePtr frame(av_frame_alloc());

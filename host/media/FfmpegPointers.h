@@ -11,6 +11,7 @@ struct AVPacket;
 struct SwsContext;
 struct SwrContext;
 struct AVAudioFifo;
+struct AVFilterGraph;
 
 namespace vantrel::hosting::media {
 
@@ -35,6 +36,9 @@ struct SwrContextDeleter {
 struct AudioFifoDeleter {
     void operator()(AVAudioFifo* fifo) const;
 };
+struct FilterGraphDeleter {
+    void operator()(AVFilterGraph* graph) const;
+};
 
 using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextDeleter>;
 using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
@@ -43,6 +47,7 @@ using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 using SwsContextPtr = std::unique_ptr<SwsContext, SwsContextDeleter>;
 using SwrContextPtr = std::unique_ptr<SwrContext, SwrContextDeleter>;
 using AudioFifoPtr = std::unique_ptr<AVAudioFifo, AudioFifoDeleter>;
+using FilterGraphPtr = std::unique_ptr<AVFilterGraph, FilterGraphDeleter>;
 
 /// A frame and a packet with their FFmpeg allocations made; throws std::bad_alloc when FFmpeg cannot.
 FramePtr NewFrame();

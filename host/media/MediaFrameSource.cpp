@@ -6,14 +6,19 @@
 
 #include "host/media/MediaError.h"
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
 namespace vantrel::hosting::media {
 
-MediaFrameSource::MediaFrameSource(const std::filesystem::path& path, TimeBase sequenceRate, FrameMapping mapping,
-                                   TimeBase packageRate)
-    : _reader(path, sequenceRate),
+MediaFrameSource::MediaFrameSource(const std::filesystem::path& path, TimeBase sequenceRate,
+                                   const VideoOptions& options, FrameMapping mapping, TimeBase packageRate)
+    : _reader(path, sequenceRate, options),
       _mapping(mapping),
       _packageFrame{packageRate.den, packageRate.num},
-      _inputFrame{_reader.Decoder().FrameRate().den, _reader.Decoder().FrameRate().num} {
+      _inputFrame{_reader.Decoder().FrameRate().den, _reader.Decoder().FrameRate().num},
+      _depth(DepthOf(_reader.Decoder().Codec().pix_fmt)) {
     if (mapping != FrameMapping::Frames) {
         return;
     }
@@ -26,13 +31,13 @@ MediaFrameSource::MediaFrameSource(const std::filesystem::path& path, TimeBase s
 }
 
 void MediaFrameSource::Render(host_api::HostTime time, host_api::HostTime ticksPerSecond, std::int32_t width,
-                              std::int32_t height, std::uint8_t* topRow, std::int64_t rowBytes) {
+                              std::int32_t height, std::uint8_t* topRow, std::int64_t rowBytes, SampleDepth depth) {
     try {
         const AVFrame& picture =
             _mapping == FrameMapping::Frames
                 ? _reader.FrameAt(RescaleDown(time, {1, ticksPerSecond}, _packageFrame), _inputFrame)
                 : _reader.FrameAt(time, {1, ticksPerSecond});
-        _scaler.Draw(picture, _reader.SampleAspect(picture), {topRow, rowBytes, width, height}, {1, 1});
+        _scaler.Draw(picture, _reader.SampleAspect(picture), {topRow, rowBytes, width, height, depth}, {1, 1});
         ++_framesRendered;
     } catch (const std::exception& error) {
         _failure = error.what();

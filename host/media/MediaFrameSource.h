@@ -17,15 +17,19 @@ namespace vantrel::hosting::media {
 /// around it, square frame pixels.
 class MediaFrameSource final : public FrameSource {
 public:
-    /// Opens the file, an image sequence at `sequenceRate` (see VideoFrameReader). With
-    /// FrameMapping::Frames, frame N of a package at `packageRate` frames per second shows the input's
-    /// frame N; the input must then state its frame rate, else MediaError is thrown.
-    MediaFrameSource(const std::filesystem::path& path, TimeBase sequenceRate,
+    /// Opens the file, an image sequence at `sequenceRate`, its pictures prepared as `options` say
+    /// (see VideoFrameReader). With FrameMapping::Frames, frame N of a package at `packageRate` frames
+    /// per second shows the input's frame N; the input must then state its frame rate, else MediaError
+    /// is thrown.
+    MediaFrameSource(const std::filesystem::path& path, TimeBase sequenceRate, const VideoOptions& options = {},
                      FrameMapping mapping = FrameMapping::Time, TimeBase packageRate = {0, 1});
+
+    /// Sixteen when the decoder delivers more than 8 bits a component (10-bit YUV, 16-bit PNG, ...).
+    SampleDepth Depth() const override { return _depth; }
 
     /// Throws MediaError when the picture cannot be had; Failure() then keeps the message.
     void Render(host_api::HostTime time, host_api::HostTime ticksPerSecond, std::int32_t width, std::int32_t height,
-                std::uint8_t* topRow, std::int64_t rowBytes) override;
+                std::uint8_t* topRow, std::int64_t rowBytes, SampleDepth depth) override;
 
     const VideoFrameReader& Reader() const { return _reader; }
     /// The pictures drawn so far.
@@ -38,6 +42,7 @@ private:
     FrameMapping _mapping;
     TimeBase _packageFrame;  // one package frame and one input frame, in seconds, for FrameMapping::Frames
     TimeBase _inputFrame;
+    SampleDepth _depth;
     PictureScaler _scaler;
     std::int64_t _framesRendered = 0;
     std::optional<std::string> _failure;

@@ -9,8 +9,8 @@ extern "C" {
 
 namespace vantrel::hosting::media {
 
-MediaInfo MediaInfo::Probe(const std::filesystem::path& path) {
-    const FormatContextPtr format = OpenInput(path);
+MediaInfo MediaInfo::Probe(const std::filesystem::path& path, std::optional<std::int64_t> sequenceStart) {
+    const FormatContextPtr format = OpenInput(path, std::nullopt, sequenceStart);
     AVFormatContext* opened = format.get();
     MediaInfo info;
     const int video = BestStreamIndex(*opened, StreamKind::Video);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "host/media/MediaTime.h"
 
@@ -16,8 +18,9 @@ struct MediaInfo {
     /// Numbered images read as frames (FFmpeg's image2 demuxer).
     bool imageSequence = false;
 
-    /// Reads the file's streams without decoding them. Throws MediaError when it cannot be read.
-    static MediaInfo Probe(const std::filesystem::path& path);
+    /// Reads the file's streams without decoding them; an image sequence from the image numbered
+    /// `sequenceStart` (see OpenInput). Throws MediaError when it cannot be read.
+    static MediaInfo Probe(const std::filesystem::path& path, std::optional<std::int64_t> sequenceStart = std::nullopt);
 };
 
 }  // namespace vantrel::hosting::media

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/SampleDepth.h"
 #include "host/media/AspectRatio.h"
 #include "host/media/FfmpegPointers.h"
 
@@ -18,14 +19,18 @@ struct PictureRect {
     bool operator==(const PictureRect&) const = default;
 };
 
-/// An 8-bit blue-green-red-alpha image in memory: `topRow` is the picture's top row, `stride` the
-/// byte step to the row below it (negative for an image stored bottom-up).
+/// A blue-green-red-alpha image in memory, 8 or 16 bits a sample: `topRow` is the picture's top row,
+/// `stride` the byte step to the row below it (negative for an image stored bottom-up).
 struct BgraImage {
     std::uint8_t* topRow;
     std::ptrdiff_t stride;
     int width;
     int height;
+    SampleDepth depth = SampleDepth::Eight;
 };
+
+/// Sixteen for pictures (an AVPixelFormat) of more than 8 bits in any component, Eight otherwise.
+SampleDepth DepthOf(int pixelFormat);
 
 /// The largest rectangle, centred, in which a source picture fits a frame with its shape kept.
 /// Both aspects are of one pixel; 0 in a ratio counts as square pixels. Sizes are rounded to even
@@ -44,6 +49,9 @@ PictureRect FitPicture(int sourceWidth, int sourceHeight, AspectRatio sourceAspe
 /// through YUV (with subsampled chroma for packed RGB) and back. A YUV or grey picture is scaled
 /// in its own space on the way to RGB, converted once. The planar RGB is then interleaved: FFmpeg's
 /// path to packed BGRA interpolates chroma coarsely (dark greys lose two levels of green).
+/// A 16-bit frame takes the same path through FFmpeg's 16-bit planar formats, so that nothing on
+/// the way holds fewer bits than the picture, with what FFmpeg does not widen exactly done apart
+/// (SixteenBitRgb.h): white is 65535 whatever the picture's depth.
 class PictureScaler {
 public:
     /// Draws `picture`, whose pixels have the aspect `sourceAspect`, into the whole of `frame`,
@@ -51,14 +59,16 @@ public:
     void Draw(const AVFrame& picture, AspectRatio sourceAspect, const BgraImage& frame, AspectRatio frameAspect);
 
 private:
-    /// G, B, R and (with alpha) A planes and their strides.
+    /// G, B, R and (with alpha) A planes and their strides in bytes.
     struct Planes {
         const std::uint8_t* data[4];
         int stride[4];
     };
 
-    Planes ToPlanarRgb(const AVFrame& picture, int width, int height);
-    Planes Scale(const Planes& source, int sourceWidth, int sourceHeight, int width, int height);
+    Planes ToPlanarRgb(const AVFrame& picture, int width, int height, SampleDepth depth);
+    /// The scaler from the picture to planar RGB of `depth` at width x height, made anew when they change.
+    SwsContext& Converter(const AVFrame& picture, int width, int height, SampleDepth depth);
+    Planes Scale(const Planes& source, int sourceWidth, int sourceHeight, int width, int height, SampleDepth depth);
     void PaintBars(const BgraImage& frame, const PictureRect& rect);
 
     SwsContextPtr _converter;           // the picture to planar RGB
@@ -74,10 +84,13 @@ private:
     int _colourRange = -1;
     int _convertedWidth = 0;
     int _convertedHeight = 0;
+    SampleDepth _convertedDepth = SampleDepth::Eight;
     int _scaledFromWidth = 0;
     int _scaledFromHeight = 0;
     int _width = 0;
     int _height = 0;
+    SampleDepth _scaledDepth = SampleDepth::Eight;
+    SampleDepth _blackDepth = SampleDepth::Eight;
 };
 
 }  // namespace vantrel::hosting::media

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <system_error>
 
 #include "host/media/FrameTiming.h"
+#include "host/media/ImageSequence.h"
 #include "host/media/MediaError.h"
 
 extern "C" {
@@ -32,6 +35,12 @@ struct DemuxerOptions {
     DemuxerOptions(const DemuxerOptions&) = delete;
     DemuxerOptions& operator=(const DemuxerOptions&) = delete;
     ~DemuxerOptions() { av_dict_free(&entries); }
+
+    void Set(const char* key, const std::string& value) {
+        if (av_dict_set(&entries, key, value.c_str(), 0) < 0) {
+            throw std::bad_alloc();
+        }
+    }
 };
 
 FormatContextPtr OpenDemuxer(const std::filesystem::path& path, AVDictionary** options) {
@@ -49,18 +58,43 @@ bool IsImageSequence(const AVFormatContext& format) {
     return format.iformat != nullptr && std::strcmp(format.iformat->name, "image2") == 0;
 }
 
-FormatContextPtr OpenInput(const std::filesystem::path& path, std::optional<TimeBase> sequenceRate) {
-    FormatContextPtr format = OpenDemuxer(path, nullptr);
+bool IsImageInput(const AVFormatContext& format) {
+    if (format.iformat == nullptr) {
+        return false;
+    }
+    // FFmpeg's readers of single pictures are named after their codec: png_pipe, jpeg_pipe, dpx_pipe.
+    const std::string_view name = format.iformat->name;
+    return name == "image2" || name == "image2pipe" || name == "gif" ||
+           (name.size() > 5 && name.substr(name.size() - 5) == "_pipe");
+}
+
+FormatContextPtr OpenInput(const std::filesystem::path& path, std::optional<TimeBase> sequenceRate,
+                           std::optional<std::int64_t> sequenceStart) {
+    if (sequenceStart && IsSequencePattern(path)) {
+        const std::filesystem::path image = SequenceImage(path, *sequenceStart);
+        std::error_code error;
+        if (!std::filesystem::exists(image, error)) {
+            throw MediaError("the sequence " + path.string() + " has no image " + std::to_string(*sequenceStart) +
+                             " to start from: " + image.string() + " does not exist");
+        }
+    }
+    // FFmpeg finds a sequence's first image only among the numbers 0 to 4 unless told where it starts.
+    const std::optional<std::int64_t> first = sequenceStart ? sequenceStart : FirstSequenceNumber(path);
+    DemuxerOptions options;
+    if (first) {
+        options.Set("start_number", std::to_string(*first));
+    }
+    FormatContextPtr format = OpenDemuxer(path, &options.entries);
     if (sequenceRate && IsImageSequence(*format)) {
         // Only the image demuxer has this option in this sense (raw streams' demuxers read it as
         // their own rate), and it must be given when the input is opened.
         format.reset();
-        DemuxerOptions options;
-        const std::string rate = std::to_string(sequenceRate->num) + "/" + std::to_string(sequenceRate->den);
-        if (av_dict_set(&options.entries, "framerate", rate.c_str(), 0) < 0) {
-            throw std::bad_alloc();
+        DemuxerOptions rated;
+        if (first) {
+            rated.Set("start_number", std::to_string(*first));
         }
-        format = OpenDemuxer(path, &options.entries);
+        rated.Set("framerate", std::to_string(sequenceRate->num) + "/" + std::to_string(sequenceRate->den));
+        format = OpenDemuxer(path, &rated.entries);
     }
     const int result = avformat_find_stream_info(format.get(), nullptr);
     if (result < 0) {
@@ -108,16 +142,14 @@ std::int64_t OriginMicroseconds(AVFormatContext& format) {
 
 }  // namespace
 
-StreamDecoder::StreamDecoder(const std::filesystem::path& path, StreamKind kind, std::optional<TimeBase> sequenceRate)
+StreamDecoder::StreamDecoder(const std::filesystem::path& path, StreamKind kind, std::optional<TimeBase> sequenceRate,
+                             std::optional<std::int64_t> sequenceStart)
     : _path(path), _packet(NewPacket()) {
-    _format = OpenInput(path, sequenceRate);
+    _format = OpenInput(path, sequenceRate, sequenceStart);
     AVFormatContext* format = _format.get();
     _streamIndex = BestStreamIndex(*format, kind);
     if (_streamIndex < 0) {
         throw MediaError(path.string() + " has no " + KindName(kind) + " stream");
-    }
-    for (unsigned i = 0; i < format->nb_streams; ++i) {
-        format->streams[i]->discard = static_cast<int>(i) == _streamIndex ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     }
     const AVStream& stream = *format->streams[_streamIndex];
     _timeBase = {stream.time_base.num, stream.time_base.den};
@@ -159,13 +191,25 @@ StreamDecoder::StreamDecoder(const std::filesystem::path& path, StreamKind kind,
     } else if (format->duration != AV_NOPTS_VALUE) {
         const std::int64_t formatStart = format->start_time != AV_NOPTS_VALUE ? format->start_time : 0;
         _end = Rescale(formatStart + format->duration, kMicroseconds, _timeBase) - _origin;
-        const auto scanned = ScanEnd(*_end);
+        const std::int64_t statedEnd = *_end;
+        const auto scanned = ScanEnd(statedEnd);
         if (scanned) {
             _end = scanned->end;
+            // A length guessed from the bit rate promises nothing; a header's does. Ends a little
+            // apart are a muxer's rounding, not a cut.
+            const std::int64_t slack = Rescale(1, {1, 4}, _timeBase);
+            if (format->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE &&
+                scanned->fileEnd < statedEnd - slack) {
+                _promisedEnd = statedEnd;
+            }
         }
         if (countFrames) {
             _frameCount = scanned ? timing.FrameNumber(scanned->lastPts) + 1 : timing.FramesIn(*_end);
         }
+    }
+    // Only now: the scan reads every stream, to tell where the file's data ends.
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        format->streams[i]->discard = static_cast<int>(i) == _streamIndex ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     }
 }
 
@@ -180,14 +224,24 @@ std::optional<StreamDecoder::LastPackets> StreamDecoder::ScanEnd(std::int64_t st
     const TimeBase rate = FrameRate();
     const std::int64_t frame = rate.num > 0 ? Rescale(1, {rate.den, rate.num}, _timeBase) : 0;
     std::optional<LastPackets> last;
+    std::int64_t fileEnd = 0;
     while (av_read_frame(_format.get(), _packet.get()) >= 0) {
+        if (_packet->pts != AV_NOPTS_VALUE) {
+            const AVRational base = _format->streams[_packet->stream_index]->time_base;
+            fileEnd = std::max(fileEnd, Rescale(_packet->pts + std::max<std::int64_t>(_packet->duration, 0),
+                                                {base.num, base.den}, _timeBase) -
+                                            _origin);
+        }
         if (_packet->stream_index == _streamIndex && _packet->pts != AV_NOPTS_VALUE) {
             const std::int64_t pts = _packet->pts - _origin;
             const std::int64_t packetEnd = pts + (_packet->duration > 0 ? _packet->duration : frame);
-            last = last ? LastPackets{std::max(last->lastPts, pts), std::max(last->end, packetEnd)}
-                        : LastPackets{pts, packetEnd};
+            last = last ? LastPackets{std::max(last->lastPts, pts), std::max(last->end, packetEnd), 0}
+                        : LastPackets{pts, packetEnd, 0};
         }
         av_packet_unref(_packet.get());
+    }
+    if (last) {
+        last->fileEnd = std::max(fileEnd, last->end);
     }
     if (av_seek_frame(_format.get(), _streamIndex, _origin, AVSEEK_FLAG_BACKWARD) < 0) {
         throw MediaError("cannot seek back to the start of " + _path.string());

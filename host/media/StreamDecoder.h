@@ -17,11 +17,17 @@ enum class StreamKind { Video, Audio };
 
 /// The file's demuxer with its streams found; throws MediaError when the file cannot be read.
 /// An image sequence (FFmpeg's image2 demuxer, a name such as frames/%06d.png) is read one image
-/// per frame at `sequenceRate` frames per second; without one, at FFmpeg's own rate (25).
-FormatContextPtr OpenInput(const std::filesystem::path& path, std::optional<TimeBase> sequenceRate = std::nullopt);
+/// per frame at `sequenceRate` frames per second; without one, at FFmpeg's own rate (25). It starts
+/// at the image numbered `sequenceStart`, which must exist; without one, at its lowest number.
+FormatContextPtr OpenInput(const std::filesystem::path& path, std::optional<TimeBase> sequenceRate = std::nullopt,
+                           std::optional<std::int64_t> sequenceStart = std::nullopt);
 
 /// Whether an opened input is an image sequence.
 bool IsImageSequence(const AVFormatContext& format);
+
+/// Whether an opened input is read by one of FFmpeg's image readers (a sequence, or a single
+/// picture file such as PNG, JPEG, DPX or GIF) rather than from a video container.
+bool IsImageInput(const AVFormatContext& format);
 
 /// The stream of `kind` that a StreamDecoder opens, -1 when the file has none.
 int BestStreamIndex(AVFormatContext& format, StreamKind kind);
@@ -36,10 +42,11 @@ TimeBase StreamFrameRate(const AVStream& stream);
 /// of its sound when it has no video. Every decoder of one file agrees on that origin.
 class StreamDecoder {
 public:
-    /// Opens `path` (an image sequence at `sequenceRate`, see OpenInput). Throws MediaError when the
-    /// file cannot be read, has no stream of `kind`, or FFmpeg has no decoder for it.
+    /// Opens `path` (an image sequence at `sequenceRate` from `sequenceStart`, see OpenInput). Throws
+    /// MediaError when the file cannot be read, has no stream of `kind`, or FFmpeg has no decoder for it.
     StreamDecoder(const std::filesystem::path& path, StreamKind kind,
-                  std::optional<TimeBase> sequenceRate = std::nullopt);
+                  std::optional<TimeBase> sequenceRate = std::nullopt,
+                  std::optional<std::int64_t> sequenceStart = std::nullopt);
 
     const std::filesystem::path& Path() const { return _path; }
     const AVStream& Stream() const;
@@ -51,6 +58,14 @@ public:
 
     /// The stream's end in time from the origin, when the file states it.
     std::optional<std::int64_t> End() const { return _end; }
+
+    /// Where the file's header says its content ends (time from the origin), kept only when its
+    /// data, every stream's, ends well before that: the file was cut short. End() is then where
+    /// this stream's data ends.
+    std::optional<std::int64_t> PromisedEnd() const { return _promisedEnd; }
+
+    /// Whether the input is read by an image reader (see IsImageInput).
+    bool ReadsImages() const { return IsImageInput(*_format); }
 
     /// A frame rate the file gives for the stream, 0/1 when it gives none.
     TimeBase FrameRate() const;
@@ -77,6 +92,7 @@ private:
     struct LastPackets {
         std::int64_t lastPts;  // the latest timestamp, from the origin
         std::int64_t end;      // the latest timestamp plus its packet's duration
+        std::int64_t fileEnd;  // the same end of every stream's packets
     };
     std::optional<LastPackets> ScanEnd(std::int64_t statedEnd);
 
@@ -88,6 +104,7 @@ private:
     TimeBase _timeBase{1, 1};
     std::int64_t _origin = 0;
     std::optional<std::int64_t> _end;
+    std::optional<std::int64_t> _promisedEnd;
     std::optional<std::int64_t> _frameCount;
     std::int64_t _nextPts = 0;
     bool _draining = false;

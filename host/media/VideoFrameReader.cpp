@@ -17,35 +17,8 @@ namespace {
 // Decoding forward is cheaper than seeking for jumps up to this many seconds.
 constexpr std::int64_t kForwardDecodeSeconds = 4;
 
-}  // namespace
-
-VideoFrameReader::VideoFrameReader(const std::filesystem::path& path, TimeBase sequenceRate)
-    : _decoder(path, StreamKind::Video, sequenceRate),
-      _timing(_decoder.StreamTimeBase(), _decoder.FrameRate()),
-      _current(NewFrame()),
-      _next(NewFrame()) {
-    if (!_decoder.Receive(*_current)) {
-        throw MediaError("cannot decode the video of " + path.string() + ": " +
-                         (_decoder.LastError() ? FfmpegErrorText(_decoder.LastError()) : "it holds no picture"));
-    }
-    _firstPts = _current->pts;
-    _width = _current->width;
-    _height = _current->height;
-    _firstAspect = SampleAspect(*_current);
-    _still = !DecodeNext();
-}
-
-AspectRatio VideoFrameReader::SampleAspect(const AVFrame& frame) const {
-    for (const AVRational ratio : {_decoder.Stream().sample_aspect_ratio, frame.sample_aspect_ratio}) {
-        if (ratio.num > 0 && ratio.den > 0) {
-            return {ratio.num, ratio.den};
-        }
-    }
-    return {1, 1};
-}
-
-FieldOrder VideoFrameReader::Fields() const {
-    switch (_decoder.Parameters().field_order) {
+FieldOrder FieldsOf(const AVCodecParameters& parameters, const AVFrame& firstPicture) {
+    switch (parameters.field_order) {
         case AV_FIELD_TT:
         case AV_FIELD_TB:
             return FieldOrder::TopFieldFirst;
@@ -53,12 +26,106 @@ FieldOrder VideoFrameReader::Fields() const {
         case AV_FIELD_BT:
             return FieldOrder::BottomFieldFirst;
         default:
-            return FieldOrder::Progressive;
+            break;
     }
+    // Some containers keep no field order (Matroska from many muxers); the codec's pictures do.
+    if (firstPicture.interlaced_frame) {
+        return firstPicture.top_field_first ? FieldOrder::TopFieldFirst : FieldOrder::BottomFieldFirst;
+    }
+    return FieldOrder::Progressive;
+}
+
+}  // namespace
+
+VideoFrameReader::VideoFrameReader(const std::filesystem::path& path, TimeBase sequenceRate,
+                                   const VideoOptions& options)
+    : _decoder(path, StreamKind::Video, sequenceRate, options.sequenceStart),
+      _timing(_decoder.StreamTimeBase(), _decoder.FrameRate()),
+      _current(NewFrame()),
+      _next(NewFrame()),
+      _decoded(NewFrame()) {
+    if (!Decode(*_current)) {
+        throw MediaError("cannot decode the video of " + path.string() + ": " +
+                         (_decoder.LastError() ? FfmpegErrorText(_decoder.LastError()) : "it holds no picture"));
+    }
+    _fields = FieldsOf(_decoder.Parameters(), *_current);
+    _orientation = OrientationOf(_decoder.Stream(), *_current, path.string());
+    _deinterlaced = options.deinterlace == Deinterlace::On ||
+                    (options.deinterlace == Deinterlace::Auto && _fields != FieldOrder::Progressive);
+    if (const std::string chain = FilterChain(); !chain.empty()) {
+        _filter = std::make_unique<PictureFilter>(chain, _decoder.StreamTimeBase(), path.string());
+        _filter->Send(*_current);
+        if (!Receive(*_current)) {
+            throw MediaError("the filters " + chain + " give no picture of " + path.string());
+        }
+    }
+    _firstPts = _current->pts;
+    _width = _current->width;
+    _height = _current->height;
+    _firstAspect = SampleAspect(*_current);
+    _singlePicture = !DecodeNext();
+    _still = _singlePicture && _decoder.ReadsImages();
+}
+
+// The deinterlacer first (the fields lie as stored), then the turn.
+std::string VideoFrameReader::FilterChain() const {
+    std::string chain;
+    if (_deinterlaced) {
+        // A frame of each frame, from the field that comes first; every picture, marked or not.
+        const char* parity = _fields == FieldOrder::TopFieldFirst      ? "tff"
+                             : _fields == FieldOrder::BottomFieldFirst ? "bff"
+                                                                       : "auto";
+        chain = std::string("bwdif=mode=send_frame:parity=") + parity + ":deint=all";
+    }
+    if (const std::string turn = FilterOf(_orientation); !turn.empty()) {
+        chain += (chain.empty() ? "" : ",") + turn;
+    }
+    return chain;
+}
+
+AspectRatio VideoFrameReader::SampleAspect(const AVFrame& frame) const {
+    const AVRational ratio = frame.sample_aspect_ratio;
+    return ratio.num > 0 && ratio.den > 0 ? AspectRatio{ratio.num, ratio.den} : AspectRatio{1, 1};
+}
+
+// The next decoded picture, its pixels' shape settled before any filter turns it: as the container
+// states it, else as the codec does, else square.
+bool VideoFrameReader::Decode(AVFrame& picture) {
+    if (!_decoder.Receive(picture)) {
+        return false;
+    }
+    AVRational aspect{1, 1};
+    for (const AVRational ratio : {_decoder.Stream().sample_aspect_ratio, picture.sample_aspect_ratio}) {
+        if (ratio.num > 0 && ratio.den > 0) {
+            aspect = ratio;
+            break;
+        }
+    }
+    picture.sample_aspect_ratio = aspect;
+    return true;
+}
+
+// The next picture as it is shown: decoded, then through the filters when there are any.
+bool VideoFrameReader::Receive(AVFrame& picture) {
+    if (!_filter) {
+        return Decode(picture);
+    }
+    while (!_filter->Receive(picture)) {
+        if (_filterEnded) {
+            return false;
+        }
+        if (Decode(*_decoded)) {
+            _filter->Send(*_decoded);
+        } else {
+            _filter->SendEnd();
+            _filterEnded = true;
+        }
+    }
+    return true;
 }
 
 bool VideoFrameReader::DecodeNext() {
-    _hasNext = _decoder.Receive(*_next);
+    _hasNext = Receive(*_next);
     _atEnd = !_hasNext;
     return _hasNext;
 }
@@ -73,14 +140,27 @@ VideoFrameReader::Instant VideoFrameReader::PicturesEnd() const {
     return {_current->pts + std::max<std::int64_t>(_current->pkt_duration, 1), _decoder.StreamTimeBase()};
 }
 
-void VideoFrameReader::SeekTo(std::int64_t pts) {
+void VideoFrameReader::SeekBefore(std::int64_t pts) {
     _decoder.SeekBefore(pts);
+    if (_filter) {
+        _filter->Restart();
+        _filterEnded = false;
+    }
+}
+
+void VideoFrameReader::SeekTo(std::int64_t pts) {
+    // The deinterlacer makes each picture with the one before it: reading from a picture earlier
+    // (a frame, or a tenth of a second at a rate unknown) makes the one asked for as reading from
+    // the start does.
+    const std::int64_t lead =
+        Rescale(1, _timing.HasRate() ? _timing.Frame() : TimeBase{1, 10}, _decoder.StreamTimeBase());
+    SeekBefore(_deinterlaced ? std::max<std::int64_t>(0, pts - lead) : pts);
     _hasNext = false;
     _atEnd = false;
-    if (!_decoder.Receive(*_current) || _current->pts > pts) {
+    if (!Receive(*_current) || _current->pts > pts) {
         // The demuxer landed past the time or on nothing: start over from the beginning.
-        _decoder.SeekBefore(0);
-        if (!_decoder.Receive(*_current)) {
+        SeekBefore(0);
+        if (!Receive(*_current)) {
             throw MediaError("cannot decode the video of " + _decoder.Path().string() + " after seeking to " +
                              FormatTime(pts, _decoder.StreamTimeBase()));
         }

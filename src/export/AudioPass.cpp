@@ -76,12 +76,14 @@ host_api::HostResult RunAudioPass(ExportContext& context, host_api::HostTime dur
     sound.editRateDenominator = settings.rateDenominator;
     sound.sampleRateNumerator = static_cast<std::int64_t>(std::floor(settings.audioRate));
     sound.sampleRateDenominator = 1;
-    sound.assetId = context.journal->Journal().soundId;
+    sound.assetId = context.journal->SoundId(package.title, context.components.newUuid);
     sound.duration = static_cast<std::int32_t>(duration / settings.ticksPerFrame);
     sound.channelFormat = 0;
     sound.channelCount = channels;
     sound.bitsPerSample = 24;
     sound.blockAlign = channels * 3;
+    sound.standard = settings.standard;
+    sound.language = settings.composition.audioLanguage;
 
     const std::int64_t samplesPerFrame = mxf::SamplesPerFrame(sound.sampleRateNumerator, sound.sampleRateDenominator,
                                                               sound.editRateNumerator, sound.editRateDenominator);

@@ -7,10 +7,13 @@ namespace vantrel::exportjob {
 
 namespace {
 
-std::array<std::uint16_t, kDecodingTableSize> BuildDecodingTable() {
-    std::array<std::uint16_t, kDecodingTableSize> table{};
+// Gamma 2.2 decoding of the code values 0 to size - 1.
+template <std::size_t size>
+std::array<std::uint16_t, size> BuildDecodingTable() {
+    const double largest = static_cast<double>(size - 1);
+    std::array<std::uint16_t, size> table{};
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const double value = std::pow(static_cast<double>(i) / 255.0, 2.2) * 65535.0 + 0.5;
+        const double value = std::pow(static_cast<double>(i) / largest, 2.2) * 65535.0 + 0.5;
         table[i] = static_cast<std::uint16_t>(value);
     }
     return table;
@@ -29,7 +32,12 @@ std::array<std::uint16_t, kEncodingTableSize> BuildEncodingTable() {
 }  // namespace
 
 const std::array<std::uint16_t, kDecodingTableSize>& DecodingTable() {
-    static const std::array<std::uint16_t, kDecodingTableSize> table = BuildDecodingTable();
+    static const std::array<std::uint16_t, kDecodingTableSize> table = BuildDecodingTable<kDecodingTableSize>();
+    return table;
+}
+
+const std::array<std::uint16_t, kDecodingTable16Size>& DecodingTable16() {
+    static const std::array<std::uint16_t, kDecodingTable16Size> table = BuildDecodingTable<kDecodingTable16Size>();
     return table;
 }
 
@@ -40,9 +48,9 @@ const std::array<std::uint16_t, kEncodingTableSize>& EncodingTable() {
 
 namespace {
 
-// Builds both tables when the library is loaded, before any export can run; a caller that runs during loading
+// Builds the tables when the library is loaded, before any export can run; a caller that runs during loading
 // still finds them built, by the first call.
-[[maybe_unused]] const bool tablesBuiltAtLoad = (DecodingTable(), EncodingTable(), true);
+[[maybe_unused]] const bool tablesBuiltAtLoad = (DecodingTable(), DecodingTable16(), EncodingTable(), true);
 
 }  // namespace
 

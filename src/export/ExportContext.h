@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "base/Standard.h"
 #include "export/ExportJob.h"
 #include "export/ExporterInstance.h"
 #include "export/HostParameters.h"
 #include "host_api/SelectorRecords.h"
+#include "packaging/CompositionSettings.h"
 
 namespace vantrel::exportjob {
 
@@ -25,6 +27,8 @@ struct ExportSettings {
     std::int32_t quality = 0;  // the quality index of every frame
     std::size_t threads = 1;   // frames encoded at once
     bool resume = false;       // continue the interrupted export in the package directory
+    base::Standard standard = base::Standard::Interop;
+    packaging::CompositionSettings composition = {};
 };
 
 class ResumeJournal;

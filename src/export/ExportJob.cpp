@@ -1,6 +1,7 @@
 #include "export/ExportJob.h"
 
 #include <boost/exception/diagnostic_information.hpp>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <numeric>
@@ -11,6 +12,8 @@
 #include "base/FileStreamSupport.h"
 #include "export/AudioPass.h"
 #include "export/ChannelLayout.h"
+#include "export/CompositionParameters.h"
+#include "export/DeliveryRules.h"
 #include "export/EnvironmentSettings.h"
 #include "export/ExportContext.h"
 #include "export/ExportError.h"
@@ -18,6 +21,8 @@
 #include "export/ParamIds.h"
 #include "export/ResumeJournal.h"
 #include "export/VideoPass.h"
+#include "j2k/CinemaProfile.h"
+#include "packaging/IsdcfName.h"
 #include "packaging/PackageNaming.h"
 
 namespace vantrel::exportjob {
@@ -26,6 +31,13 @@ namespace {
 // The 4K container is the largest picture the codestream profile allows.
 constexpr std::int32_t kMaxWidth = 4096;
 constexpr std::int32_t kMaxHeight = 2160;
+
+// The composition as the track files hold it: a cancelled export keeps the markers within the frames written.
+packaging::CompositionSettings CompositionOfFrames(packaging::CompositionSettings composition, std::int64_t frames) {
+    std::erase_if(composition.markers,
+                  [frames](const packaging::ReelMarker& marker) { return marker.frame >= frames; });
+    return composition;
+}
 
 void Require(bool condition, const std::string& message) {
     if (!condition) {
@@ -66,6 +78,8 @@ ExportSettings ReadSettings(const host_api::ExportRecord& record, const exportjo
     Require(s.ticksPerSecond > 0, "the host counts " + std::to_string(s.ticksPerSecond) + " ticks per second");
     Require(record.endTime >= record.startTime, "the export range ends (" + std::to_string(record.endTime) +
                                                     ") before it starts (" + std::to_string(record.startTime) + ")");
+    s.standard = ReadStandard(parameters);
+    s.composition.standard = s.standard;
     if (!video && !audio) {
         return s;
     }
@@ -76,6 +90,7 @@ ExportSettings ReadSettings(const host_api::ExportRecord& record, const exportjo
     const auto g = std::gcd(s.ticksPerSecond, s.ticksPerFrame);
     s.rateNumerator = s.ticksPerSecond / g;
     s.rateDenominator = s.ticksPerFrame / g;
+    s.composition = ReadComposition(parameters, s.standard, (record.endTime - record.startTime) / s.ticksPerFrame);
     if (video) {
         s.width = parameters.Integer(paramid::VideoWidth);
         s.height = parameters.Integer(paramid::VideoHeight);
@@ -87,6 +102,12 @@ ExportSettings ReadSettings(const host_api::ExportRecord& record, const exportjo
                                                              std::to_string(s.height) + " is outside 1 to " +
                                                              std::to_string(kMaxHeight));
     }
+    // Interop takes the rates it always took; SMPTE packages have a fixed set for each resolution.
+    const bool fourK = video && j2k::profile::IsFourK(s.width, s.height);
+    Require(s.standard == base::Standard::Interop || IsFrameRate(s.standard, fourK, s.rateNumerator, s.rateDenominator),
+            std::string(paramid::VideoFps) + " gives " + std::to_string(s.rateNumerator) + "/" +
+                std::to_string(s.rateDenominator) + " frames per second; SMPTE packages play " + (fourK ? "4K" : "2K") +
+                " at " + FrameRatesText(s.standard, fourK));
     if (audio) {
         s.audioRate = parameters.Floating(paramid::AudioRatePerSecond);
         s.channelType = parameters.Integer(paramid::AudioNumChannels);
@@ -95,6 +116,10 @@ ExportSettings ReadSettings(const host_api::ExportRecord& record, const exportjo
                 std::string(paramid::AudioRatePerSecond) + " " + std::to_string(s.audioRate) + " Hz is not 48000 Hz");
         Require(s.channelCount >= 1, std::string(paramid::AudioNumChannels) + " holds the unknown channel type " +
                                          std::to_string(s.channelType));
+        Require(s.channelType != host_api::kChannelType71 || CarriesSevenOne(s.standard),
+                std::string(paramid::AudioNumChannels) +
+                    " holds 7.1, which Interop packages do not carry (they label no channels, and players take "
+                    "the seventh and eighth for the hearing- and visually-impaired tracks): choose SMPTE");
         instance.timeSuite->getTicksPerAudioSample(static_cast<float>(s.audioRate), &s.ticksPerSample);
         Require(s.ticksPerSample >= 1,
                 "the host counts " + std::to_string(s.ticksPerSample) + " ticks per audio sample");
@@ -131,12 +156,10 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
     const std::filesystem::path directory = base::detail::PlatformPath(package.directory);
     const host_api::HostTime F = context.settings.ticksPerFrame;
     const std::int64_t frames = F > 0 ? record.endTime / F - record.startTime / F : 0;
-    ResumeJournal journal = context.settings.resume
-                                ? ResumeJournal::Resume(directory, context.settings, record)
-                                : ResumeJournal(directory, package.title, context.settings, record, frames);
+    ResumeJournal journal = context.settings.resume ? ResumeJournal::Resume(directory, context.settings, record)
+                                                    : ResumeJournal(directory, package.title, context.settings, record,
+                                                                    frames, components.newUuid);
     context.journal = &journal;
-    package.packingListId = journal.Journal().packingListId;
-    package.playlistId = journal.Journal().playlistId;
 
     packaging::PictureTrackInfo picture{};
     packaging::SoundTrackInfo sound{};
@@ -147,6 +170,10 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
     if (audio && result == host_api::kResultOk) {
         result = RunAudioPass(context, duration, sound, package);
     }
+    package.composition = CompositionOfFrames(context.settings.composition, video ? picture.duration : sound.duration);
+    packaging::ApplyNamingConvention(package, picture, sound,
+                                     std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+    journal.DocumentIds(package, components.newUuid);
     components.makeXmlWriter(picture, sound)->Write(package);
     PutEntriesOnDisk(directory);
     if (result == host_api::kResultOk) {

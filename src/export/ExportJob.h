@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Uuid.h"
 #include "host_api/HostResults.h"
 #include "host_api/SelectorRecords.h"
 #include "host_api/StandardParams.h"
@@ -42,6 +43,8 @@ struct ExportComponents {
     // Frames encoded at once (0: the export's thread setting); the track file is written in frame order
     // whatever the number.
     std::size_t concurrency = 0;
+    // The track files' asset identifiers.
+    std::function<base::Uuid()> newUuid = base::NewUuid;
 
     // The real classes, encoding with the export's thread setting.
     static ExportComponents Real();

@@ -1,6 +1,7 @@
 #include "export/FrameStep.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "base/Exception.h"
@@ -53,8 +54,8 @@ bool FrameStep::Render(host_api::HostTime t, std::uint16_t* samples) {
     }
 
     host_api::RenderParams request{};
-    request.pixelFormats = &_requestedFormat;
-    request.pixelFormatCount = 1;
+    request.pixelFormats = kRequestedFormats;
+    request.pixelFormatCount = static_cast<std::int32_t>(std::size(kRequestedFormats));
     request.width = width;
     request.height = height;
     request.pixelAspectNumerator = aspect.first;
@@ -88,20 +89,28 @@ bool FrameStep::Render(host_api::HostTime t, std::uint16_t* samples) {
     pixelSuite.getPixels(rendered.pixelBuffer, 0, &pixels);
     pixelSuite.getRowBytes(rendered.pixelBuffer, &rowBytes);
     pixelSuite.getPixelFormat(rendered.pixelBuffer, &format);
-    if (format != host_api::kPixelFormatConform) {
+    const bool deep = format == host_api::kPixelFormatBgra16;
+    if (!deep && format != host_api::kPixelFormatConform) {
         BOOST_THROW_EXCEPTION(ExportError("the host rendered pixel format " + Hex(format) + " at " + std::to_string(t) +
                                           " ticks; only 8-bit BGRA (" + Hex(host_api::kPixelFormatConform) +
-                                          ") can be read"));
+                                          ") and 16-bit BGRA (" + Hex(host_api::kPixelFormatBgra16) + ") can be read"));
     }
-    if (static_cast<std::int64_t>(rowBytes) < static_cast<std::int64_t>(width) * 4) {
+    const std::int64_t pixelBytes = deep ? 8 : 4;
+    if (static_cast<std::int64_t>(rowBytes) < static_cast<std::int64_t>(width) * pixelBytes ||
+        (deep && rowBytes % 2 != 0)) {
         BOOST_THROW_EXCEPTION(ExportError("the host rendered rows of " + std::to_string(rowBytes) +
-                                          " bytes for a width of " + std::to_string(width) + " pixels at " +
-                                          std::to_string(t) + " ticks"));
+                                          " bytes for a width of " + std::to_string(width) + " pixels of " +
+                                          std::to_string(pixelBytes) + " bytes at " + std::to_string(t) + " ticks"));
     }
     if (pixels == nullptr) {
         BOOST_THROW_EXCEPTION(ExportError("the host rendered no pixels at " + std::to_string(t) + " ticks"));
     }
-    ConvertBgraToXyz(reinterpret_cast<const std::uint8_t*>(pixels), rowBytes, width, height, samples, _executor);
+    const auto* firstRow = reinterpret_cast<const std::uint8_t*>(pixels);
+    if (deep) {
+        ConvertBgra16ToXyz(firstRow, rowBytes, width, height, samples, _executor);
+    } else {
+        ConvertBgraToXyz(firstRow, rowBytes, width, height, samples, _executor);
+    }
     return true;
 }
 

@@ -6,8 +6,8 @@
 
 namespace vantrel::exportjob {
 
-/// Asks the host to render one frame and converts its 8-bit BGRA pixels, bottom row first in the
-/// host's memory, to X'Y'Z' samples with row 0 at the top.
+/// Asks the host to render one frame, in 16-bit BGRA where the host offers it and 8-bit BGRA otherwise, and
+/// converts its pixels, bottom row first in the host's memory, to X'Y'Z' samples with row 0 at the top.
 class FrameStep {
 public:
     /// executor converts bands of rows at once; it outlives the step.
@@ -20,7 +20,9 @@ public:
 private:
     const ExportContext& _context;
     const j2k::Executor& _executor;
-    const std::uint32_t _requestedFormat = host_api::kPixelFormatBgra8;
+    // In the order preferred: our 16-bit format keeps a deep source's precision; a host that does not know it
+    // takes the next.
+    static constexpr std::uint32_t kRequestedFormats[] = {host_api::kPixelFormatBgra16, host_api::kPixelFormatBgra8};
 };
 
 }  // namespace vantrel::exportjob

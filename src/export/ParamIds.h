@@ -1,7 +1,9 @@
 #pragma once
 
 /// Identifiers of the export parameters and their groups, as the host stores them. The YMOX ones are
-/// the host's own; the others are ours.
+/// the host's own; the others are ours. The settings of what a package is (standard, resolution, the
+/// composition's kind, markers, languages and naming) came after the specified ones: a parameter set
+/// that lacks them reads as their defaults, which give the specified package.
 namespace vantrel::exportjob::paramid {
 
 inline constexpr const char* TopParamGroup = "YMOXTopParamGroup";
@@ -25,5 +27,30 @@ inline constexpr const char* AudioCodec = "AudioCodec";
 inline constexpr const char* AudioRatePerSecond = "YMOXAudioRatePerSecond";
 inline constexpr const char* AudioNumChannels = "YMOXAudioNumChannels";
 inline constexpr const char* AudioSampleSize = "AudioSampleSize";
+
+inline constexpr const char* PackageGroup = "PackageGroup";
+/// Integer: 0 Interop (the default), 1 SMPTE.
+inline constexpr const char* Standard = "Standard";
+/// Integer: 2 for 2K (the default), 4 for 4K; the hidden width and height are the container's at it.
+inline constexpr const char* Resolution = "Resolution";
+/// Integer: a packaging::ContentKind, 0 (feature) by default.
+inline constexpr const char* ContentKind = "ContentKind";
+/// Integer: 0 the title is the output folder's name (the default), 1 it is built by the naming convention.
+inline constexpr const char* NamingConvention = "NamingConvention";
+
+// Text settings: hidden parameters whose private data holds the text in UTF-8 (the host's parameters have
+// no text type); no private data is empty text.
+/// RFC 5646 language tag of the sound, e.g. "en".
+inline constexpr const char* AudioLanguage = "AudioLanguage";
+/// Reel markers as ReelMarkersText writes them: "FFEC=1234,FFMC=1240", frames from the first of the export.
+inline constexpr const char* ReelMarkers = "ReelMarkers";
+/// The naming convention's fields the other settings do not give.
+inline constexpr const char* NamingTerritory = "NamingTerritory";
+inline constexpr const char* NamingRating = "NamingRating";
+inline constexpr const char* NamingStudio = "NamingStudio";
+inline constexpr const char* NamingFacility = "NamingFacility";
+/// The text settings, in the order the plug-in adds them.
+inline constexpr const char* TextParams[] = {AudioLanguage, ReelMarkers,  NamingTerritory,
+                                             NamingRating,  NamingStudio, NamingFacility};
 
 }  // namespace vantrel::exportjob::paramid

@@ -55,23 +55,37 @@ ResumeJournal::ResumeJournal(std::filesystem::path directory, packaging::ExportJ
     : _directory(std::move(directory)), _journal(std::move(journal)), _recorded(std::chrono::steady_clock::now()) {}
 
 ResumeJournal::ResumeJournal(std::filesystem::path directory, const std::wstring& title, const ExportSettings& settings,
-                             const host_api::ExportRecord& record, std::int64_t frames)
+                             const host_api::ExportRecord& record, std::int64_t frames,
+                             const std::function<base::Uuid()>& newUuid)
     : _directory(std::move(directory)), _recorded(std::chrono::steady_clock::now()) {
     for (const JournalSetting& setting : SettingsOf(settings, record)) {
         _journal.settings.emplace_back(setting.key, setting.value);
     }
     _journal.frames = frames;
-    _journal.pictureId = base::NewUuid();
-    _journal.soundId = base::NewUuid();
-    _journal.playlistId = base::NewUuid();
-    _journal.packingListId = base::NewUuid();
     if (record.exportVideo != 0) {
+        _journal.pictureId = newUuid();
         _journal.pictureFile = packaging::PictureTrackFileName(title, _journal.pictureId);
     }
-    if (record.exportAudio != 0) {
-        _journal.soundFile = packaging::SoundTrackFileName(title, _journal.soundId);
-    }
     _journal.Write(_directory);
+}
+
+const base::Uuid& ResumeJournal::SoundId(const std::wstring& title, const std::function<base::Uuid()>& newUuid) {
+    if (_journal.soundId == base::Uuid{}) {
+        _journal.soundId = newUuid();
+        _journal.soundFile = packaging::SoundTrackFileName(title, _journal.soundId);
+        _journal.Write(_directory);
+    }
+    return _journal.soundId;
+}
+
+void ResumeJournal::DocumentIds(packaging::PackageInfo& package, const std::function<base::Uuid()>& newUuid) {
+    if (_journal.packingListId == base::Uuid{}) {
+        _journal.packingListId = newUuid();
+        _journal.playlistId = newUuid();
+        _journal.Write(_directory);
+    }
+    package.packingListId = _journal.packingListId;
+    package.playlistId = _journal.playlistId;
 }
 
 ResumeJournal ResumeJournal::Resume(std::filesystem::path directory, const ExportSettings& settings,

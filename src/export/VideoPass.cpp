@@ -51,6 +51,7 @@ host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host
     picture.aspectRatio = static_cast<float>(static_cast<double>(settings.width) / settings.height);
     picture.height = settings.height;
     picture.width = settings.width;
+    picture.standard = settings.standard;
 
     j2k::EncoderSettings encoderSettings{};
     encoderSettings.width = settings.width;

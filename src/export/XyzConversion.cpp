@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -13,8 +14,9 @@ namespace vantrel::exportjob {
 
 namespace {
 
-// One row: table reads and integer sums only.
-void ConvertRow(const std::uint8_t* __restrict source, std::int32_t width, const std::uint16_t* __restrict dec,
+// One row of B, G, R, A samples of type Sample: table reads and integer sums only.
+template <typename Sample>
+void ConvertRow(const Sample* __restrict source, std::int32_t width, const std::uint16_t* __restrict dec,
                 const std::uint16_t* __restrict enc, std::uint16_t* __restrict destination) {
     for (std::int32_t x = 0; x < width; ++x) {
         const std::uint32_t b = dec[source[0]];
@@ -29,22 +31,28 @@ void ConvertRow(const std::uint8_t* __restrict source, std::int32_t width, const
     }
 }
 
-}  // namespace
-
-void ConvertBgraToXyz(const std::uint8_t* firstRow, std::int64_t rowBytes, std::int32_t width, std::int32_t height,
-                      std::uint16_t* xyz, const j2k::Executor& executor) {
+// Checks the frame, then converts it in bands of rows, the first row in memory becoming the last.
+template <typename Sample>
+void ConvertFrame(const std::uint8_t* firstRow, std::int64_t rowBytes, std::int32_t width, std::int32_t height,
+                  std::uint16_t* xyz, const std::uint16_t* dec, const j2k::Executor& executor) {
     base::Guard::IsNotNull(firstRow, "firstRow");
     base::Guard::IsNotNull(xyz, "xyz");
     if (width < 1 || height < 1) {
         BOOST_THROW_EXCEPTION(std::invalid_argument("Frame size " + std::to_string(width) + " x " +
                                                     std::to_string(height) + " has no pixels"));
     }
-    if (rowBytes < std::int64_t{width} * 4) {
+    const std::int64_t pixelRowBytes = std::int64_t{width} * 4 * static_cast<std::int64_t>(sizeof(Sample));
+    if (rowBytes < pixelRowBytes) {
         BOOST_THROW_EXCEPTION(std::invalid_argument("Row pitch of " + std::to_string(rowBytes) +
-                                                    " bytes is below the " + std::to_string(std::int64_t{width} * 4) +
+                                                    " bytes is below the " + std::to_string(pixelRowBytes) +
                                                     " bytes of a row"));
     }
-    const std::uint16_t* dec = DecodingTable().data();
+    if (reinterpret_cast<std::uintptr_t>(firstRow) % alignof(Sample) != 0 ||
+        rowBytes % static_cast<std::int64_t>(alignof(Sample)) != 0) {
+        BOOST_THROW_EXCEPTION(std::invalid_argument("Rows of " + std::to_string(rowBytes) + " bytes at " +
+                                                    std::to_string(reinterpret_cast<std::uintptr_t>(firstRow)) +
+                                                    " do not start on whole 16-bit samples"));
+    }
     const std::uint16_t* enc = EncodingTable().data();
     const std::size_t rowSamples = static_cast<std::size_t>(width) * 4;
     // Bands of 16 rows: enough work to be worth a hand-over, enough bands to share among the threads.
@@ -54,10 +62,22 @@ void ConvertBgraToXyz(const std::uint8_t* firstRow, std::int64_t rowBytes, std::
         const std::int32_t first = static_cast<std::int32_t>(band) * kBandRows;
         const std::int32_t last = std::min(height, first + kBandRows);
         for (std::int32_t y = first; y < last; ++y) {
-            ConvertRow(firstRow + static_cast<std::ptrdiff_t>(y) * rowBytes, width, dec, enc,
-                       xyz + static_cast<std::size_t>(height - 1 - y) * rowSamples);
+            ConvertRow(reinterpret_cast<const Sample*>(firstRow + static_cast<std::ptrdiff_t>(y) * rowBytes), width,
+                       dec, enc, xyz + static_cast<std::size_t>(height - 1 - y) * rowSamples);
         }
     });
+}
+
+}  // namespace
+
+void ConvertBgraToXyz(const std::uint8_t* firstRow, std::int64_t rowBytes, std::int32_t width, std::int32_t height,
+                      std::uint16_t* xyz, const j2k::Executor& executor) {
+    ConvertFrame<std::uint8_t>(firstRow, rowBytes, width, height, xyz, DecodingTable().data(), executor);
+}
+
+void ConvertBgra16ToXyz(const std::uint8_t* firstRow, std::int64_t rowBytes, std::int32_t width, std::int32_t height,
+                        std::uint16_t* xyz, const j2k::Executor& executor) {
+    ConvertFrame<std::uint16_t>(firstRow, rowBytes, width, height, xyz, DecodingTable16().data(), executor);
 }
 
 }  // namespace vantrel::exportjob

@@ -23,4 +23,11 @@ namespace vantrel::exportjob {
 void ConvertBgraToXyz(const std::uint8_t* firstRow, std::int64_t rowBytes, std::int32_t width, std::int32_t height,
                       std::uint16_t* xyz, const j2k::Executor& executor = j2k::SerialExecutor::Instance());
 
+/// The same conversion of a host frame of 16-bit blue, green, red, alpha samples (host_api::kPixelFormatBgra16),
+/// through the 16-bit decoding table: rowBytes >= width x 8, and r, g, b = Dec16[red], Dec16[green], Dec16[blue].
+/// A frame of 8-bit values v widened to v x 257 gives the samples ConvertBgraToXyz gives for v. Raises as
+/// ConvertBgraToXyz does, and std::invalid_argument too for a firstRow or rowBytes that is odd.
+void ConvertBgra16ToXyz(const std::uint8_t* firstRow, std::int64_t rowBytes, std::int32_t width, std::int32_t height,
+                        std::uint16_t* xyz, const j2k::Executor& executor = j2k::SerialExecutor::Instance());
+
 }  // namespace vantrel::exportjob

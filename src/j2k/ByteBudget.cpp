@@ -1,10 +1,12 @@
 #include "j2k/ByteBudget.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string>
 
 #include "base/Exception.h"
+#include "j2k/CinemaProfile.h"
 
 namespace vantrel::j2k {
 
@@ -23,6 +25,21 @@ std::int64_t ByteBudget(const EncoderSettings& settings) {
     }
     const std::int64_t budget = bytesPerSecond * settings.frameRateDenominator / settings.frameRateNumerator;
     return settings.halveBudget ? budget / 2 : budget;
+}
+
+std::int64_t ComponentBudget(const EncoderSettings& settings) {
+    constexpr std::int64_t kBytesPerSecond = profile::kMaxComponentBytes * 24;
+    if (settings.frameRateNumerator < 1 || settings.frameRateDenominator < 1) {
+        BOOST_THROW_EXCEPTION(
+            std::invalid_argument("No component budget at " + std::to_string(settings.frameRateNumerator) + "/" +
+                                  std::to_string(settings.frameRateDenominator) + " frames per second"));
+    }
+    // A denominator this large gives a rate below 24 frames per second anyway.
+    if (settings.frameRateDenominator > std::numeric_limits<std::int64_t>::max() / kBytesPerSecond) {
+        return profile::kMaxComponentBytes;
+    }
+    return std::min(profile::kMaxComponentBytes,
+                    kBytesPerSecond * settings.frameRateDenominator / settings.frameRateNumerator);
 }
 
 }  // namespace vantrel::j2k

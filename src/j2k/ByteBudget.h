@@ -11,4 +11,10 @@ namespace vantrel::j2k {
 /// 1 to 2147 and the frame rate's numerator and denominator are positive.
 std::int64_t ByteBudget(const EncoderSettings& settings);
 
+/// The most bytes one component of a frame may take: the profile's 1041666 bytes at 24 frames per second (200
+/// Mbit/s), each frame's share of that at a higher rate, trunc(1041666 x 24 x frameRateDenominator /
+/// frameRateNumerator): 999999 at 25, 520833 at 48, 416666 at 60; 1041666 at 24 and below. Raises as ByteBudget
+/// for a frame rate that is not positive.
+std::int64_t ComponentBudget(const EncoderSettings& settings);
+
 }  // namespace vantrel::j2k

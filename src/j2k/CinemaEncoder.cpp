@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -30,8 +31,9 @@ constexpr float kLevelShift = 1 << (kPrecision - 1);
 constexpr int kSampleShift = 16 - kPrecision;
 constexpr int kRowsPerColourTask = 16;
 
-// Decomposition level of a subband in QCD order (5 for LL and the coarsest level's high bands, 1 for the finest).
-int LevelOf(int band) { return band == 0 ? kLevels : kLevels - (band - 1) / 3; }
+// Decomposition level of a subband in QCD order (the levels for LL and the coarsest level's high bands, 1 for the
+// finest).
+int LevelOf(int band, int levels) { return band == 0 ? levels : levels - (band - 1) / 3; }
 
 }  // namespace
 
@@ -45,9 +47,20 @@ CinemaEncoder::CinemaEncoder(const Settings& settings)
     : _settings(settings),
       _fourK(IsFourK(settings.width, settings.height)),
       _limit(std::min(settings.byteBudget, kMaxCodestreamBytes)),
+      _componentLimit(std::min(settings.componentBudget, kMaxComponentBytes)),
       _layout(settings.width, settings.height),
       _steps(settings.quality, _fourK),
       _blocksPerComponent(_layout.Blocks().size()) {
+    // 2K: a tile-part per component. 4K: each component's 2K picture, then each component's highest resolution.
+    const int top = _layout.Resolutions() - 1;
+    for (int component = 0; component < kComponents; ++component) {
+        _tileParts.push_back({component, 0, _fourK ? top : top + 1});
+    }
+    if (_fourK) {
+        for (int component = 0; component < kComponents; ++component) {
+            _tileParts.push_back({component, top, top + 1});
+        }
+    }
     const std::size_t samples = static_cast<std::size_t>(settings.width) * static_cast<std::size_t>(settings.height);
     for (auto& plane : _planes) {
         plane.resize(samples);
@@ -56,10 +69,11 @@ CinemaEncoder::CinemaEncoder(const Settings& settings)
     _prediction.Resize(_coded.size());
     _inclusions.resize(_coded.size());
     // A pass's decrease in squared quantisation steps becomes squared error of the decoded X'Y'Z' samples.
-    std::array<double, kBands> bandWeights{};
-    for (int band = 0; band < kBands; ++band) {
-        bandWeights[band] = _steps.Step(band) * _steps.Step(band) *
-                            Wavelet97::SynthesisGain(_layout.Bands()[band].orientation, LevelOf(band));
+    std::vector<double> bandWeights(_layout.Bands().size());
+    for (int band = 0; band < _steps.BandCount(); ++band) {
+        bandWeights[band] =
+            _steps.Step(band) * _steps.Step(band) *
+            Wavelet97::SynthesisGain(_layout.Bands()[band].orientation, LevelOf(band, _layout.Levels()));
     }
     _weights.resize(_coded.size());
     for (int component = 0; component < kComponents; ++component) {
@@ -110,7 +124,7 @@ void CinemaEncoder::EncodeLoaded(std::vector<std::uint8_t>& out, const Executor&
     _loaded = false;
     executor.Run(kComponents, [this](std::size_t component) {
         _wavelets[component].Forward(_planes[component].data(), _settings.width, _settings.height, _settings.width,
-                                     kLevels);
+                                     _layout.Levels());
     });
     CodeBlocks(executor);
 
@@ -205,9 +219,9 @@ void CinemaEncoder::CodeBlocks(const Executor& executor) {
     if (_settings.predictPasses) {
         RunOnBlocks(_codingOrder, executor, &CinemaEncoder::TallyBlock);
         // Headers take a few bytes per block besides the markers.
-        const auto headers =
-            static_cast<std::int64_t>(CodestreamWriter::kMainHeaderBytes + CodestreamWriter::kEndBytes +
-                                      kComponents * CodestreamWriter::kTilePartHeaderBytes + 2 * _coded.size());
+        const auto headers = static_cast<std::int64_t>(
+            CodestreamWriter::MainHeaderBytes(_fourK) + CodestreamWriter::kEndBytes +
+            static_cast<std::int64_t>(_tileParts.size()) * CodestreamWriter::kTilePartHeaderBytes + 2 * _coded.size());
         _prediction.Predict(_weights.data(), _limit - headers);
     }
     // Coding quantises each block again: keeping a frame's indices from the tally would double its memory.
@@ -297,11 +311,15 @@ void CinemaEncoder::IncludeNothing() {
 
 CinemaEncoder::Sizes CinemaEncoder::Measure() {
     Sizes sizes;
-    sizes.total = CodestreamWriter::kMainHeaderBytes + CodestreamWriter::kEndBytes;
+    sizes.total = CodestreamWriter::MainHeaderBytes(_fourK) + CodestreamWriter::kEndBytes;
+    for (std::size_t part = 0; part < _tileParts.size(); ++part) {
+        sizes.tileParts[part] = CodestreamWriter::kTilePartHeaderBytes;
+    }
+    const int top = _layout.Resolutions() - 1;
     for (int component = 0; component < kComponents; ++component) {
         const BlockInclusion* blocks = _inclusions.data() + component * _blocksPerComponent;
-        std::int64_t bytes = CodestreamWriter::kTilePartHeaderBytes;
-        std::int64_t lower = CodestreamWriter::kTilePartHeaderBytes;
+        std::int64_t& lower = sizes.lowerResolutions[component];
+        lower = CodestreamWriter::kTilePartHeaderBytes;
         for (const PacketArea& packet : _layout.Packets()) {
             _header.clear();
             _headerCoder.Encode(packet, blocks, _header);
@@ -309,16 +327,22 @@ CinemaEncoder::Sizes CinemaEncoder::Measure() {
             for (int i = 0; i < packet.blockCount; ++i) {
                 packetBytes += blocks[packet.firstBlock + i].length;
             }
-            bytes += packetBytes;
-            if (packet.resolution < kResolutions - 1) {
+            sizes.tileParts[TilePartOf(component, packet.resolution)] += packetBytes;
+            if (packet.resolution < top) {
                 lower += packetBytes;
             }
         }
-        sizes.components[component] = bytes;
-        sizes.lowerResolutions[component] = lower;
-        sizes.total += bytes;
+    }
+    for (std::size_t part = 0; part < _tileParts.size(); ++part) {
+        sizes.components[_tileParts[part].component] += sizes.tileParts[part];
+        sizes.total += sizes.tileParts[part];
     }
     return sizes;
+}
+
+std::size_t CinemaEncoder::TilePartOf(int component, int resolution) const {
+    const bool highest = _fourK && resolution == _layout.Resolutions() - 1;
+    return static_cast<std::size_t>(highest ? kComponents + component : component);
 }
 
 bool CinemaEncoder::Fits(const Sizes& sizes) const {
@@ -326,8 +350,8 @@ bool CinemaEncoder::Fits(const Sizes& sizes) const {
         return false;
     }
     for (int component = 0; component < kComponents; ++component) {
-        if (sizes.components[component] > kMaxComponentBytes ||
-            (_fourK && sizes.lowerResolutions[component] > kMaxComponentBytes)) {
+        if (sizes.components[component] > _componentLimit ||
+            (_fourK && sizes.lowerResolutions[component] > _componentLimit)) {
             return false;
         }
     }
@@ -337,16 +361,22 @@ bool CinemaEncoder::Fits(const Sizes& sizes) const {
 void CinemaEncoder::Write(const Sizes& sizes, std::vector<std::uint8_t>& out) {
     const std::size_t start = out.size();
     out.reserve(start + static_cast<std::size_t>(sizes.total));
-    std::array<std::uint32_t, kComponents> tileParts{};
-    for (int component = 0; component < kComponents; ++component) {
-        tileParts[component] = static_cast<std::uint32_t>(sizes.components[component]);
+    std::array<std::uint32_t, kMaxTileParts> lengths{};
+    for (std::size_t part = 0; part < _tileParts.size(); ++part) {
+        lengths[part] = static_cast<std::uint32_t>(sizes.tileParts[part]);
     }
-    CodestreamWriter::WriteMainHeader(out, _settings.width, _settings.height, _steps, tileParts);
-    for (int component = 0; component < kComponents; ++component) {
+    const std::span<const std::uint32_t> tilePartLengths(lengths.data(), _tileParts.size());
+    CodestreamWriter::WriteMainHeader(out, _settings.width, _settings.height, _steps, tilePartLengths);
+    for (std::size_t part = 0; part < _tileParts.size(); ++part) {
+        const TilePart& tilePart = _tileParts[part];
         const std::size_t tilePartStart = out.size();
-        CodestreamWriter::WriteTilePartHeader(out, component, tileParts[component]);
-        const std::size_t firstBlock = component * _blocksPerComponent;
+        CodestreamWriter::WriteTilePartHeader(out, static_cast<int>(part), static_cast<int>(_tileParts.size()),
+                                              lengths[part]);
+        const std::size_t firstBlock = tilePart.component * _blocksPerComponent;
         for (const PacketArea& packet : _layout.Packets()) {
+            if (packet.resolution < tilePart.firstResolution || packet.resolution >= tilePart.endResolution) {
+                continue;
+            }
             _headerCoder.Encode(packet, _inclusions.data() + firstBlock, out);
             for (int i = 0; i < packet.blockCount; ++i) {
                 const std::size_t block = firstBlock + static_cast<std::size_t>(packet.firstBlock + i);
@@ -354,10 +384,12 @@ void CinemaEncoder::Write(const Sizes& sizes, std::vector<std::uint8_t>& out) {
                 out.insert(out.end(), _coded[block].codeword.begin(), _coded[block].codeword.begin() + length);
             }
         }
-        if (out.size() - tilePartStart != tileParts[component]) {
+        if (out.size() - tilePartStart != lengths[part]) {
             out.resize(start);
             throw std::logic_error("A tile-part came out at another length than accounted for");
         }
+    }
+    for (int component = 0; component < kComponents; ++component) {
         _statistics.componentBytes[component] = sizes.components[component];
         _statistics.lowerResolutionBytes[component] = sizes.lowerResolutions[component];
     }

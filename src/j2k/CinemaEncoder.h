@@ -24,9 +24,9 @@ namespace vantrel::j2k {
 /// The limits are met by construction, with no second encode: for each code-block the encoder knows what each coding
 /// pass costs in bytes and gains in weighted squared error, keeps the passes on the convex hull of that curve, and
 /// picks one slope threshold for the whole frame, the lowest at which the codestream (markers and packet headers
-/// included) fits min(budget, 1302083) bytes and each component's tile-part, SOT and SOD included, fits 1041666 bytes
-/// (4K: also its part up to the 2K image). When everything coded fits, everything is kept, and the quantisation alone
-/// sets the error.
+/// included) fits min(budget, 1302083) bytes and each component's tile-parts, SOT and SOD included, fit
+/// min(component budget, 1041666) bytes (4K: also its part up to the 2K image). When everything coded fits,
+/// everything is kept, and the quantisation alone sets the error.
 ///
 /// An encoder keeps its sample planes and coding state from frame to frame: one encoder per concurrent caller.
 /// The codestream depends on the samples and the settings only, never on the executor or its threads.
@@ -44,6 +44,8 @@ public:
         /// Codes each code-block only down to the passes the frame's predicted slope threshold can keep (see
         /// PassPrediction.h); false codes every pass, the reference the prediction is measured against.
         bool predictPasses = true;
+        /// Most bytes each component may take (the frame's share of its rate); the profile caps it at 1041666.
+        std::int64_t componentBudget = profile::kMaxComponentBytes;
     };
 
     /// What the last Encode did.
@@ -55,11 +57,11 @@ public:
         bool limited = false;
         /// Blocks coded again, every pass, because rate control kept all the passes the prediction allowed them.
         std::size_t recodedBlocks = 0;
-        /// The codestream, and each component's tile-part (SOT to its last packet).
+        /// The codestream, and each component's tile-parts (SOT to their last packet).
         std::int64_t bytes = 0;
         std::array<std::int64_t, profile::kComponents> componentBytes{};
-        /// Each component's tile-part header and its packets of every resolution but the highest (at 4K, the 2K
-        /// picture inside).
+        /// Each component's first tile-part header and its packets of every resolution but the highest (at 4K, the
+        /// 2K picture inside, which is that tile-part).
         std::array<std::int64_t, profile::kComponents> lowerResolutionBytes{};
     };
 
@@ -86,15 +88,25 @@ public:
     const FrameStatistics& LastFrame() const { return _statistics; }
     /// The limit on the whole codestream: min(byteBudget, 1302083).
     std::int64_t ByteLimit() const { return _limit; }
+    /// The limit on each component: min(componentBudget, 1041666).
+    std::int64_t ComponentLimit() const { return _componentLimit; }
 
 private:
     struct Worker;
-    // Bytes of the codestream for the current inclusions: in all, per component's tile-part, and per component
-    // up to the resolution below the highest.
+    // Bytes of the codestream for the current inclusions: in all, per tile-part in codestream order, per
+    // component's tile-parts, and per component up to the resolution below the highest.
     struct Sizes {
         std::int64_t total = 0;
+        std::array<std::int64_t, profile::kMaxTileParts> tileParts{};
         std::array<std::int64_t, profile::kComponents> components{};
         std::array<std::int64_t, profile::kComponents> lowerResolutions{};
+    };
+    // A tile-part: one component's packets of the resolutions from firstResolution up to endResolution, in the
+    // order TilePartOf numbers them.
+    struct TilePart {
+        int component = 0;
+        int firstResolution = 0;
+        int endResolution = 0;
     };
 
     void TransformColour(const std::uint16_t* samples, const Executor& executor);
@@ -110,13 +122,17 @@ private:
     void IncludeAt(double threshold);
     void IncludeNothing();
     Sizes Measure();
+    // The tile-part that carries the component's packets of a resolution.
+    std::size_t TilePartOf(int component, int resolution) const;
     bool Fits(const Sizes& sizes) const;
     void Write(const Sizes& sizes, std::vector<std::uint8_t>& out);
 
     Settings _settings;
     bool _fourK;
     std::int64_t _limit;
+    std::int64_t _componentLimit;
     TileLayout _layout;
+    std::vector<TilePart> _tileParts;
     QuantisationSteps _steps;
     std::size_t _blocksPerComponent;
     std::array<std::vector<float>, profile::kComponents> _planes;

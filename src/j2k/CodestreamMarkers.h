@@ -17,6 +17,7 @@ inline constexpr std::uint16_t kSiz = 0xFF51;
 inline constexpr std::uint16_t kCod = 0xFF52;
 inline constexpr std::uint16_t kTlm = 0xFF55;
 inline constexpr std::uint16_t kQcd = 0xFF5C;
+inline constexpr std::uint16_t kPoc = 0xFF5F;
 inline constexpr std::uint16_t kSot = 0xFF90;
 inline constexpr std::uint16_t kSod = 0xFF93;
 inline constexpr std::uint16_t kEoc = 0xFFD9;

@@ -16,6 +16,7 @@ CinemaEncoder::Settings CoreSettings(const EncoderSettings& settings) {
     core.height = settings.height;
     core.quality = settings.quality;
     core.byteBudget = ByteBudget(settings);
+    core.componentBudget = ComponentBudget(settings);
     return core;
 }
 

@@ -26,7 +26,7 @@ public:
     /// Compresses one frame: width x height pixels of four 16-bit samples (X', Y', Z' and a fourth, unused), rows
     /// top to bottom, size = width x height x 8 bytes. Each sample's top 12 bits are encoded. Appends exactly one
     /// codestream at output's position and leaves the position at its end; it is never larger than the byte budget
-    /// nor than the profile's 1302083 bytes, and no component is larger than 1041666 bytes. Raises
+    /// nor than the profile's 1302083 bytes, and no component is larger than its budget (ComponentBudget). Raises
     /// ArgumentNullException for a null samples or output, std::invalid_argument for another size, and whatever
     /// output raises when it is written.
     void Encode(const std::uint16_t* samples, std::uint64_t size, base::Stream* output) override;

@@ -5,11 +5,13 @@
 
 namespace vantrel::j2k {
 
-QuantisationSteps::QuantisationSteps(int quality, bool fourK) {
-    const std::array<double, profile::kBands> ladder = profile::LadderSteps(quality, fourK);
-    for (int band = 0; band < profile::kBands; ++band) {
+QuantisationSteps::QuantisationSteps(int quality, bool fourK) : _guardBits(profile::GuardBits(fourK)) {
+    const std::vector<double> ladder = profile::LadderSteps(quality, fourK);
+    _codes.resize(ladder.size());
+    _steps.resize(ladder.size());
+    for (std::size_t band = 0; band < ladder.size(); ++band) {
         _codes[band] = Represent(ladder[band]);
-        const int range = profile::kPrecision + GainBits(band);
+        const int range = profile::kPrecision + GainBits(static_cast<int>(band));
         _steps[band] = std::ldexp(1.0 + _codes[band].mantissa / 2048.0, range - _codes[band].exponent);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "j2k/CinemaProfile.h"
 
@@ -12,8 +12,9 @@ struct StepCode {
     int mantissa = 0;
 };
 
-/// The scalar quantisation of the sixteen subbands for one quality index (ISO/IEC 15444-1 Annex E): the ladder's
-/// relative steps as QCD codes, and what they mean on the coefficient scale of 12-bit samples.
+/// The scalar quantisation of the subbands for one quality index (ISO/IEC 15444-1 Annex E), sixteen at 2K and
+/// nineteen at 4K: the ladder's relative steps as QCD codes, and what they mean on the coefficient scale of 12-bit
+/// samples.
 class QuantisationSteps {
 public:
     /// Raises std::invalid_argument for a quality that is not one of the ladder's eight.
@@ -26,16 +27,20 @@ public:
     /// Gain bits of a subband in QCD order: 0 for LL, 1 for HL and LH, 2 for HH.
     static int GainBits(int band);
 
+    int BandCount() const { return static_cast<int>(_codes.size()); }
+    /// The guard bits the codestream declares: 1 at 2K, 2 at 4K.
+    int GuardBits() const { return _guardBits; }
     /// The QCD code of a subband in QCD order.
     const StepCode& Code(int band) const { return _codes[band]; }
     /// The step on the coefficient scale: 2^(R_b - exponent) * (1 + mantissa / 2^11), R_b = 12 + gain bits.
     double Step(int band) const { return _steps[band]; }
     /// Magnitude bit-planes Mb = guard bits + exponent - 1: every quantisation index of the subband is below 2^Mb.
-    int MagnitudeBitPlanes(int band) const { return profile::kGuardBits + _codes[band].exponent - 1; }
+    int MagnitudeBitPlanes(int band) const { return _guardBits + _codes[band].exponent - 1; }
 
 private:
-    std::array<StepCode, profile::kBands> _codes{};
-    std::array<double, profile::kBands> _steps{};
+    int _guardBits;
+    std::vector<StepCode> _codes;
+    std::vector<double> _steps;
 };
 
 }  // namespace vantrel::j2k

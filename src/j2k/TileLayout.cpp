@@ -22,34 +22,38 @@ struct PrecinctPosition {
 
 }  // namespace
 
-TileLayout::TileLayout(int width, int height) : _width(width), _height(height) {
+TileLayout::TileLayout(int width, int height)
+    : _width(width), _height(height), _levels(profile::Levels(profile::IsFourK(width, height))) {
     using namespace profile;
-    if (width < kMinSide || height < kMinSide || width > kMaxWidth4K || height > kMaxHeight4K) {
+    const int least = MinSide(IsFourK(width, height));
+    if (width < least || height < least || width > kMaxWidth4K || height > kMaxHeight4K) {
         throw std::invalid_argument("Picture size " + std::to_string(width) + " x " + std::to_string(height) +
-                                    " is outside 32 x 32 to 4096 x 2160");
+                                    " is outside " + std::to_string(least) + " x " + std::to_string(least) +
+                                    " to 4096 x 2160");
     }
+    _bands.resize(static_cast<std::size_t>(3 * _levels + 1));
     // Subbands: LL of the coarsest level, then HL, LH, HH from the coarsest level to the finest. The low half of
     // a level of w samples holds ceil(w / 2) of them.
-    _bands[0] = {BandOrientation::LL, 0, 0, 0, CeilShift(width, kLevels), CeilShift(height, kLevels)};
-    for (int level = kLevels; level >= 1; --level) {
+    _bands[0] = {BandOrientation::LL, 0, 0, 0, CeilShift(width, _levels), CeilShift(height, _levels)};
+    for (int level = _levels; level >= 1; --level) {
         const int lowWidth = CeilShift(width, level);
         const int lowHeight = CeilShift(height, level);
         const int highWidth = CeilShift(width, level - 1) - lowWidth;
         const int highHeight = CeilShift(height, level - 1) - lowHeight;
-        const int resolution = kLevels - level + 1;
-        const int first = 1 + 3 * (kLevels - level);
+        const int resolution = _levels - level + 1;
+        const int first = 1 + 3 * (_levels - level);
         _bands[first] = {BandOrientation::HL, resolution, lowWidth, 0, highWidth, lowHeight};
         _bands[first + 1] = {BandOrientation::LH, resolution, 0, lowHeight, lowWidth, highHeight};
         _bands[first + 2] = {BandOrientation::HH, resolution, lowWidth, lowHeight, highWidth, highHeight};
     }
 
     std::vector<PrecinctPosition> precincts;
-    for (int resolution = 0; resolution < kResolutions; ++resolution) {
+    for (int resolution = 0; resolution <= _levels; ++resolution) {
         const int exponent = resolution == 0 ? kLowestPrecinctExponent : kPrecinctExponent;
-        const int resolutionWidth = CeilShift(width, kLevels - resolution);
-        const int resolutionHeight = CeilShift(height, kLevels - resolution);
+        const int resolutionWidth = CeilShift(width, _levels - resolution);
+        const int resolutionHeight = CeilShift(height, _levels - resolution);
         // A precinct of resolution r spans 2^(PP + levels - r) samples of the reference grid.
-        const int gridExponent = exponent + kLevels - resolution;
+        const int gridExponent = exponent + _levels - resolution;
         for (int row = 0; row < CeilShift(resolutionHeight, exponent); ++row) {
             for (int column = 0; column < CeilShift(resolutionWidth, exponent); ++column) {
                 precincts.push_back({row << gridExponent, column << gridExponent, resolution, column, row});

@@ -48,26 +48,31 @@ struct PacketArea {
 };
 
 /// The partition of one tile-component of a width x height picture (one tile at origin 0, no subsampling, so all
-/// three components share it) into resolutions, subbands, precincts and code-blocks (ISO/IEC 15444-1 Annex B).
+/// three components share it) into resolutions, subbands, precincts and code-blocks (ISO/IEC 15444-1 Annex B), with
+/// the decomposition levels of its profile (2K five, 4K six).
 /// Packets come in the component's share of the CPRL order (ISO/IEC 15444-1 B.12.1.5): by the precinct's position on
 /// the reference grid, rows first, then by resolution. Code-blocks are numbered in packet order, so each packet's and
 /// each precinct-subband's blocks are a contiguous range.
 class TileLayout {
 public:
-    /// Raises std::invalid_argument for a side below 32 or above the 4K profile's 4096 x 2160.
+    /// Raises std::invalid_argument for a side below the profile's least (2K 32, 4K 64) or above the 4K profile's
+    /// 4096 x 2160.
     TileLayout(int width, int height);
 
     int Width() const { return _width; }
     int Height() const { return _height; }
-    /// The sixteen subbands in QCD order.
-    const std::array<BandArea, profile::kBands>& Bands() const { return _bands; }
+    int Levels() const { return _levels; }
+    int Resolutions() const { return _levels + 1; }
+    /// The subbands in QCD order: sixteen at 2K, nineteen at 4K.
+    const std::vector<BandArea>& Bands() const { return _bands; }
     const std::vector<BlockArea>& Blocks() const { return _blocks; }
     const std::vector<PacketArea>& Packets() const { return _packets; }
 
 private:
     int _width;
     int _height;
-    std::array<BandArea, profile::kBands> _bands{};
+    int _levels;
+    std::vector<BandArea> _bands;
     std::vector<BlockArea> _blocks;
     std::vector<PacketArea> _packets;
 };

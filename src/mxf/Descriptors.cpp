@@ -1,5 +1,5 @@
 // RGBAEssenceDescriptor and JPEG2000PictureSubDescriptor (SMPTE 377M annex F, 422M, 429-4),
-// WaveAudioDescriptor (SMPTE 382M).
+// WaveAudioDescriptor (SMPTE 382M, 429-2), multichannel audio label sub-descriptors (SMPTE 377-4).
 #include "mxf/Descriptors.h"
 
 #include "mxf/Dictionary.h"
@@ -10,7 +10,7 @@ namespace vantrel::mxf {
 void RgbaEssenceDescriptorSet::WriteTo(ByteWriter& out, Primer& primer) const {
     LocalSet set(dict::RgbaEssenceDescriptor, primer);
     set.Uuid(dict::InstanceUid, instanceUid);
-    set.Array(dict::SubDescriptors, subDescriptors);
+    set.Array(*subDescriptorsProperty, subDescriptors);
     set.U32(dict::LinkedTrackId, linkedTrackId);
     set.Rational(dict::SampleRate, sampleRate);
     set.I64(dict::ContainerDuration, containerDuration);
@@ -54,6 +54,9 @@ void Jpeg2000PictureSubDescriptorSet::WriteTo(ByteWriter& out, Primer& primer) c
 void WaveAudioDescriptorSet::WriteTo(ByteWriter& out, Primer& primer) const {
     LocalSet set(dict::WaveAudioDescriptor, primer);
     set.Uuid(dict::InstanceUid, instanceUid);
+    if (!subDescriptors.empty()) {
+        set.Array(*subDescriptorsProperty, subDescriptors);
+    }
     set.U32(dict::LinkedTrackId, linkedTrackId);
     set.Rational(dict::SampleRate, sampleRate);
     set.I64(dict::ContainerDuration, containerDuration);
@@ -64,6 +67,44 @@ void WaveAudioDescriptorSet::WriteTo(ByteWriter& out, Primer& primer) const {
     set.U32(dict::QuantizationBits, quantizationBits);
     set.U16(dict::BlockAlign, blockAlign);
     set.U32(dict::AvgBps, avgBps);
+    if (channelAssignment) {
+        set.Ul(dict::ChannelAssignment, *channelAssignment);
+    }
+    set.WriteTo(out);
+}
+
+namespace {
+
+// The items every label set begins with, in the order SMPTE 377-4 lists them.
+void WriteLabelFields(LocalSet& set, const McaLabelFields& fields) {
+    set.Uuid(dict::InstanceUid, fields.instanceUid);
+    set.Ul(dict::McaLabelDictionaryId, fields.labelDictionaryId);
+    set.Uuid(dict::McaLinkId, fields.linkId);
+    set.Utf16(dict::McaTagSymbol, fields.tagSymbol);
+    set.Utf16(dict::McaTagName, fields.tagName);
+}
+
+void WriteSpokenLanguage(LocalSet& set, const McaLabelFields& fields) {
+    if (!fields.spokenLanguage.empty()) {
+        set.Iso7(dict::Rfc5646SpokenLanguage, fields.spokenLanguage);
+    }
+}
+
+}  // namespace
+
+void SoundfieldGroupLabelSubDescriptorSet::WriteTo(ByteWriter& out, Primer& primer) const {
+    LocalSet set(dict::SoundfieldGroupLabelSubDescriptor, primer);
+    WriteLabelFields(set, *this);
+    WriteSpokenLanguage(set, *this);
+    set.WriteTo(out);
+}
+
+void AudioChannelLabelSubDescriptorSet::WriteTo(ByteWriter& out, Primer& primer) const {
+    LocalSet set(dict::AudioChannelLabelSubDescriptor, primer);
+    WriteLabelFields(set, *this);
+    set.U32(dict::McaChannelId, channelId);
+    WriteSpokenLanguage(set, *this);
+    set.Uuid(dict::SoundfieldGroupLinkId, soundfieldGroupLinkId);
     set.WriteTo(out);
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // Essence descriptors: the RGBAEssenceDescriptor with its JPEG2000PictureSubDescriptor (SMPTE 377M
-// annex F, 422M, 429-4) and the WaveAudioDescriptor (SMPTE 382M), as AS-DCP (Interop) writes them.
+// annex F, 422M, 429-4), the WaveAudioDescriptor (SMPTE 382M, 429-2) and the multichannel audio
+// label sub-descriptors (SMPTE 377-4), as AS-DCP writes them.
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "mxf/Dictionary.h"
 #include "mxf/Klv.h"
 #include "mxf/Primer.h"
 #include "mxf/Types.h"
@@ -13,7 +17,8 @@ namespace vantrel::mxf {
 
 struct RgbaEssenceDescriptorSet {
     Uuid instanceUid{};
-    std::vector<Uuid> subDescriptors;  // written with the Interop SubDescriptors UL
+    const UlEntry* subDescriptorsProperty = &dict::InteropSubDescriptors;  // the standard's
+    std::vector<Uuid> subDescriptors;
     std::uint32_t linkedTrackId = 0;
     Rational sampleRate;  // the edit rate
     std::int64_t containerDuration = 0;
@@ -52,6 +57,8 @@ struct Jpeg2000PictureSubDescriptorSet {
 
 struct WaveAudioDescriptorSet {
     Uuid instanceUid{};
+    const UlEntry* subDescriptorsProperty = &dict::InteropSubDescriptors;  // the standard's
+    std::vector<Uuid> subDescriptors;                                      // the channel labels; not written when empty
     std::uint32_t linkedTrackId = 0;
     Rational sampleRate;  // the EDIT rate, as AS-DCP readers expect, not the audio sampling rate
     std::int64_t containerDuration = 0;
@@ -62,6 +69,30 @@ struct WaveAudioDescriptorSet {
     std::uint32_t quantizationBits = 0;
     std::uint16_t blockAlign = 0;
     std::uint32_t avgBps = 0;
+    std::optional<Ul> channelAssignment;  // a SMPTE 429-2 channel configuration label
+
+    void WriteTo(ByteWriter& out, Primer& primer) const;
+};
+
+/// What both multichannel audio label sets carry (SMPTE 377-4 6.1).
+struct McaLabelFields {
+    Uuid instanceUid{};
+    Ul labelDictionaryId{};
+    Uuid linkId{};
+    std::u16string tagSymbol;
+    std::u16string tagName;
+    std::string spokenLanguage;  // RFC 5646; not written when empty
+};
+
+/// The group of channels that make one soundfield, such as 5.1.
+struct SoundfieldGroupLabelSubDescriptorSet : McaLabelFields {
+    void WriteTo(ByteWriter& out, Primer& primer) const;
+};
+
+/// One channel of the essence and the soundfield group it belongs to.
+struct AudioChannelLabelSubDescriptorSet : McaLabelFields {
+    std::uint32_t channelId = 0;  // 1 for the first channel of the essence
+    Uuid soundfieldGroupLinkId{};
 
     void WriteTo(ByteWriter& out, Primer& primer) const;
 };

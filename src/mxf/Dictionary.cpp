@@ -1,4 +1,4 @@
-// Lookups in the dictionary of SMPTE 377M / 378M / 379M / 382M / 429-4 labels and keys.
+// Lookups in the dictionary of SMPTE 377M / 377-4 / 378M / 379M / 382M / 429-2 / 429-4 labels and keys.
 #include "mxf/Dictionary.h"
 
 #include <cstdio>
@@ -34,11 +34,20 @@ const UlEntry* FindEntry(const Ul& ul) {
 
 const UlEntry* FindProperty(std::uint16_t localTag) {
     for (const UlEntry& entry : kDictionary) {
-        if (entry.kind == UlKind::Property && entry.localTag == localTag) {
+        if (entry.kind == UlKind::Property && entry.tagKind == TagKind::Static && entry.localTag == localTag) {
             return &entry;
         }
     }
     return nullptr;
+}
+
+std::optional<base::Standard> StandardOfOperationalPattern(const Ul& operationalPattern) {
+    for (const StandardEntries* entries : {&kInteropEntries, &kSmpteEntries}) {
+        if (entries->operationalPattern.ul == operationalPattern) {
+            return entries->standard;
+        }
+    }
+    return std::nullopt;
 }
 
 std::string FormatUl(const Ul& ul) {

@@ -1,15 +1,18 @@
 #pragma once
-// The dictionary of every universal label, KLV key and property that our Interop AS-DCP track files
-// use: SMPTE 377M (MXF file format: partition packs, primer, header sets, index tables, random index
-// pack), SMPTE 378M (OP-Atom, with the MXF Interop version byte 01), SMPTE 379M (generic container),
-// SMPTE 382M (wave audio mapping), SMPTE 422M and 429-4 (JPEG 2000 mapping and its D-Cinema coding
-// labels), SMPTE 330M (UMID). Register symbols are the ones asdcplib's dictionary gives, which its
-// dump (asdcp-info) prints.
+// The dictionary of every universal label, KLV key and property that our AS-DCP track files of both
+// standards use: SMPTE 377M (MXF file format: partition packs, primer, header sets, index tables,
+// random index pack), SMPTE 378M (OP-Atom: the MXF Interop label with version byte 01, the SMPTE one
+// with 02), SMPTE 379M (generic container), SMPTE 382M (wave audio mapping), SMPTE 422M and 429-4
+// (JPEG 2000 mapping and its D-Cinema coding labels), SMPTE 429-2 (channel configuration labels),
+// SMPTE 377-4 and 428-12 (multichannel audio labels), SMPTE 330M (UMID). Register symbols are the
+// ones asdcplib's dictionary gives, which its dump (asdcp-info) prints.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/Standard.h"
 #include "mxf/Types.h"
 
 namespace vantrel::mxf {
@@ -29,6 +32,10 @@ enum class UlKind : std::uint8_t { PackKey, SetKey, EssenceKey, Label, Property 
 /// keep its numbers fixed here).
 enum class TagKind : std::uint8_t { None, Static, Dynamic };
 
+/// The standard whose track files use an entry: most entries serve both; the operational pattern,
+/// the SubDescriptors property and the multichannel audio labels are each one standard's.
+enum class UlStandard : std::uint8_t { Both, Interop, Smpte };
+
 /// One dictionary entry.
 struct UlEntry {
     std::string_view name;    ///< our name, the same as the constant's in namespace dict
@@ -38,7 +45,14 @@ struct UlEntry {
     UlKind kind;
     std::uint16_t localTag;  ///< properties only, 0 otherwise
     TagKind tagKind;
+    UlStandard standard;
 };
+
+/// True when track files of `standard` use `entry`.
+constexpr bool UsedBy(const UlEntry& entry, base::Standard standard) {
+    return entry.standard == UlStandard::Both ||
+           entry.standard == (standard == base::Standard::Smpte ? UlStandard::Smpte : UlStandard::Interop);
+}
 
 namespace detail {
 
@@ -70,21 +84,25 @@ consteval Ul ParseUl(std::string_view text) {
     return ul;
 }
 
-consteval UlEntry Pack(std::string_view name, std::string_view ul, std::string_view symbol) {
-    return {name, ParseUl(ul), UlMatch::IgnoreVersion, symbol, UlKind::PackKey, 0, TagKind::None};
+consteval UlEntry Pack(std::string_view name, std::string_view ul, std::string_view symbol,
+                       UlStandard standard = UlStandard::Both) {
+    return {name, ParseUl(ul), UlMatch::IgnoreVersion, symbol, UlKind::PackKey, 0, TagKind::None, standard};
 }
-consteval UlEntry Set(std::string_view name, std::string_view ul, std::string_view symbol) {
-    return {name, ParseUl(ul), UlMatch::IgnoreVersion, symbol, UlKind::SetKey, 0, TagKind::None};
+consteval UlEntry Set(std::string_view name, std::string_view ul, std::string_view symbol,
+                      UlStandard standard = UlStandard::Both) {
+    return {name, ParseUl(ul), UlMatch::IgnoreVersion, symbol, UlKind::SetKey, 0, TagKind::None, standard};
 }
 consteval UlEntry Essence(std::string_view name, std::string_view ul, std::string_view symbol) {
-    return {name, ParseUl(ul), UlMatch::IgnoreVersionAndElementNumber, symbol, UlKind::EssenceKey, 0, TagKind::None};
+    return {name,          ParseUl(ul),     UlMatch::IgnoreVersionAndElementNumber, symbol, UlKind::EssenceKey, 0,
+            TagKind::None, UlStandard::Both};
 }
-consteval UlEntry Label(std::string_view name, std::string_view ul, UlMatch match, std::string_view symbol) {
-    return {name, ParseUl(ul), match, symbol, UlKind::Label, 0, TagKind::None};
+consteval UlEntry Label(std::string_view name, std::string_view ul, UlMatch match, std::string_view symbol,
+                        UlStandard standard = UlStandard::Both) {
+    return {name, ParseUl(ul), match, symbol, UlKind::Label, 0, TagKind::None, standard};
 }
 consteval UlEntry Property(std::string_view name, std::string_view ul, std::uint16_t tag, std::string_view symbol,
-                           TagKind tagKind = TagKind::Static) {
-    return {name, ParseUl(ul), UlMatch::Exact, symbol, UlKind::Property, tag, tagKind};
+                           TagKind tagKind = TagKind::Static, UlStandard standard = UlStandard::Both) {
+    return {name, ParseUl(ul), UlMatch::Exact, symbol, UlKind::Property, tag, tagKind, standard};
 }
 
 }  // namespace detail
@@ -94,12 +112,14 @@ inline constexpr UlEntry kDictionary[] = {
     // Partition packs, primer, random index pack (SMPTE 377M 6, 9, 12).
     detail::Pack("OpenHeader", "060e2b34.02050101.0d010201.01020100", "OpenHeader"),
     detail::Pack("ClosedCompleteHeader", "060e2b34.02050101.0d010201.01020400", "ClosedCompleteHeader"),
+    detail::Pack("ClosedCompleteBody", "060e2b34.02050101.0d010201.01030400", "ClosedCompleteBodyPartition",
+                 UlStandard::Smpte),
     detail::Pack("CompleteFooter", "060e2b34.02050101.0d010201.01040400", "CompleteFooter"),
     detail::Pack("Primer", "060e2b34.02050101.0d010201.01050100", "Primer"),
     detail::Pack("RandomIndexPack", "060e2b34.02050101.0d010201.01110100", "RandomIndexMetadata"),
     // KLV fill; asdcplib writes version byte 02 and compares it exactly.
     {"KlvFill", detail::ParseUl("060e2b34.01010102.03010210.01000000"), UlMatch::Exact, "KLVFill", UlKind::PackKey, 0,
-     TagKind::None},
+     TagKind::None, UlStandard::Both},
 
     // Header metadata sets and the index table segment (SMPTE 377M annex A, 10).
     detail::Set("Preface", "060e2b34.02530101.0d010101.01012f00", "Preface"),
@@ -116,6 +136,11 @@ inline constexpr UlEntry kDictionary[] = {
     detail::Set("WaveAudioDescriptor", "060e2b34.02530101.0d010101.01014800", "WaveAudioDescriptor"),
     detail::Set("Jpeg2000PictureSubDescriptor", "060e2b34.02530101.0d010101.01015a00", "JPEG2000PictureSubDescriptor"),
     detail::Set("IndexTableSegment", "060e2b34.02530101.0d010201.01100100", "IndexTableSegment"),
+    // Multichannel audio labels (SMPTE 377-4 5): a soundfield group and its channels.
+    detail::Set("AudioChannelLabelSubDescriptor", "060e2b34.02530101.0d010101.01016b00",
+                "AudioChannelLabelSubDescriptor", UlStandard::Smpte),
+    detail::Set("SoundfieldGroupLabelSubDescriptor", "060e2b34.02530101.0d010101.01016c00",
+                "SoundfieldGroupLabelSubDescriptor", UlStandard::Smpte),
 
     // Essence elements, frame wrapped (SMPTE 379M 7; 422M, 429-4: picture item 15, element type 08;
     // 382M: sound item 16, element type 01). The last 4 bytes are the source track's TrackNumber.
@@ -123,7 +148,9 @@ inline constexpr UlEntry kDictionary[] = {
     detail::Essence("WaveEssence", "060e2b34.01020101.0d010301.16010101", "WAVEssence"),
 
     // Labels.
-    detail::Label("InteropOpAtom", "060e2b34.04010101.0d010201.10000000", UlMatch::Exact, "MXFInterop_OPAtom"),
+    detail::Label("InteropOpAtom", "060e2b34.04010101.0d010201.10000000", UlMatch::Exact, "MXFInterop_OPAtom",
+                  UlStandard::Interop),
+    detail::Label("SmpteOpAtom", "060e2b34.04010102.0d010201.10000000", UlMatch::Exact, "OPAtom", UlStandard::Smpte),
     detail::Label("GenericContainerMultipleMappings", "060e2b34.04010103.0d010301.027f0100", UlMatch::IgnoreVersion,
                   "GCMulti"),
     detail::Label("Jpeg2000FrameWrapping", "060e2b34.04010107.0d010301.020c0100", UlMatch::IgnoreVersion,
@@ -140,6 +167,35 @@ inline constexpr UlEntry kDictionary[] = {
                   "TimecodeDataDef"),
     // The first 16 bytes of every UMID we write (SMPTE 330M): the 12-byte UMID label (material type
     // 0x0f "not identified", number creation method 0x20 "UUID/UL"), length 0x13, instance number 0.
+    // SMPTE 429-2 A.1.2 channel configuration 4 ("wild track"): the channels are named by the
+    // multichannel audio labels that follow.
+    detail::Label("ChannelConfiguration4", "060e2b34.0401010b.04020210.03010400", UlMatch::IgnoreVersion,
+                  "DCAudioChannelCfg_4_WTF", UlStandard::Smpte),
+    // Soundfield groups and audio channels of SMPTE 428-12 / 429-2, as MCA label dictionary IDs.
+    detail::Label("Soundfield51", "060e2b34.0401010d.03020201.00000000", UlMatch::IgnoreVersion, "DCAudioSoundfield_51",
+                  UlStandard::Smpte),
+    detail::Label("Soundfield71Ds", "060e2b34.0401010d.03020202.00000000", UlMatch::IgnoreVersion,
+                  "DCAudioSoundfield_71", UlStandard::Smpte),
+    detail::Label("ChannelL", "060e2b34.0401010d.03020101.00000000", UlMatch::IgnoreVersion, "DCAudioChannel_L",
+                  UlStandard::Smpte),
+    detail::Label("ChannelR", "060e2b34.0401010d.03020102.00000000", UlMatch::IgnoreVersion, "DCAudioChannel_R",
+                  UlStandard::Smpte),
+    detail::Label("ChannelC", "060e2b34.0401010d.03020103.00000000", UlMatch::IgnoreVersion, "DCAudioChannel_C",
+                  UlStandard::Smpte),
+    detail::Label("ChannelLfe", "060e2b34.0401010d.03020104.00000000", UlMatch::IgnoreVersion, "DCAudioChannel_LFE",
+                  UlStandard::Smpte),
+    detail::Label("ChannelLs", "060e2b34.0401010d.03020105.00000000", UlMatch::IgnoreVersion, "DCAudioChannel_Ls",
+                  UlStandard::Smpte),
+    detail::Label("ChannelRs", "060e2b34.0401010d.03020106.00000000", UlMatch::IgnoreVersion, "DCAudioChannel_Rs",
+                  UlStandard::Smpte),
+    detail::Label("ChannelLss", "060e2b34.0401010d.03020107.00000000", UlMatch::IgnoreVersion, "DCAudioChannel_Lss",
+                  UlStandard::Smpte),
+    detail::Label("ChannelRss", "060e2b34.0401010d.03020108.00000000", UlMatch::IgnoreVersion, "DCAudioChannel_Rss",
+                  UlStandard::Smpte),
+    detail::Label("ChannelLrs", "060e2b34.0401010d.03020109.00000000", UlMatch::IgnoreVersion, "DCAudioChannel_Lrs",
+                  UlStandard::Smpte),
+    detail::Label("ChannelRrs", "060e2b34.0401010d.0302010a.00000000", UlMatch::IgnoreVersion, "DCAudioChannel_Rrs",
+                  UlStandard::Smpte),
     detail::Label("UmidPrefix", "060a2b34.01010105.01010f20.13000000", UlMatch::Exact, "UMID_Basic_UUID"),
 
     // Properties with their local tags (SMPTE 377M annex A, 382M, 422M).
@@ -212,6 +268,8 @@ inline constexpr UlEntry kDictionary[] = {
                      "GenericSoundEssenceDescriptor_ChannelCount"),
     detail::Property("AvgBps", "060e2b34.01010105.04020303.05000000", 0x3d09, "WaveAudioDescriptor_AvgBps"),
     detail::Property("BlockAlign", "060e2b34.01010105.04020302.01000000", 0x3d0a, "WaveAudioDescriptor_BlockAlign"),
+    detail::Property("ChannelAssignment", "060e2b34.01010107.04020101.05000000", 0x3d32,
+                     "WaveAudioDescriptor_ChannelAssignment"),
     detail::Property("EditUnitByteCount", "060e2b34.01010104.04060201.00000000", 0x3f05,
                      "IndexTableSegmentBase_EditUnitByteCount"),
     detail::Property("IndexSid", "060e2b34.01010104.01030405.00000000", 0x3f06, "IndexSID"),
@@ -243,10 +301,13 @@ inline constexpr UlEntry kDictionary[] = {
     detail::Property("TrackNumber", "060e2b34.01010102.01040103.00000000", 0x4804, "GenericTrack_TrackNumber"),
     detail::Property("EditRate", "060e2b34.01010102.05300405.00000000", 0x4b01, "Track_EditRate"),
     detail::Property("Origin", "060e2b34.01010102.07020103.01030000", 0x4b02, "Track_Origin"),
-    // Dynamic tags. The Interop SubDescriptors UL has version byte 02 (SMPTE: 09); the JPEG 2000
-    // sub-descriptor items have version byte 0a. A reader finds them only through these exact ULs.
-    detail::Property("SubDescriptors", "060e2b34.01010102.06010104.06100000", 0xffff,
-                     "MXFInterop_GenericDescriptor_SubDescriptors", TagKind::Dynamic),
+    // Dynamic tags. The Interop SubDescriptors UL has version byte 02, the SMPTE one 09 (a file holds
+    // one of them, so they share the tag); the JPEG 2000 sub-descriptor items have version byte 0a.
+    // A reader finds them only through these exact ULs.
+    detail::Property("InteropSubDescriptors", "060e2b34.01010102.06010104.06100000", 0xffff,
+                     "MXFInterop_GenericDescriptor_SubDescriptors", TagKind::Dynamic, UlStandard::Interop),
+    detail::Property("SmpteSubDescriptors", "060e2b34.01010109.06010104.06100000", 0xffff,
+                     "GenericDescriptor_SubDescriptors", TagKind::Dynamic, UlStandard::Smpte),
     detail::Property("Rsize", "060e2b34.0101010a.04010603.01000000", 0xfffe, "JPEG2000PictureSubDescriptor_Rsize",
                      TagKind::Dynamic),
     detail::Property("Xsize", "060e2b34.0101010a.04010603.02000000", 0xfffd, "JPEG2000PictureSubDescriptor_Xsize",
@@ -273,6 +334,21 @@ inline constexpr UlEntry kDictionary[] = {
                      "JPEG2000PictureSubDescriptor_CodingStyleDefault", TagKind::Dynamic),
     detail::Property("QuantizationDefault", "060e2b34.0101010a.04010603.0d000000", 0xfff2,
                      "JPEG2000PictureSubDescriptor_QuantizationDefault", TagKind::Dynamic),
+    // The multichannel audio label sets' items (SMPTE 377-4 6): SMPTE files only.
+    detail::Property("McaLabelDictionaryId", "060e2b34.0101010e.01030701.01000000", 0xfff1,
+                     "MCALabelSubDescriptor_MCALabelDictionaryID", TagKind::Dynamic, UlStandard::Smpte),
+    detail::Property("McaLinkId", "060e2b34.0101010e.01030701.05000000", 0xfff0, "MCALabelSubDescriptor_MCALinkID",
+                     TagKind::Dynamic, UlStandard::Smpte),
+    detail::Property("McaTagSymbol", "060e2b34.0101010e.01030701.02000000", 0xffef,
+                     "MCALabelSubDescriptor_MCATagSymbol", TagKind::Dynamic, UlStandard::Smpte),
+    detail::Property("McaTagName", "060e2b34.0101010e.01030701.03000000", 0xffee, "MCALabelSubDescriptor_MCATagName",
+                     TagKind::Dynamic, UlStandard::Smpte),
+    detail::Property("McaChannelId", "060e2b34.0101010e.0103040a.00000000", 0xffed,
+                     "MCALabelSubDescriptor_MCAChannelID", TagKind::Dynamic, UlStandard::Smpte),
+    detail::Property("Rfc5646SpokenLanguage", "060e2b34.0101010d.03010102.03150000", 0xffec,
+                     "MCALabelSubDescriptor_RFC5646SpokenLanguage", TagKind::Dynamic, UlStandard::Smpte),
+    detail::Property("SoundfieldGroupLinkId", "060e2b34.0101010e.01030701.06000000", 0xffeb,
+                     "AudioChannelLabelSubDescriptor_SoundfieldGroupLinkID", TagKind::Dynamic, UlStandard::Smpte),
 };
 
 /// The entry named `name`; a name that is not in the table does not compile.
@@ -291,7 +367,8 @@ bool Matches(const UlEntry& entry, const Ul& ul);
 /// The entry that `ul` matches, or nullptr.
 const UlEntry* FindEntry(const Ul& ul);
 
-/// The property entry with this local tag, or nullptr.
+/// The property entry with this fixed (static) local tag, or nullptr. A dynamic tag means what the
+/// file's Primer says.
 const UlEntry* FindProperty(std::uint16_t localTag);
 
 /// The UL written as four dot-separated groups of 8 hexadecimal digits.
@@ -302,6 +379,7 @@ namespace dict {
 #define VANTREL_MXF_ENTRY(name) inline constexpr const UlEntry& name = DictionaryEntry(#name)
 VANTREL_MXF_ENTRY(OpenHeader);
 VANTREL_MXF_ENTRY(ClosedCompleteHeader);
+VANTREL_MXF_ENTRY(ClosedCompleteBody);
 VANTREL_MXF_ENTRY(CompleteFooter);
 VANTREL_MXF_ENTRY(Primer);
 VANTREL_MXF_ENTRY(RandomIndexPack);
@@ -320,9 +398,12 @@ VANTREL_MXF_ENTRY(RgbaEssenceDescriptor);
 VANTREL_MXF_ENTRY(WaveAudioDescriptor);
 VANTREL_MXF_ENTRY(Jpeg2000PictureSubDescriptor);
 VANTREL_MXF_ENTRY(IndexTableSegment);
+VANTREL_MXF_ENTRY(AudioChannelLabelSubDescriptor);
+VANTREL_MXF_ENTRY(SoundfieldGroupLabelSubDescriptor);
 VANTREL_MXF_ENTRY(Jpeg2000Essence);
 VANTREL_MXF_ENTRY(WaveEssence);
 VANTREL_MXF_ENTRY(InteropOpAtom);
+VANTREL_MXF_ENTRY(SmpteOpAtom);
 VANTREL_MXF_ENTRY(GenericContainerMultipleMappings);
 VANTREL_MXF_ENTRY(Jpeg2000FrameWrapping);
 VANTREL_MXF_ENTRY(WaveFrameWrapping);
@@ -331,6 +412,19 @@ VANTREL_MXF_ENTRY(Jpeg2000Coding4k);
 VANTREL_MXF_ENTRY(PictureDataDefinition);
 VANTREL_MXF_ENTRY(SoundDataDefinition);
 VANTREL_MXF_ENTRY(TimecodeDataDefinition);
+VANTREL_MXF_ENTRY(ChannelConfiguration4);
+VANTREL_MXF_ENTRY(Soundfield51);
+VANTREL_MXF_ENTRY(Soundfield71Ds);
+VANTREL_MXF_ENTRY(ChannelL);
+VANTREL_MXF_ENTRY(ChannelR);
+VANTREL_MXF_ENTRY(ChannelC);
+VANTREL_MXF_ENTRY(ChannelLfe);
+VANTREL_MXF_ENTRY(ChannelLs);
+VANTREL_MXF_ENTRY(ChannelRs);
+VANTREL_MXF_ENTRY(ChannelLss);
+VANTREL_MXF_ENTRY(ChannelRss);
+VANTREL_MXF_ENTRY(ChannelLrs);
+VANTREL_MXF_ENTRY(ChannelRrs);
 VANTREL_MXF_ENTRY(UmidPrefix);
 VANTREL_MXF_ENTRY(InstanceUid);
 VANTREL_MXF_ENTRY(DataDefinition);
@@ -381,6 +475,7 @@ VANTREL_MXF_ENTRY(AudioSamplingRate);
 VANTREL_MXF_ENTRY(ChannelCount);
 VANTREL_MXF_ENTRY(AvgBps);
 VANTREL_MXF_ENTRY(BlockAlign);
+VANTREL_MXF_ENTRY(ChannelAssignment);
 VANTREL_MXF_ENTRY(EditUnitByteCount);
 VANTREL_MXF_ENTRY(IndexSid);
 VANTREL_MXF_ENTRY(BodySid);
@@ -403,7 +498,8 @@ VANTREL_MXF_ENTRY(TrackSequence);
 VANTREL_MXF_ENTRY(TrackNumber);
 VANTREL_MXF_ENTRY(EditRate);
 VANTREL_MXF_ENTRY(Origin);
-VANTREL_MXF_ENTRY(SubDescriptors);
+VANTREL_MXF_ENTRY(InteropSubDescriptors);
+VANTREL_MXF_ENTRY(SmpteSubDescriptors);
 VANTREL_MXF_ENTRY(Rsize);
 VANTREL_MXF_ENTRY(Xsize);
 VANTREL_MXF_ENTRY(Ysize);
@@ -417,7 +513,48 @@ VANTREL_MXF_ENTRY(Csize);
 VANTREL_MXF_ENTRY(PictureComponentSizing);
 VANTREL_MXF_ENTRY(CodingStyleDefault);
 VANTREL_MXF_ENTRY(QuantizationDefault);
+VANTREL_MXF_ENTRY(McaLabelDictionaryId);
+VANTREL_MXF_ENTRY(McaLinkId);
+VANTREL_MXF_ENTRY(McaTagSymbol);
+VANTREL_MXF_ENTRY(McaTagName);
+VANTREL_MXF_ENTRY(McaChannelId);
+VANTREL_MXF_ENTRY(Rfc5646SpokenLanguage);
+VANTREL_MXF_ENTRY(SoundfieldGroupLinkId);
 #undef VANTREL_MXF_ENTRY
 }  // namespace dict
+
+/// The entries in which the two standards' track files differ, one table per standard: asdcplib's
+/// Interop and SMPTE dictionaries differ in these alone for what we write. Writers take them from
+/// here, by the standard they are given.
+struct StandardEntries {
+    base::Standard standard;
+    const UlEntry& operationalPattern;  ///< OP-Atom, in the header, body and footer packs and the Preface
+    const UlEntry& subDescriptors;      ///< the descriptors' list of sub-descriptors
+};
+
+inline constexpr StandardEntries kInteropEntries{base::Standard::Interop, dict::InteropOpAtom,
+                                                 dict::InteropSubDescriptors};
+inline constexpr StandardEntries kSmpteEntries{base::Standard::Smpte, dict::SmpteOpAtom, dict::SmpteSubDescriptors};
+
+// Each table's entries are its standard's own: the other standard's files do not use them.
+consteval bool EntriesBelongTo(const StandardEntries& entries) {
+    const base::Standard other =
+        entries.standard == base::Standard::Smpte ? base::Standard::Interop : base::Standard::Smpte;
+    for (const UlEntry* entry : {&entries.operationalPattern, &entries.subDescriptors}) {
+        if (!UsedBy(*entry, entries.standard) || UsedBy(*entry, other)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(EntriesBelongTo(kInteropEntries) && EntriesBelongTo(kSmpteEntries));
+
+constexpr const StandardEntries& EntriesFor(base::Standard standard) {
+    return standard == base::Standard::Smpte ? kSmpteEntries : kInteropEntries;
+}
+
+/// The standard whose OP-Atom label `operationalPattern` is (all 16 bytes, as asdcplib tells the two
+/// apart), or nothing for any other pattern.
+std::optional<base::Standard> StandardOfOperationalPattern(const Ul& operationalPattern);
 
 }  // namespace vantrel::mxf

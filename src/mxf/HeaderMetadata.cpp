@@ -1,6 +1,10 @@
-// Header metadata of an Interop AS-DCP OP-Atom track file: SMPTE 377M annex A, 378M (OP-Atom), the
-// MXF Interop labels of asdcplib, SMPTE 429-4 (JPEG 2000) and 382M (wave audio).
+// Header metadata of an AS-DCP OP-Atom track file: SMPTE 377M annex A, 378M (OP-Atom, with the MXF
+// Interop or the SMPTE label), SMPTE 429-4 (JPEG 2000), 382M (wave audio) and 377-4 (multichannel
+// audio labels).
 #include "mxf/HeaderMetadata.h"
+
+#include <boost/throw_exception.hpp>
+#include <stdexcept>
 
 #include "mxf/Dictionary.h"
 #include "mxf/Rates.h"
@@ -41,10 +45,11 @@ const EssenceLabels& LabelsFor(EssenceKind kind) {
     return kind == EssenceKind::Jpeg2000Picture ? kPictureLabels : kSoundLabels;
 }
 
-HeaderMetadata::HeaderMetadata(EssenceKind kind, Rational editRate, const Uuid& assetId, const UuidSource& newUuid,
-                               Timestamp now)
-    : _kind(kind), _editRate(editRate) {
+HeaderMetadata::HeaderMetadata(EssenceKind kind, base::Standard standard, Rational editRate, const Uuid& assetId,
+                               const UuidSource& newUuid, Timestamp now)
+    : _kind(kind), _standard(standard), _editRate(editRate) {
     const EssenceLabels& labels = LabelsFor(kind);
+    const StandardEntries& entries = EntriesFor(standard);
 
     _preface.instanceUid = newUuid();
     _identification.instanceUid = newUuid();
@@ -65,7 +70,7 @@ HeaderMetadata::HeaderMetadata(EssenceKind kind, Rational editRate, const Uuid& 
     _preface.primaryPackage = _sourcePackage.instanceUid;
     _preface.identifications = {_identification.instanceUid};
     _preface.contentStorage = _contentStorage.instanceUid;
-    _preface.operationalPattern = dict::InteropOpAtom.ul;
+    _preface.operationalPattern = entries.operationalPattern.ul;
     _preface.essenceContainers = EssenceContainers();
 
     _contentStorage.packages = {_materialPackage.instanceUid, _sourcePackage.instanceUid};
@@ -126,6 +131,7 @@ HeaderMetadata::HeaderMetadata(EssenceKind kind, Rational editRate, const Uuid& 
         _jpeg2000.emplace();
         _rgba->instanceUid = newUuid();
         _jpeg2000->instanceUid = newUuid();
+        _rgba->subDescriptorsProperty = &entries.subDescriptors;
         _rgba->subDescriptors = {_jpeg2000->instanceUid};
         _rgba->linkedTrackId = kEssenceTrackId;
         _rgba->sampleRate = editRate;
@@ -134,10 +140,36 @@ HeaderMetadata::HeaderMetadata(EssenceKind kind, Rational editRate, const Uuid& 
     } else {
         _wave.emplace();
         _wave->instanceUid = newUuid();
+        _wave->subDescriptorsProperty = &entries.subDescriptors;
         _wave->linkedTrackId = kEssenceTrackId;
         _wave->sampleRate = editRate;
         _wave->essenceContainer = labels.essenceContainer;
         _sourcePackage.descriptor = _wave->instanceUid;
+    }
+}
+
+void HeaderMetadata::LabelChannels(const SoundfieldLayout& layout, const std::string& spokenLanguage,
+                                   const UuidSource& newUuid) {
+    if (!_wave) {
+        BOOST_THROW_EXCEPTION(std::logic_error("channel labels are for a sound file's wave audio descriptor"));
+    }
+    auto label = [&](McaLabelFields& fields, const McaLabelName& name) {
+        fields.instanceUid = newUuid();
+        fields.labelDictionaryId = name.label.ul;
+        fields.linkId = newUuid();
+        fields.tagSymbol = name.symbol;
+        fields.tagName = name.name;
+        fields.spokenLanguage = spokenLanguage;
+        _wave->subDescriptors.push_back(fields.instanceUid);
+    };
+    _wave->subDescriptors.clear();
+    _channelLabels.clear();
+    label(_soundfieldGroup.emplace(), layout.group);
+    for (const McaLabelName& channel : layout.channels) {
+        AudioChannelLabelSubDescriptorSet& set = _channelLabels.emplace_back();
+        label(set, channel);
+        set.channelId = static_cast<std::uint32_t>(_channelLabels.size());
+        set.soundfieldGroupLinkId = _soundfieldGroup->linkId;
     }
 }
 
@@ -188,6 +220,12 @@ void HeaderMetadata::WriteTo(ByteWriter& out, Primer& primer) const {
     }
     if (_wave) {
         _wave->WriteTo(out, primer);
+    }
+    if (_soundfieldGroup) {
+        _soundfieldGroup->WriteTo(out, primer);
+    }
+    for (const AudioChannelLabelSubDescriptorSet& channel : _channelLabels) {
+        channel.WriteTo(out, primer);
     }
 }
 

@@ -1,16 +1,20 @@
 #pragma once
-// The header metadata of one AS-DCP (Interop) OP-Atom track file (SMPTE 377M, 378M, 429-3): every set
-// in the order asdcplib writes them, with their strong references wired once at construction.
+// The header metadata of one AS-DCP OP-Atom track file of either standard (SMPTE 377M, 378M, 429-3):
+// every set in the order asdcplib writes them, with their strong references wired once at
+// construction and the labels of the standard given.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "base/Standard.h"
 #include "mxf/Descriptors.h"
 #include "mxf/Environment.h"
 #include "mxf/Klv.h"
 #include "mxf/Packages.h"
 #include "mxf/Preface.h"
 #include "mxf/Primer.h"
+#include "mxf/SoundfieldLayout.h"
 #include "mxf/Tracks.h"
 
 namespace vantrel::mxf {
@@ -34,12 +38,14 @@ const EssenceLabels& LabelsFor(EssenceKind kind);
 class HeaderMetadata {
 public:
     /// Every set, with a fresh InstanceUID each from `newUuid`, `now` as every date, `assetId` as the
-    /// source package's UMID material number and durations of 0. A picture file has the RGBA
-    /// descriptor and the JPEG 2000 sub-descriptor, a sound file the wave audio descriptor; the
-    /// caller fills their essence fields.
-    HeaderMetadata(EssenceKind kind, Rational editRate, const Uuid& assetId, const UuidSource& newUuid, Timestamp now);
+    /// source package's UMID material number, durations of 0, and the operational pattern and
+    /// SubDescriptors property of `standard`. A picture file has the RGBA descriptor and the JPEG 2000
+    /// sub-descriptor, a sound file the wave audio descriptor; the caller fills their essence fields.
+    HeaderMetadata(EssenceKind kind, base::Standard standard, Rational editRate, const Uuid& assetId,
+                   const UuidSource& newUuid, Timestamp now);
 
     EssenceKind Kind() const noexcept { return _kind; }
+    base::Standard Standard() const noexcept { return _standard; }
     Rational EditRate() const noexcept { return _editRate; }
 
     /// Sets every duration: sequences, components, clips and the descriptor's ContainerDuration.
@@ -48,6 +54,11 @@ public:
     RgbaEssenceDescriptorSet& Rgba() { return *_rgba; }
     Jpeg2000PictureSubDescriptorSet& Jpeg2000() { return *_jpeg2000; }
     WaveAudioDescriptorSet& Wave() { return *_wave; }
+
+    /// Labels a sound file's channels (SMPTE 377-4): a soundfield group set and one channel label set
+    /// per channel of `layout`, after the wave audio descriptor, which lists them in that order, each
+    /// with `spokenLanguage` (RFC 5646; none when empty). InstanceUIDs and link IDs from `newUuid`.
+    void LabelChannels(const SoundfieldLayout& layout, const std::string& spokenLanguage, const UuidSource& newUuid);
 
     /// The partition packs' and Preface's EssenceContainers: the frame wrapping and the generic
     /// container's multiple-mappings label.
@@ -63,6 +74,7 @@ private:
     };
 
     EssenceKind _kind;
+    base::Standard _standard;
     Rational _editRate;
     PrefaceSet _preface;
     IdentificationSet _identification;
@@ -81,6 +93,8 @@ private:
     std::optional<RgbaEssenceDescriptorSet> _rgba;
     std::optional<Jpeg2000PictureSubDescriptorSet> _jpeg2000;
     std::optional<WaveAudioDescriptorSet> _wave;
+    std::optional<SoundfieldGroupLabelSubDescriptorSet> _soundfieldGroup;
+    std::vector<AudioChannelLabelSubDescriptorSet> _channelLabels;
 };
 
 }  // namespace vantrel::mxf

@@ -34,8 +34,7 @@ MetadataSet HeaderMetadataReader::ReadLocalSet(const Ul& key, std::uint64_t keyO
         const auto bytes = value.Bytes(length);
         if (const auto mapped = primer.find(tag); mapped != primer.end()) {
             set.AddItem(mapped->second, offset, bytes);
-        } else if (const UlEntry* property = FindProperty(tag);
-                   property != nullptr && property->tagKind == TagKind::Static) {
+        } else if (const UlEntry* property = FindProperty(tag)) {
             set.AddItem(property->ul, offset, bytes);
         }
     }

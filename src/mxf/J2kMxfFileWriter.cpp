@@ -12,6 +12,7 @@ PictureTrackParameters ParametersOf(const packaging::PictureTrackInfo& info) {
     parameters.storedHeight = info.height;
     parameters.expectedDuration = info.duration;
     parameters.assetId = info.assetId;
+    parameters.standard = info.standard;
     return parameters;
 }
 

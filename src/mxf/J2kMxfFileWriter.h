@@ -11,7 +11,7 @@ namespace vantrel::mxf {
 PictureTrackParameters ParametersOf(const packaging::PictureTrackInfo& info);
 
 /// The picture track file of an export: one JPEG 2000 codestream per frame, frame-wrapped
-/// in Interop AS-DCP MXF by src/mxf. The descriptors' codestream fields come from the first frame.
+/// in AS-DCP MXF of `info.standard` by src/mxf. The descriptors' codestream fields come from the first frame.
 /// Failures raise vantrel::mxf::MxfError (a std::runtime_error) naming the file and the operation.
 class J2kMxfFileWriter : public MxfTrackFile<mxf::J2kTrackFileWriter> {
 public:

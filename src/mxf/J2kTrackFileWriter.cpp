@@ -1,5 +1,5 @@
-// Interop AS-DCP picture track files: SMPTE 429-4 (JPEG 2000 frame wrapping, D-Cinema coding
-// labels), SMPTE 422M (JPEG 2000 sub-descriptor), SMPTE 377M annex F (RGBA descriptor).
+// AS-DCP picture track files of both standards: SMPTE 429-4 (JPEG 2000 frame wrapping, D-Cinema
+// coding labels), SMPTE 422M (JPEG 2000 sub-descriptor), SMPTE 377M annex F (RGBA descriptor).
 #include "mxf/J2kTrackFileWriter.h"
 
 #include <span>
@@ -124,8 +124,8 @@ J2kTrackFileWriter::J2kTrackFileWriter(std::string path, const PictureTrackParam
                                        WriterEnvironment environment) {
     const Rational editRate = CheckedEditRate(path, parameters);
     CheckSize(path, parameters);
-    HeaderMetadata header(EssenceKind::Jpeg2000Picture, editRate, parameters.assetId, environment.newUuid,
-                          environment.now());
+    HeaderMetadata header(EssenceKind::Jpeg2000Picture, parameters.standard, editRate, parameters.assetId,
+                          environment.newUuid, environment.now());
     FillFromParameters(header, static_cast<std::uint32_t>(parameters.storedWidth),
                        static_cast<std::uint32_t>(parameters.storedHeight), parameters.expectedDuration);
     _writer = std::make_unique<TrackFileWriter>(std::move(path), std::move(header), IndexTable::VariableSize(editRate),
@@ -136,8 +136,8 @@ J2kTrackFileWriter::J2kTrackFileWriter(std::string path, const PictureTrackParam
                                        const RecoveredEssence& kept, WriterEnvironment environment) {
     const Rational editRate = CheckedEditRate(path, parameters);
     CheckSize(path, parameters);
-    HeaderMetadata header(EssenceKind::Jpeg2000Picture, editRate, parameters.assetId, environment.newUuid,
-                          environment.now());
+    HeaderMetadata header(EssenceKind::Jpeg2000Picture, parameters.standard, editRate, parameters.assetId,
+                          environment.newUuid, environment.now());
     FillFromParameters(header, static_cast<std::uint32_t>(parameters.storedWidth),
                        static_cast<std::uint32_t>(parameters.storedHeight), parameters.expectedDuration);
     if (!kept.frames.empty()) {

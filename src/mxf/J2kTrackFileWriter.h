@@ -1,10 +1,11 @@
 #pragma once
-// Writer of Interop AS-DCP picture track files: SMPTE 429-4 frame wrapping of JPEG 2000 codestreams
-// in OP-Atom (SMPTE 378M) with the MXF Interop labels.
+// Writer of AS-DCP picture track files: SMPTE 429-4 frame wrapping of JPEG 2000 codestreams in
+// OP-Atom (SMPTE 378M), with the MXF Interop labels or as SMPTE 429-3 has them.
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "base/Standard.h"
 #include "mxf/Environment.h"
 #include "mxf/EssenceRecovery.h"
 #include "mxf/Types.h"
@@ -20,6 +21,7 @@ struct PictureTrackParameters {
     std::int64_t storedHeight = 0;      ///< 1 to 2160
     std::int64_t expectedDuration = 0;  ///< frames, for the header reserved at creation only
     Uuid assetId{};                     ///< the source package's UMID material number, the file's asset UUID
+    base::Standard standard = base::Standard::Interop;  ///< whose labels and partitions the file has
 };
 
 /// One picture track file. Construction creates the file (state Ready); WriteFrame appends one

@@ -85,6 +85,12 @@ void LocalSet::Utf16(const UlEntry& property, std::u16string_view value) {
     Item(property, item);
 }
 
+void LocalSet::Iso7(const UlEntry& property, std::string_view value) {
+    ByteWriter item;
+    item.Bytes(reinterpret_cast<const std::uint8_t*>(value.data()), value.size());
+    Item(property, item);
+}
+
 void LocalSet::Bytes(const UlEntry& property, const std::vector<std::uint8_t>& value) {
     ByteWriter item;
     item.Bytes(value);

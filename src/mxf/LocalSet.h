@@ -27,6 +27,8 @@ public:
     void Ul(const UlEntry& property, const mxf::Ul& value);
     void Umid(const UlEntry& property, const mxf::Umid& value);
     void Utf16(const UlEntry& property, std::u16string_view value);
+    /// ISO 646 characters, one byte each, no terminator.
+    void Iso7(const UlEntry& property, std::string_view value);
     void Bytes(const UlEntry& property, const std::vector<std::uint8_t>& value);
     /// A batch of 16-byte items (an unordered set of strong references or labels): count, item
     /// size 16, then the items sorted by byte value, as asdcplib writes batches.

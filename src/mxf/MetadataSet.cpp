@@ -109,6 +109,16 @@ std::optional<std::string> MetadataSet::Utf16Item(const UlEntry& property) const
     return ReaderOf(*value).Utf16ToEnd();
 }
 
+std::optional<std::string> MetadataSet::Iso7Item(const UlEntry& property) const {
+    const Value* value = Find(property);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    std::string text(value->bytes.begin(), value->bytes.end());
+    text.erase(text.find_last_not_of('\0') + 1);
+    return text;
+}
+
 std::vector<Ul> MetadataSet::Array16Item(const UlEntry& property) const {
     const Value* value = Find(property);
     if (value == nullptr) {

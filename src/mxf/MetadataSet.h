@@ -42,6 +42,8 @@ public:
     std::optional<Ul> UlItem(const UlEntry& property) const;  ///< also a UUID
     std::optional<Umid> UmidItem(const UlEntry& property) const;
     std::optional<std::string> Utf16Item(const UlEntry& property) const;
+    /// ISO 646 text, one byte a character; trailing NULs dropped.
+    std::optional<std::string> Iso7Item(const UlEntry& property) const;
     /// A batch or array of 16-byte items (strong references, labels); empty when absent.
     std::vector<Ul> Array16Item(const UlEntry& property) const;
     /// The raw bytes of the item; empty when absent.

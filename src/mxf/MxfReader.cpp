@@ -1,12 +1,14 @@
-// Reading AS-DCP track files: SMPTE 377M (partitions 6-7, header metadata 9, index tables 10,
-// random index pack 12), SMPTE 378M (OP-Atom), SMPTE 379M (generic container essence elements),
-// SMPTE 382M and 429-4 (wave and JPEG 2000 descriptors).
+// Reading AS-DCP track files of both standards: SMPTE 377M (partitions 6-7, header metadata 9, index
+// tables 10, random index pack 12), SMPTE 378M (OP-Atom), SMPTE 379M (generic container essence
+// elements), SMPTE 429-3 (the body partition), SMPTE 382M, 429-2 and 429-4 (wave and JPEG 2000
+// descriptors, channel configuration), SMPTE 377-4 (multichannel audio labels).
 #include "mxf/MxfReader.h"
 #include "base/FileError.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include <boost/throw_exception.hpp>
@@ -171,6 +173,17 @@ std::optional<RandomIndexPack> ReadRip(InputFile& file, const std::string& path)
     return rip;
 }
 
+// True when a partition pack of `kind` begins at `offset`.
+bool HasKeyAt(InputFile& file, std::uint64_t offset, PartitionKind kind) {
+    if (offset > file.Size() || file.Size() - offset < kMinimumKlvSize) {
+        return false;
+    }
+    const std::vector<std::uint8_t> bytes = file.ReadAt(offset, 16, "a key");
+    Ul key{};
+    std::copy(bytes.begin(), bytes.end(), key.begin());
+    return IsPartitionPack(key, kind);
+}
+
 PartitionPack ReadPartitionAt(InputFile& file, const std::string& path, std::uint64_t offset, PartitionKind kind,
                               const char* what, std::uint64_t& packEnd) {
     KlvHeader header;
@@ -218,6 +231,119 @@ const MetadataSet* EssenceTrack(const HeaderMetadataReader& metadata, const Meta
     return tracks.empty() ? metadata.FirstOf(dict::Track) : tracks.front();
 }
 
+// The sets a descriptor lists as its sub-descriptors: under the SubDescriptors property of the
+// file's standard, else under the other's, since other tools' files may carry either.
+std::vector<const MetadataSet*> SubDescriptorsOf(const HeaderMetadataReader& metadata, const MetadataSet& descriptor,
+                                                 std::optional<base::Standard> standard) {
+    const base::Standard own = standard.value_or(base::Standard::Interop);
+    const base::Standard other = own == base::Standard::Smpte ? base::Standard::Interop : base::Standard::Smpte;
+    std::vector<Ul> references = descriptor.Array16Item(EntriesFor(own).subDescriptors);
+    if (references.empty()) {
+        references = descriptor.Array16Item(EntriesFor(other).subDescriptors);
+    }
+    std::vector<const MetadataSet*> sets;
+    for (const Ul& reference : references) {
+        if (const MetadataSet* set = metadata.Find(reference)) {
+            sets.push_back(set);
+        }
+    }
+    return sets;
+}
+
+// Ssiz, XRsiz and YRsiz per component; nothing unless the item is a batch of 3-byte items.
+std::vector<std::array<std::uint8_t, 3>> ComponentSizing(const MetadataSet& sub) {
+    std::vector<std::array<std::uint8_t, 3>> components;
+    std::optional<ByteReader> item = sub.Item(dict::PictureComponentSizing);
+    if (!item || item->Remaining() < 8) {
+        return components;
+    }
+    const std::uint32_t count = item->U32();
+    const std::uint32_t itemSize = item->U32();
+    if (itemSize != 3 || static_cast<std::uint64_t>(count) * 3 != item->Remaining()) {
+        return components;
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const auto bytes = item->Bytes(3);
+        components.push_back({bytes[0], bytes[1], bytes[2]});
+    }
+    return components;
+}
+
+void DescribePicture(const MetadataSet& descriptor, const std::vector<const MetadataSet*>& subDescriptors,
+                     const HeaderMetadataReader& metadata, PictureEssence& picture) {
+    picture.storedWidth = static_cast<std::uint32_t>(descriptor.Unsigned(dict::StoredWidth).value_or(0));
+    picture.storedHeight = static_cast<std::uint32_t>(descriptor.Unsigned(dict::StoredHeight).value_or(0));
+    picture.pictureEssenceCoding = descriptor.UlItem(dict::PictureEssenceCoding).value_or(Ul{});
+    picture.aspectRatio = descriptor.RationalItem(dict::AspectRatio).value_or(Rational{});
+    const MetadataSet* sub = nullptr;
+    for (const MetadataSet* set : subDescriptors) {
+        if (set->Is(dict::Jpeg2000PictureSubDescriptor)) {
+            sub = set;
+        }
+    }
+    if (sub == nullptr) {
+        sub = metadata.FirstOf(dict::Jpeg2000PictureSubDescriptor);
+    }
+    if (sub == nullptr) {
+        return;
+    }
+    picture.hasSubDescriptor = true;
+    picture.rsize = static_cast<std::uint16_t>(sub->Unsigned(dict::Rsize).value_or(0));
+    picture.xsize = static_cast<std::uint32_t>(sub->Unsigned(dict::Xsize).value_or(0));
+    picture.ysize = static_cast<std::uint32_t>(sub->Unsigned(dict::Ysize).value_or(0));
+    picture.csize = static_cast<std::uint16_t>(sub->Unsigned(dict::Csize).value_or(0));
+    picture.componentSizing = ComponentSizing(*sub);
+    picture.codingStyleDefault = sub->BytesItem(dict::CodingStyleDefault);
+    picture.quantizationDefault = sub->BytesItem(dict::QuantizationDefault);
+}
+
+bool IsMcaLabel(const MetadataSet& set) {
+    return set.Is(dict::SoundfieldGroupLabelSubDescriptor) || set.Is(dict::AudioChannelLabelSubDescriptor);
+}
+
+McaLabel ReadMcaLabel(const MetadataSet& set) {
+    McaLabel label;
+    label.kind = set.Is(dict::SoundfieldGroupLabelSubDescriptor) ? McaLabel::Kind::SoundfieldGroup
+                                                                 : McaLabel::Kind::AudioChannel;
+    label.labelDictionaryId = set.UlItem(dict::McaLabelDictionaryId).value_or(Ul{});
+    label.linkId = set.UlItem(dict::McaLinkId).value_or(Uuid{});
+    label.tagSymbol = set.Utf16Item(dict::McaTagSymbol).value_or("");
+    label.tagName = set.Utf16Item(dict::McaTagName).value_or("");
+    if (const auto channel = set.Unsigned(dict::McaChannelId)) {
+        label.channelId = static_cast<std::uint32_t>(*channel);
+    }
+    label.spokenLanguage = set.Iso7Item(dict::Rfc5646SpokenLanguage).value_or("");
+    label.soundfieldGroupLinkId = set.UlItem(dict::SoundfieldGroupLinkId).value_or(Uuid{});
+    return label;
+}
+
+void DescribeSound(const MetadataSet& descriptor, const std::vector<const MetadataSet*>& subDescriptors,
+                   const HeaderMetadataReader& metadata, SoundEssence& sound) {
+    sound.audioSamplingRate = descriptor.RationalItem(dict::AudioSamplingRate).value_or(Rational{});
+    sound.channelCount = static_cast<std::uint32_t>(descriptor.Unsigned(dict::ChannelCount).value_or(0));
+    sound.quantizationBits = static_cast<std::uint32_t>(descriptor.Unsigned(dict::QuantizationBits).value_or(0));
+    sound.blockAlign = static_cast<std::uint32_t>(descriptor.Unsigned(dict::BlockAlign).value_or(0));
+    sound.avgBps = static_cast<std::uint32_t>(descriptor.Unsigned(dict::AvgBps).value_or(0));
+    sound.channelAssignment = descriptor.UlItem(dict::ChannelAssignment).value_or(Ul{});
+    std::vector<const MetadataSet*> labels;
+    std::copy_if(subDescriptors.begin(), subDescriptors.end(), std::back_inserter(labels),
+                 [](const MetadataSet* set) { return IsMcaLabel(*set); });
+    if (subDescriptors.empty()) {
+        for (const MetadataSet& set : metadata.Sets()) {
+            if (IsMcaLabel(set)) {
+                labels.push_back(&set);
+            }
+        }
+    }
+    for (const MetadataSet* set : labels) {
+        sound.mcaLabels.push_back(ReadMcaLabel(*set));
+        const McaLabel& label = sound.mcaLabels.back();
+        if (sound.language.empty() && label.kind == McaLabel::Kind::SoundfieldGroup) {
+            sound.language = label.spokenLanguage;
+        }
+    }
+}
+
 void DescribeMetadata(const HeaderMetadataReader& metadata, TrackFileDescription& description) {
     if (const MetadataSet* preface = metadata.FirstOf(dict::Preface)) {
         description.prefaceOperationalPattern = preface->UlItem(dict::OperationalPattern).value_or(Ul{});
@@ -256,38 +382,14 @@ void DescribeMetadata(const HeaderMetadataReader& metadata, TrackFileDescription
     description.sampleRate = descriptor->RationalItem(dict::SampleRate);
     description.containerDuration = descriptor->Signed64(dict::ContainerDuration);
     description.essenceContainer = descriptor->UlItem(dict::EssenceContainer).value_or(Ul{});
+    const std::vector<const MetadataSet*> subDescriptors =
+        SubDescriptorsOf(metadata, *descriptor, description.standard);
     if (descriptor->Is(dict::RgbaEssenceDescriptor)) {
         description.essence = EssenceKind::Picture;
-        PictureEssence& picture = description.picture;
-        picture.storedWidth = static_cast<std::uint32_t>(descriptor->Unsigned(dict::StoredWidth).value_or(0));
-        picture.storedHeight = static_cast<std::uint32_t>(descriptor->Unsigned(dict::StoredHeight).value_or(0));
-        picture.pictureEssenceCoding = descriptor->UlItem(dict::PictureEssenceCoding).value_or(Ul{});
-        picture.aspectRatio = descriptor->RationalItem(dict::AspectRatio).value_or(Rational{});
-        const MetadataSet* sub = nullptr;
-        for (const Ul& reference : descriptor->Array16Item(dict::SubDescriptors)) {
-            if (const MetadataSet* set = metadata.Find(reference);
-                set != nullptr && set->Is(dict::Jpeg2000PictureSubDescriptor)) {
-                sub = set;
-            }
-        }
-        if (sub == nullptr) {
-            sub = metadata.FirstOf(dict::Jpeg2000PictureSubDescriptor);
-        }
-        if (sub != nullptr) {
-            picture.hasSubDescriptor = true;
-            picture.rsize = static_cast<std::uint16_t>(sub->Unsigned(dict::Rsize).value_or(0));
-            picture.xsize = static_cast<std::uint32_t>(sub->Unsigned(dict::Xsize).value_or(0));
-            picture.ysize = static_cast<std::uint32_t>(sub->Unsigned(dict::Ysize).value_or(0));
-            picture.csize = static_cast<std::uint16_t>(sub->Unsigned(dict::Csize).value_or(0));
-        }
+        DescribePicture(*descriptor, subDescriptors, metadata, description.picture);
     } else if (descriptor->Is(dict::WaveAudioDescriptor)) {
         description.essence = EssenceKind::Sound;
-        SoundEssence& sound = description.sound;
-        sound.audioSamplingRate = descriptor->RationalItem(dict::AudioSamplingRate).value_or(Rational{});
-        sound.channelCount = static_cast<std::uint32_t>(descriptor->Unsigned(dict::ChannelCount).value_or(0));
-        sound.quantizationBits = static_cast<std::uint32_t>(descriptor->Unsigned(dict::QuantizationBits).value_or(0));
-        sound.blockAlign = static_cast<std::uint32_t>(descriptor->Unsigned(dict::BlockAlign).value_or(0));
-        sound.avgBps = static_cast<std::uint32_t>(descriptor->Unsigned(dict::AvgBps).value_or(0));
+        DescribeSound(*descriptor, subDescriptors, metadata, description.sound);
     }
 }
 
@@ -305,6 +407,7 @@ MxfReader::MxfReader(std::string path) : _path(std::move(path)) {
     description.headerPartition =
         ReadPartitionAt(file, _path, 0, PartitionKind::Header, "header partition pack", headerPackEnd);
     const PartitionPack& header = description.headerPartition;
+    description.standard = StandardOfOperationalPattern(header.operationalPattern);
     if (header.headerByteCount == 0) {
         Fail(_path, 0, "the header partition pack's HeaderByteCount is 0: the file holds no header metadata");
     }
@@ -313,21 +416,30 @@ MxfReader::MxfReader(std::string path) : _path(std::move(path)) {
     const HeaderMetadataReader metadata(ByteReader(metadataBytes, headerPackEnd, _path));
     DescribeMetadata(metadata, description);
 
-    // Interop: the essence follows the header metadata. SMPTE: it follows a body partition pack.
+    // Interop: the essence follows the header metadata. SMPTE: it follows a body partition pack, the
+    // one the RIP lists, else one right after the header metadata (a file without its RIP).
     description.essenceStart = headerPackEnd + header.headerByteCount;
+    std::optional<std::uint64_t> bodyOffset;
     if (rip) {
         for (const RandomIndexPack::Entry& entry : rip->partitions) {
             if (entry.bodySid != 0 && entry.byteOffset != 0) {
-                std::uint64_t bodyPackEnd = 0;
-                const PartitionPack body = ReadPartitionAt(file, _path, entry.byteOffset, PartitionKind::Body,
-                                                           "body partition pack", bodyPackEnd);
-                if (body.headerByteCount > file.Size() || body.indexByteCount > file.Size()) {
-                    Fail(_path, entry.byteOffset, "the body partition pack's byte counts run past the end of the file");
-                }
-                description.essenceStart = bodyPackEnd + body.headerByteCount + body.indexByteCount;
+                bodyOffset = entry.byteOffset;
                 break;
             }
         }
+    }
+    if (!bodyOffset && HasKeyAt(file, description.essenceStart, PartitionKind::Body)) {
+        bodyOffset = description.essenceStart;
+    }
+    if (bodyOffset) {
+        std::uint64_t bodyPackEnd = 0;
+        description.bodyPartition =
+            ReadPartitionAt(file, _path, *bodyOffset, PartitionKind::Body, "body partition pack", bodyPackEnd);
+        const PartitionPack& body = *description.bodyPartition;
+        if (body.headerByteCount > file.Size() || body.indexByteCount > file.Size()) {
+            Fail(_path, *bodyOffset, "the body partition pack's byte counts run past the end of the file");
+        }
+        description.essenceStart = bodyPackEnd + body.headerByteCount + body.indexByteCount;
     }
 
     std::uint64_t footerOffset = header.footerPartition;

@@ -18,6 +18,8 @@ SoundTrackParameters ParametersOf(const packaging::SoundTrackInfo& info) {
     parameters.blockAlign = info.blockAlign;
     parameters.expectedDuration = info.duration;
     parameters.assetId = info.assetId;
+    parameters.standard = info.standard;
+    parameters.language = info.language;
     return parameters;
 }
 

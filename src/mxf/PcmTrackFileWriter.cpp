@@ -1,11 +1,15 @@
-// Interop AS-DCP sound track files: SMPTE 382M (wave audio mapping, WaveAudioDescriptor), with the
-// AS-DCP conventions asdcplib's readers rely on (descriptor SampleRate = edit rate).
+// AS-DCP sound track files of both standards: SMPTE 382M (wave audio mapping, WaveAudioDescriptor),
+// with the AS-DCP conventions asdcplib's readers rely on (descriptor SampleRate = edit rate); for
+// SMPTE, SMPTE 429-2 (channel configuration) and 377-4 (multichannel audio labels).
 #include "mxf/PcmTrackFileWriter.h"
+
+#include <algorithm>
 
 #include "mxf/Error.h"
 #include "mxf/Klv.h"
 #include "mxf/Rates.h"
 #include "mxf/SoundFraming.h"
+#include "mxf/SoundfieldLayout.h"
 #include "mxf/TrackFileWriter.h"
 
 namespace vantrel::mxf {
@@ -47,6 +51,49 @@ CheckedSound Check(const std::string& path, const SoundTrackParameters& p) {
     return {*editRate, *samplingRate};
 }
 
+// The form of an RFC 5646 tag: subtags of 1 to 8 letters or digits joined by hyphens, the first of
+// letters alone ("en", "fr-CA", "zh-Hant-TW").
+bool IsLanguageTag(const std::string& tag) {
+    std::size_t start = 0;
+    for (std::size_t subtag = 0;; ++subtag) {
+        const std::size_t end = std::min(tag.find('-', start), tag.size());
+        if (end == start || end - start > 8) {
+            return false;
+        }
+        for (std::size_t i = start; i < end; ++i) {
+            const char c = tag[i];
+            const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            if (!letter && (subtag == 0 || c < '0' || c > '9')) {
+                return false;
+            }
+        }
+        if (end == tag.size()) {
+            return true;
+        }
+        start = end + 1;
+    }
+}
+
+// What the standards' sound descriptors differ in, in one place: a SMPTE file says which channel is
+// which (channel configuration 4 with a soundfield group and a label per channel); an Interop file
+// carries no channel assignment.
+void DescribeChannels(HeaderMetadata& header, const std::string& path, const SoundTrackParameters& p,
+                      const UuidSource& newUuid) {
+    if (p.standard == base::Standard::Interop) {
+        return;
+    }
+    const SoundfieldLayout* layout = SoundfieldLayoutFor(p.channelCount);
+    if (layout == nullptr) {
+        Refuse(path, std::to_string(p.channelCount) +
+                         " channels: a SMPTE sound track file labels 2 (stereo), 6 (5.1) or 8 (7.1 DS) channels");
+    }
+    if (!p.language.empty() && !IsLanguageTag(p.language)) {
+        Refuse(path, "language \"" + p.language + "\" is not an RFC 5646 tag (such as en or fr-CA)");
+    }
+    header.Wave().channelAssignment = dict::ChannelConfiguration4.ul;
+    header.LabelChannels(*layout, p.language, newUuid);
+}
+
 }  // namespace
 
 PcmTrackFileWriter::PcmTrackFileWriter(std::string path, const SoundTrackParameters& parameters,
@@ -57,8 +104,8 @@ PcmTrackFileWriter::PcmTrackFileWriter(std::string path, const SoundTrackParamet
                                             sound.editRate.numerator, sound.editRate.denominator);
     _frameCapacity = static_cast<std::size_t>(_samplesPerFrame) * _blockAlign;
 
-    HeaderMetadata header(EssenceKind::WavePcm, sound.editRate, parameters.assetId, environment.newUuid,
-                          environment.now());
+    HeaderMetadata header(EssenceKind::WavePcm, parameters.standard, sound.editRate, parameters.assetId,
+                          environment.newUuid, environment.now());
     WaveAudioDescriptorSet& wave = header.Wave();
     wave.audioSamplingRate = sound.samplingRate;
     wave.locked = 0;
@@ -68,6 +115,7 @@ PcmTrackFileWriter::PcmTrackFileWriter(std::string path, const SoundTrackParamet
     wave.avgBps = static_cast<std::uint32_t>(sound.samplingRate.numerator / sound.samplingRate.denominator *
                                              parameters.blockAlign);
     header.SetDuration(parameters.expectedDuration > 0 ? parameters.expectedDuration : 0);
+    DescribeChannels(header, path, parameters, environment.newUuid);
 
     const auto editUnitByteCount = static_cast<std::uint32_t>(KlvHeaderSize(_frameCapacity) + _frameCapacity);
     _writer = std::make_unique<TrackFileWriter>(std::move(path), std::move(header),

@@ -1,10 +1,11 @@
 #pragma once
-// Writer of Interop AS-DCP sound track files: SMPTE 382M frame wrapping of wave audio (24-bit PCM)
-// in OP-Atom (SMPTE 378M) with the MXF Interop labels.
+// Writer of AS-DCP sound track files: SMPTE 382M frame wrapping of wave audio (24-bit PCM) in
+// OP-Atom (SMPTE 378M), with the MXF Interop labels or as SMPTE 429-2 and 429-3 have them.
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "base/Standard.h"
 #include "mxf/Environment.h"
 #include "mxf/Types.h"
 
@@ -22,19 +23,24 @@ struct SoundTrackParameters {
     std::int32_t blockAlign = 0;        ///< channelCount x 3
     std::int64_t expectedDuration = 0;  ///< edit units, for the header reserved at creation only
     Uuid assetId{};
+    base::Standard standard = base::Standard::Interop;  ///< whose labels and partitions the file has
+    std::string language = {};  ///< RFC 5646 spoken language of a SMPTE file's channel labels; may be empty
 };
 
 /// One sound track file. Each WriteFrame call becomes one frame-wrapped essence element holding
 /// exactly the bytes given: one edit unit of interleaved little-endian 24-bit samples. Every frame
 /// holds FrameCapacity() bytes but the last, which may be shorter. The wave audio descriptor carries
 /// the edit rate as its SampleRate, the sampling rate as AudioSamplingRate, BlockAlign and
-/// AvgBps = sampling rate x BlockAlign; the index is one constant-size segment.
+/// AvgBps = sampling rate x BlockAlign; the index is one constant-size segment. A SMPTE file names
+/// its channels: channel configuration 4 of SMPTE 429-2 as the ChannelAssignment, and multichannel
+/// audio labels (SMPTE 377-4) for the layout of its channel count (SoundfieldLayoutFor).
 /// Memory: the writer keeps no frame.
 class PcmTrackFileWriter {
 public:
     /// `path` is UTF-8. Raises MxfArgumentError (operation "open") for an edit rate, sampling rate,
-    /// sample size or block alignment the format does not allow, base::FileError when the file cannot be
-    /// created or written.
+    /// sample size or block alignment the format does not allow, a SMPTE channel count without a
+    /// layout (2, 6 and 8 have one) or a language that is not an RFC 5646 tag, base::FileError when the
+    /// file cannot be created or written.
     PcmTrackFileWriter(std::string path, const SoundTrackParameters& parameters, WriterEnvironment environment = {});
     /// Closes the file; one that was not finished stays incomplete.
     ~PcmTrackFileWriter();

@@ -1,5 +1,6 @@
-// Interop AS-DCP OP-Atom track file layout: SMPTE 377M (partitions, header metadata, index tables,
-// random index pack), SMPTE 378M (OP-Atom), with the 16384-byte header of asdcplib's writers.
+// AS-DCP OP-Atom track file layout: SMPTE 377M (partitions, header metadata, index tables, random
+// index pack), SMPTE 378M (OP-Atom), SMPTE 429-3 (the body partition of SMPTE files), with the
+// 16384-byte header of asdcplib's writers.
 #include "mxf/TrackFileWriter.h"
 
 #include "mxf/Dictionary.h"
@@ -7,7 +8,6 @@
 #include "mxf/Klv.h"
 #include "mxf/Partition.h"
 #include "mxf/Primer.h"
-#include "mxf/Rip.h"
 
 namespace vantrel::mxf {
 
@@ -19,33 +19,55 @@ constexpr std::uint32_t kIndexSid = 129;
 PartitionPack MakePack(const UlEntry& key, const HeaderMetadata& header) {
     PartitionPack pack;
     pack.key = &key;
-    pack.operationalPattern = dict::InteropOpAtom.ul;
+    pack.operationalPattern = EntriesFor(header.Standard()).operationalPattern.ul;
     pack.essenceContainers = header.EssenceContainers();
     return pack;
+}
+
+// The one difference of layout between the standards: where the essence goes. Interop keeps it in
+// the header partition, after the header metadata. SMPTE (429-3) gives it a closed, complete body
+// partition of its own at kHeaderSize, with no metadata or index, whose FooterPartition stays 0 as
+// asdcplib's writers leave it; the header partition then holds metadata alone.
+std::optional<PartitionPack> BodyPartitionOf(const HeaderMetadata& header) {
+    if (header.Standard() == base::Standard::Interop) {
+        return std::nullopt;
+    }
+    PartitionPack body = MakePack(dict::ClosedCompleteBody, header);
+    body.thisPartition = TrackFileWriter::kHeaderSize;
+    body.bodySid = kBodySid;
+    return body;
 }
 
 }  // namespace
 
 TrackFileWriter::TrackFileWriter(std::string path, HeaderMetadata header, IndexTable index, UuidSource newUuid)
-    : _path(std::move(path)), _header(std::move(header)), _index(std::move(index)), _newUuid(std::move(newUuid)) {
+    : _path(std::move(path)),
+      _header(std::move(header)),
+      _index(std::move(index)),
+      _newUuid(std::move(newUuid)),
+      _body(BodyPartitionOf(_header)) {
     _file = std::make_unique<base::OutputFile>(_path, "MXF track file");
     ReserveHeader();
 }
 
 TrackFileWriter::TrackFileWriter(std::string path, HeaderMetadata header, IndexTable index, UuidSource newUuid,
                                  const RecoveredEssence& kept)
-    : _path(std::move(path)), _header(std::move(header)), _index(std::move(index)), _newUuid(std::move(newUuid)) {
-    if (kept.essenceStart != kHeaderSize) {
-        BOOST_THROW_EXCEPTION(MxfArgumentError(_path, "continue",
-                                               "its essence starts at byte " + std::to_string(kept.essenceStart) +
-                                                   ", not at byte " + std::to_string(kHeaderSize) +
-                                                   " as in the track files this writer makes"));
-    }
+    : _path(std::move(path)),
+      _header(std::move(header)),
+      _index(std::move(index)),
+      _newUuid(std::move(newUuid)),
+      _body(BodyPartitionOf(_header)) {
     _file = std::make_unique<base::OutputFile>(_path, "MXF track file", kept.end);
     ReserveHeader();
+    if (kept.essenceStart != _essenceStart) {
+        BOOST_THROW_EXCEPTION(MxfArgumentError(_path, "continue",
+                                               "its essence starts at byte " + std::to_string(kept.essenceStart) +
+                                                   ", not at byte " + std::to_string(_essenceStart) +
+                                                   " as in the track files this writer makes"));
+    }
     _file->Seek(kept.end);
     for (const RecoveredFrame& frame : kept.frames) {
-        _index.Add(frame.offset - kHeaderSize);
+        _index.Add(frame.offset - _essenceStart);
     }
     _framesWritten = kept.frames.size();
     _state = kept.frames.empty() ? State::Ready : State::Running;
@@ -60,7 +82,17 @@ void TrackFileWriter::ReserveHeader() {
     const std::vector<std::uint8_t> bytes = HeaderBytes(dict::OpenHeader, 0, primer);
     _file->Seek(0);
     _file->Write(bytes.data(), bytes.size());
+    _partitions.push_back({HeaderBodySid(), 0});
+    if (_body) {
+        ByteWriter pack;
+        _body->WriteTo(pack);
+        _file->Write(pack.Data().data(), pack.Size());
+        _partitions.push_back({_body->bodySid, _body->thisPartition});
+    }
+    _essenceStart = _file->Position();
 }
+
+std::uint32_t TrackFileWriter::HeaderBodySid() const { return _body ? 0 : kBodySid; }
 
 TrackFileWriter::~TrackFileWriter() = default;
 
@@ -72,7 +104,7 @@ ByteWriter TrackFileWriter::HeaderWithoutFill(const UlEntry& packKey, std::uint6
     PartitionPack pack = MakePack(packKey, _header);
     pack.footerPartition = footerPosition;
     pack.headerByteCount = kHeaderSize - pack.Size();
-    pack.bodySid = kBodySid;
+    pack.bodySid = HeaderBodySid();
 
     ByteWriter out;
     pack.WriteTo(out);
@@ -126,7 +158,7 @@ void TrackFileWriter::Guarded(Action&& action) {
 void TrackFileWriter::WriteElement(const std::uint8_t* data, std::size_t size) {
     EnsureWritable("write frame");
     Guarded([&] {
-        const std::uint64_t streamOffset = _file->Position() - kHeaderSize;
+        const std::uint64_t streamOffset = _file->Position() - _essenceStart;
         ByteWriter klv;
         klv.KlvHeader(LabelsFor(_header.Kind()).essenceKey, size);
         _file->Write(klv.Data().data(), klv.Size());
@@ -155,11 +187,13 @@ void TrackFileWriter::Finish() {
 
         PartitionPack footer = MakePack(dict::CompleteFooter, _header);
         footer.thisPartition = footerPosition;
+        footer.previousPartition = _partitions.back().byteOffset;
         footer.footerPartition = footerPosition;
         footer.indexByteCount = index.Size();
         footer.indexSid = kIndexSid;
         RandomIndexPack rip;
-        rip.partitions = {{kBodySid, 0}, {0, footerPosition}};
+        rip.partitions = _partitions;
+        rip.partitions.push_back({0, footerPosition});
 
         ByteWriter tail;
         footer.WriteTo(tail);

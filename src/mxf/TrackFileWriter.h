@@ -1,14 +1,16 @@
 #pragma once
-// The layout of an Interop AS-DCP OP-Atom track file (SMPTE 377M, 378M; asdcplib's Interop form):
+// The layout of an AS-DCP OP-Atom track file (SMPTE 377M, 378M; SMPTE 429-3 and asdcplib's Interop form):
 //   byte 0      header partition pack, Primer, header metadata, KLV fill, 16384 bytes in all
-//   byte 16384  the essence elements, one KLV per frame, back to back
+//   byte 16384  SMPTE only: a body partition pack, the essence's own partition
+//   then        the essence elements, one KLV per frame, back to back
 //   footer      footer partition pack, index table segment(s)
 //   end         random index pack
 // The header is reserved (written with what is known) when the file is created and rewritten by
-// Finish with the final durations and the footer's position. A file an interrupted writer left is
-// continued after its last whole frame, its header reserved anew.
+// Finish with the final durations and the footer's position. The standard is the header metadata's.
+// A file an interrupted writer left is continued after its last whole frame, its header reserved anew.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/OutputFile.h"
@@ -16,12 +18,14 @@
 #include "mxf/EssenceRecovery.h"
 #include "mxf/HeaderMetadata.h"
 #include "mxf/Index.h"
+#include "mxf/Partition.h"
+#include "mxf/Rip.h"
 
 namespace vantrel::mxf {
 
 class TrackFileWriter {
 public:
-    /// Bytes the header takes: the first essence element starts here.
+    /// Bytes the header partition takes; the essence, or the body partition that holds it, starts here.
     static constexpr std::uint64_t kHeaderSize = 16384;
 
     enum class State {
@@ -31,8 +35,9 @@ public:
         Failed,    ///< a write, seek or close failed: the file is abandoned
     };
 
-    /// Creates the file and reserves the header. `header` is complete but for durations; its
-    /// descriptors may still change until Finish, which writes the header anew. `index` is empty.
+    /// Creates the file, reserves the header and opens the essence's partition. `header` is complete
+    /// but for durations; its descriptors may still change until Finish, which writes the header
+    /// anew. `index` is empty.
     /// Raises base::FileError when the file cannot be created or written, MxfError when the header
     /// metadata does not fit the 16384 bytes.
     TrackFileWriter(std::string path, HeaderMetadata header, IndexTable index, UuidSource newUuid);
@@ -74,7 +79,10 @@ public:
     const std::string& Path() const noexcept { return _path; }
 
 private:
+    /// Writes the reserved header and the essence's partition pack at the file's start.
     void ReserveHeader();
+    /// The header partition's BodySID: 1 when the essence is in it, 0 when a body partition holds it.
+    std::uint32_t HeaderBodySid() const;
     ByteWriter HeaderWithoutFill(const UlEntry& packKey, std::uint64_t footerPosition, Primer& primer) const;
     std::vector<std::uint8_t> HeaderBytes(const UlEntry& packKey, std::uint64_t footerPosition, Primer& primer) const;
     template <class Action>
@@ -84,7 +92,11 @@ private:
     HeaderMetadata _header;
     IndexTable _index;
     UuidSource _newUuid;
+    std::optional<PartitionPack> _body;  ///< the essence's own partition, when the standard has one
     std::unique_ptr<base::OutputFile> _file;
+    /// Every partition before the footer, as the random index pack lists them.
+    std::vector<RandomIndexPack::Entry> _partitions;
+    std::uint64_t _essenceStart = kHeaderSize;  ///< the first essence byte, from which the index counts
     std::uint64_t _framesWritten = 0;
     State _state = State::Ready;
 };

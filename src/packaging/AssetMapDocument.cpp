@@ -1,4 +1,4 @@
-// The Interop asset map (PROTO-ASDCP-AM-20040311).
+// The asset map: Interop (PROTO-ASDCP-AM-20040311) and SMPTE (ST 429-9).
 #include "packaging/AssetMapDocument.h"
 
 #include "base/ReadFileStream.h"
@@ -7,14 +7,28 @@
 
 namespace vantrel::packaging {
 
-AssetMapDocument::AssetMapDocument(const std::wstring& directory, const PackagingSources& sources)
-    : InteropDocument(kAssetMapNamespace, "AssetMap", sources), _directory(directory), _assetList(AppendHeader()) {}
+AssetMapDocument::AssetMapDocument(const std::wstring& directory, const std::wstring& title, const DocumentTable& table,
+                                   const PackagingSources& sources)
+    : PackageDocument(table.assetMapNamespace, "AssetMap", table, sources),
+      _directory(directory),
+      _assetList(AppendHeader(title)) {}
 
-XmlElement AssetMapDocument::AppendHeader() {
+XmlElement AssetMapDocument::AppendHeader(const std::wstring& title) {
     XmlElement root = Root();
     AppendId(Sources().newUuid());
-    root.Append("VolumeCount", "1");
-    AppendIssue();
+    switch (Table().standard) {
+        case base::Standard::Interop:
+            root.Append("VolumeCount", "1");
+            AppendIssue();
+            break;
+        case base::Standard::Smpte:
+            root.Append("AnnotationText", title);
+            AppendCreator();
+            root.Append("VolumeCount", "1");
+            AppendIssueDate();
+            AppendIssuer();
+            break;
+    }
     return root.Append("AssetList");
 }
 

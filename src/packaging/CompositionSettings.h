@@ -35,6 +35,8 @@ struct CompositionSettings {
     std::string audioLanguage;           // RFC 5646, e.g. "en"; empty when not known
     std::string subtitleLanguage;        // RFC 5646; empty when the package has no subtitles
     std::optional<NamingFields> naming;  // set when the title is built by the naming convention
+    // The title in full when the package title is the naming convention's; empty: the package title.
+    std::wstring fullTitle = {};
 };
 
 }  // namespace vantrel::packaging

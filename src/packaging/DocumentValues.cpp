@@ -22,6 +22,21 @@ std::string ScreenAspectRatioText(float aspectRatio) {
     return std::string(text, result.ptr);
 }
 
+std::string MainSoundConfigurationText(std::int32_t channelCount) {
+    static constexpr const char* kFiveOne[] = {"L", "R", "C", "LFE", "Ls", "Rs"};
+    static constexpr const char* kSevenOne[] = {"L", "R", "C", "LFE", "Lss", "Rss", "Lrs", "Rrs"};
+    const bool sevenOne = channelCount > 6;
+    std::string text = sevenOne ? "71/" : "51/";
+    const std::int32_t labelled = sevenOne ? 8 : 6;
+    for (std::int32_t channel = 0; channel < channelCount; ++channel) {
+        if (channel != 0) {
+            text += ',';
+        }
+        text += channel >= labelled ? "-" : sevenOne ? kSevenOne[channel] : kFiveOne[channel];
+    }
+    return text;
+}
+
 std::string Base64Text(const std::vector<std::uint8_t>& bytes) {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string text;

@@ -44,10 +44,14 @@ std::vector<std::wstring> ExportJournal::PackageFileNames() const {
             names.push_back(*track);
         }
     }
-    names.push_back(CplFileName(playlistId));
-    names.push_back(PklFileName(packingListId));
-    names.push_back(kAssetMapFileName);
-    names.push_back(kVolumeIndexFileName);
+    if (packingListId != base::Uuid{}) {
+        names.push_back(CplFileName(playlistId));
+        names.push_back(PklFileName(packingListId));
+    }
+    for (const base::Standard standard : {base::Standard::Interop, base::Standard::Smpte}) {
+        names.push_back(AssetMapFileName(standard));
+        names.push_back(VolumeIndexFileName(standard));
+    }
     return names;
 }
 

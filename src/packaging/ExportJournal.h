@@ -38,7 +38,8 @@ struct ExportJournal {
     std::string Setting(const std::string& key) const;
 
     /// The bare names of every file the export writes into the package directory: the track files,
-    /// the playlist, the packing list, the asset map and the volume index.
+    /// the playlist and the packing list once their identifiers are drawn, and the asset map and volume
+    /// index under either standard's name.
     std::vector<std::wstring> PackageFileNames() const;
 
     /// The journal's path in the package directory `directory`.

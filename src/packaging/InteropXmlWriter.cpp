@@ -1,10 +1,13 @@
-// The Interop packaging documents of a package: composition playlist (PROTO-ASDCP-CPL-20040511),
-// packing list (PROTO-ASDCP-PKL-20040311), asset map and volume index (PROTO-ASDCP-AM-20040311).
+// The packaging documents of a package: composition playlist, packing list, asset map and volume
+// index, Interop (PROTO-ASDCP-CPL-20040511, PROTO-ASDCP-PKL-20040311, PROTO-ASDCP-AM-20040311) or
+// SMPTE (ST 429-7, ST 429-8, ST 429-9).
 #include "packaging/InteropXmlWriter.h"
 
 #include "packaging/AssetMapDocument.h"
 #include "packaging/CplDocument.h"
+#include "packaging/DocumentTable.h"
 #include "packaging/PackageAsset.h"
+#include "packaging/PackageDigests.h"
 #include "packaging/PackageNaming.h"
 #include "packaging/PklDocument.h"
 #include "packaging/SHA1Algorithm.h"
@@ -27,33 +30,36 @@ InteropXmlWriter::InteropXmlWriter(const packaging::PictureTrackInfo& picture, c
 InteropXmlWriter::~InteropXmlWriter() = default;
 
 void InteropXmlWriter::Write(const packaging::PackageInfo& package) {
+    const base::Standard standard = package.composition.standard;
+    const DocumentTable& table = DocumentTableOf(standard);
     const base::Uuid pklId = package.packingListId ? *package.packingListId : _sources.newUuid();
     const base::Uuid cplId = package.playlistId ? *package.playlistId : _sources.newUuid();
     const std::wstring& directory = package.directory;
     const PackageAsset pkl(PackageAsset::Kind::PackingList, pklId, PklFileName(pklId));
     const PackageAsset cpl(PackageAsset::Kind::CompositionPlaylist, cplId, CplFileName(cplId));
     const std::vector<PackageAsset> tracks = TrackAssets(package);
+    PackageDigests digests(directory, *_hash);
 
     // Each document is built, saved and released before the next one starts.
-    CplDocument(cplId, package, _picture, _sound, _sources).Save(PackageFilePath(directory, cpl.FileName()));
+    CplDocument(cplId, package, _picture, _sound, digests, _sources).Save(PackageFilePath(directory, cpl.FileName()));
     {
-        PklDocument document(pklId, package.title, directory, *_hash, _sources);
+        PklDocument document(pklId, package.title, table, _sources);
         for (const PackageAsset& track : tracks) {
-            track.AddToPkl(document);
+            track.AddToPkl(document, digests);
         }
-        cpl.AddToPkl(document);
+        cpl.AddToPkl(document, digests);
         document.Save(PackageFilePath(directory, pkl.FileName()));
     }
     {
-        AssetMapDocument document(directory, _sources);
+        AssetMapDocument document(directory, package.title, table, _sources);
         pkl.AddToAssetMap(document);
         cpl.AddToAssetMap(document);
         for (const PackageAsset& track : tracks) {
             track.AddToAssetMap(document);
         }
-        document.Save(PackageFilePath(directory, kAssetMapFileName));
+        document.Save(PackageFilePath(directory, AssetMapFileName(standard)));
     }
-    VolumeIndexDocument::Save(PackageFilePath(directory, kVolumeIndexFileName));
+    VolumeIndexDocument::Save(PackageFilePath(directory, VolumeIndexFileName(standard)), table);
 }
 
 }  // namespace vantrel::packaging

@@ -9,9 +9,12 @@
 
 namespace vantrel::packaging {
 
-/// Writes the Interop packaging documents of one package into its directory, in this order: the
+/// Writes the packaging documents of one package into its directory, in the standard its
+/// composition names (the specified Interop documents unless it names SMPTE), in this order: the
 /// composition playlist (CPL_<id>.xml), the packing list (PKL_<id>.xml, which digests every track
-/// file and the playlist), the asset map (ASSETMAP) and the volume index (VOLINDEX).
+/// file and the playlist), the asset map (ASSETMAP, or ASSETMAP.xml in SMPTE) and the volume index
+/// (VOLINDEX, or VOLINDEX.xml). Every file is digested once: a SMPTE playlist carries the track
+/// files' digests, so there they are read before the playlist is written.
 ///
 /// Use once per export, after the passes. Any failure ends Write where it happens and propagates as
 /// an exception: the documents written before stay, the later ones are not written. A document that

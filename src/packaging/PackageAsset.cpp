@@ -4,6 +4,7 @@
 
 #include "base/Exception.h"
 #include "packaging/AssetMapDocument.h"
+#include "packaging/PackageDigests.h"
 #include "packaging/PklDocument.h"
 
 namespace vantrel::packaging {
@@ -11,16 +12,17 @@ namespace vantrel::packaging {
 PackageAsset::PackageAsset(Kind kind, const base::Uuid& id, std::wstring fileName)
     : _kind(kind), _id(id), _fileName(std::move(fileName)) {}
 
-void PackageAsset::AddToPkl(PklDocument& pkl) const {
+void PackageAsset::AddToPkl(PklDocument& pkl, PackageDigests& digests) const {
+    const DocumentTable& table = pkl.Table();
     switch (_kind) {
         case Kind::PictureTrack:
-            pkl.AppendAsset(_id, _fileName, "application/x-smpte-mxf;asdcpKind=Picture", true);
+            pkl.AppendAsset(_id, _fileName, table.pictureType, true, digests.Of(_fileName));
             return;
         case Kind::SoundTrack:
-            pkl.AppendAsset(_id, _fileName, "application/x-smpte-mxf;asdcpKind=Sound", true);
+            pkl.AppendAsset(_id, _fileName, table.soundType, true, digests.Of(_fileName));
             return;
         case Kind::CompositionPlaylist:
-            pkl.AppendAsset(_id, _fileName, "text/xml;asdcpKind=CPL", false);
+            pkl.AppendAsset(_id, _fileName, table.playlistType, false, digests.Of(_fileName));
             return;
         case Kind::PackingList:
             break;

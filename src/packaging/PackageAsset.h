@@ -8,6 +8,7 @@
 namespace vantrel::packaging {
 
 class AssetMapDocument;
+class PackageDigests;
 class PklDocument;
 
 /// One file of a package as the packing list and the asset map see it. Each asset writes its own
@@ -22,9 +23,11 @@ public:
     const base::Uuid& Id() const { return _id; }
     const std::wstring& FileName() const { return _fileName; }
 
-    /// The track files' entries carry an AnnotationText, the playlist's does not. The packing list
-    /// does not list itself: calling this for it is a logic error.
-    void AddToPkl(PklDocument& pkl) const;
+    /// The entry with the file's digest (taken from digests, which reads the file when it has not
+    /// yet) and the type the packing list's table names for the kind. The track files' entries carry
+    /// an AnnotationText, the playlist's does not. The packing list does not list itself: calling
+    /// this for it is a logic error.
+    void AddToPkl(PklDocument& pkl, PackageDigests& digests) const;
     /// Only the packing list's entry carries PackingList "true".
     void AddToAssetMap(AssetMapDocument& assetMap) const;
 

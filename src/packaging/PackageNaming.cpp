@@ -41,6 +41,18 @@ void TrimEnd(std::wstring& stem) {
     }
 }
 
+// The fixed names of the volume's documents, per standard.
+struct VolumeFileNames {
+    const wchar_t* assetMap;
+    const wchar_t* volumeIndex;
+};
+constexpr VolumeFileNames kInteropVolumeFiles{L"ASSETMAP", L"VOLINDEX"};
+constexpr VolumeFileNames kSmpteVolumeFiles{L"ASSETMAP.xml", L"VOLINDEX.xml"};
+
+const VolumeFileNames& VolumeFilesOf(base::Standard standard) {
+    return standard == base::Standard::Smpte ? kSmpteVolumeFiles : kInteropVolumeFiles;
+}
+
 }  // namespace
 
 std::wstring PackageTitle(const std::wstring& directoryPath) {
@@ -96,6 +108,10 @@ std::wstring SoundTrackFileName(const std::wstring& title, const base::Uuid& ass
 std::wstring CplFileName(const base::Uuid& cplId) { return L"CPL_" + base::UuidWideText(cplId) + L".xml"; }
 
 std::wstring PklFileName(const base::Uuid& pklId) { return L"PKL_" + base::UuidWideText(pklId) + L".xml"; }
+
+std::wstring AssetMapFileName(base::Standard standard) { return VolumeFilesOf(standard).assetMap; }
+
+std::wstring VolumeIndexFileName(base::Standard standard) { return VolumeFilesOf(standard).volumeIndex; }
 
 std::wstring PackageFilePath(const std::wstring& directory, const std::wstring& name) {
     return directory + L"/" + name;

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <string>
 
+#include "base/Standard.h"
 #include "base/Uuid.h"
 
 // The names of a package and of the files in it. All files lie directly in the package directory,
@@ -34,8 +35,10 @@ std::wstring SoundTrackFileName(const std::wstring& title, const base::Uuid& ass
 std::wstring CplFileName(const base::Uuid& cplId);
 /// "PKL_" + text form of the packing list's id + ".xml".
 std::wstring PklFileName(const base::Uuid& pklId);
-inline const std::wstring kAssetMapFileName = L"ASSETMAP";
-inline const std::wstring kVolumeIndexFileName = L"VOLINDEX";
+/// The asset map's name: "ASSETMAP" in Interop, "ASSETMAP.xml" in SMPTE (ST 429-9).
+std::wstring AssetMapFileName(base::Standard standard);
+/// The volume index's name: "VOLINDEX" in Interop, "VOLINDEX.xml" in SMPTE.
+std::wstring VolumeIndexFileName(base::Standard standard);
 
 /// directory + "/" + name: the path of a file of the package.
 std::wstring PackageFilePath(const std::wstring& directory, const std::wstring& name);

@@ -2,9 +2,15 @@
 
 #include <array>
 #include <initializer_list>
+#include <map>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "export/CompositionParameters.h"
 #include "export/Containers.h"
+#include "export/DeliveryRules.h"
 #include "export/ParamIds.h"
 #include "plugin/HostText.h"
 #include "plugin/LabelTable.h"
@@ -20,6 +26,11 @@ constexpr std::int32_t kContainerMinWidth = exportjob::kFlatContainer.width;
 constexpr std::int32_t kContainerMaxWidth = exportjob::kFullContainer.width;
 constexpr std::int32_t kContainerMinHeight = exportjob::kScopeContainer.height - 1;  // one below Scope's
 constexpr std::int32_t kContainerMaxHeight = exportjob::kFullContainer.height;
+// The Resolution parameter's values; the 4K containers are the 2K ones doubled.
+constexpr std::int32_t kResolution2k = 2;
+constexpr std::int32_t kResolution4k = 4;
+constexpr std::int32_t kStandardInterop = 0;
+constexpr std::int32_t kStandardSmpte = 1;
 constexpr char16_t kTabGroupName[] = u"test";
 constexpr std::int32_t kParamsVersion = 2;
 constexpr std::int32_t kButtonPrivateDataSize = 4;
@@ -65,19 +76,67 @@ host_api::HostResult ExportParameters::Changed(host_api::ParamChangedRecord& rec
     if (suite == nullptr) {
         return host_api::kResultOutOfMemory;
     }
-    if (IdentifierFromField(record.changedParamId) != exportjob::paramid::Container) {
-        return host_api::kResultOk;
+    const std::string changed = IdentifierFromField(record.changedParamId);
+    const bool container = changed == exportjob::paramid::Container;
+    const bool resolution = changed == exportjob::paramid::Resolution;
+    const bool standard = changed == exportjob::paramid::Standard;
+    if (container || resolution) {
+        UpdatePictureSize(container ? record.groupIndex : 0);
     }
-    const host_api::ValueCell size =
-        ReadParamValues(*suite, _exporterId, record.groupIndex, exportjob::paramid::Container).value;
-    const host_api::ParamValues width = MakeParamValues(
-        IntegerCell(kContainerMinWidth), IntegerCell(kContainerMaxWidth), IntegerCell(size.pair.first), true);
-    const host_api::ParamValues height = MakeParamValues(
-        IntegerCell(kContainerMinHeight), IntegerCell(kContainerMaxHeight), IntegerCell(size.pair.second), true);
-    suite->replaceValues(_exporterId, 0, exportjob::paramid::VideoWidth, &width);
-    suite->replaceValues(_exporterId, 0, exportjob::paramid::VideoHeight, &height);
-    record.rebuildAllParams = 1;
+    if (standard || resolution) {
+        KeepOfferedChoices();
+    }
+    if (container || resolution || standard) {
+        record.rebuildAllParams = 1;
+    }
     return host_api::kResultOk;
+}
+
+void ExportParameters::UpdatePictureSize(std::int32_t containerGroup) const {
+    const host_api::ExportParamSuite& suite = *_instance.exportParamSuite;
+    const host_api::ValueCell size =
+        ReadParamValues(suite, _exporterId, containerGroup, exportjob::paramid::Container).value;
+    // The 4K containers are the 2K ones doubled, and so are the hidden size's ranges.
+    const std::int32_t scale = FourK() ? 2 : 1;
+    const host_api::ParamValues width =
+        MakeParamValues(IntegerCell(scale * kContainerMinWidth), IntegerCell(scale * kContainerMaxWidth),
+                        IntegerCell(scale * size.pair.first), true);
+    const host_api::ParamValues height =
+        MakeParamValues(IntegerCell(scale * (kContainerMinHeight + 1) - 1), IntegerCell(scale * kContainerMaxHeight),
+                        IntegerCell(scale * size.pair.second), true);
+    suite.replaceValues(_exporterId, 0, exportjob::paramid::VideoWidth, &width);
+    suite.replaceValues(_exporterId, 0, exportjob::paramid::VideoHeight, &height);
+}
+
+void ExportParameters::KeepOfferedChoices() const {
+    const host_api::ExportParamSuite& suite = *_instance.exportParamSuite;
+    if (const std::optional<host_api::HostTime> ticksPerSecond = TicksPerSecond()) {
+        host_api::ParamValues fps = ReadParamValues(suite, _exporterId, 0, exportjob::paramid::VideoFps);
+        bool offered = false;
+        for (const int rate : exportjob::FrameRates(Standard(), FourK())) {
+            offered = offered || fps.value.timeValue == FrameDuration(*ticksPerSecond, rate);
+        }
+        if (!offered) {
+            fps.value = TicksCell(FrameDuration(*ticksPerSecond, 24));
+            suite.replaceValues(_exporterId, 0, exportjob::paramid::VideoFps, &fps);
+        }
+    }
+    host_api::ParamValues channels = ReadParamValues(suite, _exporterId, 0, exportjob::paramid::AudioNumChannels);
+    if (channels.value.intValue == host_api::kChannelType71 && !exportjob::CarriesSevenOne(Standard())) {
+        channels.value = IntegerCell(host_api::kChannelTypeStereo);
+        suite.replaceValues(_exporterId, 0, exportjob::paramid::AudioNumChannels, &channels);
+    }
+}
+
+base::Standard ExportParameters::Standard() const {
+    const std::int32_t value =
+        ReadParamValues(*_instance.exportParamSuite, _exporterId, 0, exportjob::paramid::Standard).value.intValue;
+    return value == kStandardSmpte ? base::Standard::Smpte : base::Standard::Interop;
+}
+
+bool ExportParameters::FourK() const {
+    return ReadParamValues(*_instance.exportParamSuite, _exporterId, 0, exportjob::paramid::Resolution)
+               .value.intValue == kResolution4k;
 }
 
 void ExportParameters::ChooseLanguageColumn() const {
@@ -183,6 +242,23 @@ void ExportParameters::AddGroupsAndParams(const SourceDefaults& source,
             IntegerCell(host_api::kChannelTypeStereo));
     noRange(exportjob::paramid::BasicAudioGroup, exportjob::paramid::AudioSampleSize, ParamType::Integer,
             IntegerCell(1));
+
+    // What the package is; every default gives the specified package.
+    addGroup(exportjob::paramid::VideoTabGroup, exportjob::paramid::PackageGroup,
+             LabelTable::Text(LabelRow::LabelPackage));
+    noRange(exportjob::paramid::PackageGroup, exportjob::paramid::Standard, ParamType::Integer,
+            IntegerCell(kStandardInterop));
+    noRange(exportjob::paramid::BasicVideoGroup, exportjob::paramid::Resolution, ParamType::Integer,
+            IntegerCell(kResolution2k));
+    noRange(exportjob::paramid::PackageGroup, exportjob::paramid::ContentKind, ParamType::Integer,
+            IntegerCell(static_cast<std::int32_t>(packaging::ContentKind::Feature)));
+    noRange(exportjob::paramid::PackageGroup, exportjob::paramid::NamingConvention, ParamType::Integer, IntegerCell(0));
+    // The text settings: hidden, their text in the private data; the sound's language with the sound.
+    for (const char* id : exportjob::paramid::TextParams) {
+        const bool sound = std::string_view(id) == exportjob::paramid::AudioLanguage;
+        addParam(sound ? exportjob::paramid::BasicAudioGroup : exportjob::paramid::PackageGroup, id, ParamType::Integer,
+                 MakeParamValues(EmptyCell(), EmptyCell(), IntegerCell(0), true));
+    }
 }
 
 void ExportParameters::SetNames(bool withFrameRate) const {
@@ -205,6 +281,17 @@ void ExportParameters::SetNames(bool withFrameRate) const {
         {exportjob::paramid::AudioSampleSize, LabelRow::LabelSampleSize},
         {exportjob::paramid::PlayerButton, LabelRow::LabelWebsite},
         {exportjob::paramid::VideoFieldType, LabelRow::LabelFieldOrder},
+        {exportjob::paramid::PackageGroup, LabelRow::LabelPackage},
+        {exportjob::paramid::Standard, LabelRow::LabelStandard},
+        {exportjob::paramid::Resolution, LabelRow::LabelResolution},
+        {exportjob::paramid::ContentKind, LabelRow::LabelContentKind},
+        {exportjob::paramid::NamingConvention, LabelRow::LabelNamingConvention},
+        {exportjob::paramid::AudioLanguage, LabelRow::LabelAudioLanguage},
+        {exportjob::paramid::ReelMarkers, LabelRow::LabelReelMarkers},
+        {exportjob::paramid::NamingTerritory, LabelRow::LabelTerritory},
+        {exportjob::paramid::NamingRating, LabelRow::LabelRating},
+        {exportjob::paramid::NamingStudio, LabelRow::LabelStudio},
+        {exportjob::paramid::NamingFacility, LabelRow::LabelFacility},
     };
     for (const auto& [id, row] : names) {
         if (id == exportjob::paramid::VideoFps && !withFrameRate) {
@@ -216,12 +303,17 @@ void ExportParameters::SetNames(bool withFrameRate) const {
 
 void ExportParameters::RebuildLists(std::optional<host_api::HostTime> ticksPerSecond) const {
     const host_api::ExportParamSuite& suite = *_instance.exportParamSuite;
-    const auto rebuild = [&](const char* id, std::initializer_list<ListEntry> entries) {
+    const auto rebuildFrom = [&](const char* id, const std::vector<ListEntry>& entries) {
         suite.clearList(_exporterId, 0, id);
         for (const ListEntry& entry : entries) {
             suite.addListEntry(_exporterId, 0, id, &entry.value, entry.label);
         }
     };
+    const auto rebuild = [&](const char* id, std::initializer_list<ListEntry> entries) {
+        rebuildFrom(id, std::vector<ListEntry>(entries));
+    };
+    // The rates and the sound the chosen standard and resolution offer.
+    const base::Standard standard = Standard();
     const auto label = [](LabelRow row) { return LabelTable::Text(row); };
 
     rebuild(exportjob::paramid::VideoTargetBitrate, {{FloatingCell(250.0), u"250"}});
@@ -234,16 +326,42 @@ void ExportParameters::RebuildLists(std::optional<host_api::HostTime> ticksPerSe
     rebuild(exportjob::paramid::VideoFieldType,
             {{IntegerCell(host_api::kFieldTypeProgressive), label(LabelRow::LabelProgressive)}});
     if (ticksPerSecond) {
-        rebuild(exportjob::paramid::VideoFps, {{TicksCell(FrameDuration(*ticksPerSecond, 24)), u"24"},
-                                               {TicksCell(FrameDuration(*ticksPerSecond, 25)), u"25 (PAL)"}});
+        static const std::map<int, const char16_t*> kRateLabels = {{24, u"24"}, {25, u"25 (PAL)"}, {30, u"30"},
+                                                                   {48, u"48"}, {50, u"50"},       {60, u"60"}};
+        std::vector<ListEntry> rates;
+        for (const int rate : exportjob::FrameRates(standard, FourK())) {
+            rates.push_back({TicksCell(FrameDuration(*ticksPerSecond, rate)), kRateLabels.at(rate)});
+        }
+        rebuildFrom(exportjob::paramid::VideoFps, rates);
     }
     rebuild(exportjob::paramid::VideoCodec, {{IntegerCell(1), u"JPEG2000"}});
     rebuild(exportjob::paramid::AudioCodec, {{IntegerCell(1), label(LabelRow::LabelUncompressed)}});
     rebuild(exportjob::paramid::AudioSampleSize, {{IntegerCell(1), label(LabelRow::Label24Bit)}});
     rebuild(exportjob::paramid::AudioRatePerSecond, {{FloatingCell(48000.0), label(LabelRow::Label48000Hz)}});
-    rebuild(exportjob::paramid::AudioNumChannels,
-            {{IntegerCell(host_api::kChannelTypeStereo), label(LabelRow::LabelStereo)},
-             {IntegerCell(host_api::kChannelType51), u"5.1"}});
+    std::vector<ListEntry> channels = {{IntegerCell(host_api::kChannelTypeStereo), label(LabelRow::LabelStereo)},
+                                       {IntegerCell(host_api::kChannelType51), u"5.1"}};
+    if (exportjob::CarriesSevenOne(standard)) {
+        channels.push_back({IntegerCell(host_api::kChannelType71), u"7.1"});
+    }
+    rebuildFrom(exportjob::paramid::AudioNumChannels, channels);
+
+    rebuild(exportjob::paramid::Standard, {{IntegerCell(kStandardInterop), label(LabelRow::LabelInterop)},
+                                           {IntegerCell(kStandardSmpte), label(LabelRow::LabelSmpte)}});
+    rebuild(exportjob::paramid::Resolution, {{IntegerCell(kResolution2k), u"2K"}, {IntegerCell(kResolution4k), u"4K"}});
+    static const std::vector<std::u16string> kKindLabels = [] {
+        std::vector<std::u16string> labels;
+        for (const std::string_view name : exportjob::ContentKindNames()) {
+            labels.push_back(Utf16FromAscii(name));
+        }
+        return labels;
+    }();
+    std::vector<ListEntry> kinds;
+    for (std::size_t kind = 0; kind < kKindLabels.size(); ++kind) {
+        kinds.push_back({IntegerCell(static_cast<std::int32_t>(kind)), kKindLabels[kind].c_str()});
+    }
+    rebuildFrom(exportjob::paramid::ContentKind, kinds);
+    rebuild(exportjob::paramid::NamingConvention,
+            {{IntegerCell(0), label(LabelRow::LabelOff)}, {IntegerCell(1), label(LabelRow::LabelOn)}});
 }
 
 }  // namespace vantrel::plugin

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/Standard.h"
 #include "export/ExporterInstance.h"
 #include "host_api/HostResults.h"
 #include "host_api/SelectorRecords.h"
@@ -23,8 +24,10 @@ public:
     /// list from empty, so repeating it changes nothing. Returns 0.
     [[nodiscard]] host_api::HostResult PostProcess();
 
-    /// A parameter changed: a new `Container` choice is copied into the hidden width and height and the
-    /// host is asked to rebuild all parameters. Returns 0, or 7 without the parameter suite.
+    /// A parameter changed: a new `Container` or `Resolution` choice is copied into the hidden width and height
+    /// (the container at the resolution); a new `Standard` or `Resolution` keeps the frame rate and the sound
+    /// among those offered (24 fps and stereo otherwise). After any of the three the host is asked to rebuild all
+    /// parameters, whose lists follow them. Returns 0, or 7 without the parameter suite.
     [[nodiscard]] host_api::HostResult Changed(host_api::ParamChangedRecord& record);
 
 private:
@@ -40,6 +43,11 @@ private:
     void AddGroupsAndParams(const SourceDefaults& source, std::optional<host_api::HostTime> ticksPerSecond) const;
     void SetNames(bool withFrameRate) const;
     void RebuildLists(std::optional<host_api::HostTime> ticksPerSecond) const;
+    void UpdatePictureSize(std::int32_t containerGroup) const;
+    void KeepOfferedChoices() const;
+    // The chosen standard and resolution, as the host holds them (Interop and 2K in a set without them).
+    base::Standard Standard() const;
+    bool FourK() const;
 
     const exportjob::ExporterInstance& _instance;
     host_api::ExporterId _exporterId;

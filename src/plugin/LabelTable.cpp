@@ -133,6 +133,58 @@ constexpr std::array<Row, LabelTable::kRowCount> kLabels = {{
     {u"Ombrix Website", u"Cайт Ombrix", u"Ombrix 网站", u"Ombrix 網站", u"Ombrix-Website", u"Site Web Ombrix",
      u"Website Ombrix", u"Ombrix-website", u"Ombrix 웹 사이트", u"Ombrix の Web サイト", u"Web Ombrix",
      u"Sitio web de Ombrix", u"Ombrix webbplats", u"Ombrix Web Sitesi", u"Sito Web Ombrix", u"Witryna firmy Ombrix"},
+    // LabelPackage
+    {u"Package", u"Пакет", u"包", u"封包", u"Paket", u"Paquet", u"Pacote", u"Pakket", u"패키지", u"パッケージ",
+     u"Balíček", u"Paquete", u"Paket", u"Paket", u"Pacchetto", u"Pakiet"},
+    // LabelStandard
+    {u"Standard", u"Стандарт", u"标准", u"標準", u"Standard", u"Norme", u"Padrão", u"Standaard", u"표준", u"規格",
+     u"Standard", u"Estándar", u"Standard", u"Standart", u"Standard", u"Standard"},
+    // LabelInterop
+    {u"Interop", u"Interop", u"Interop", u"Interop", u"Interop", u"Interop", u"Interop", u"Interop", u"Interop",
+     u"Interop", u"Interop", u"Interop", u"Interop", u"Interop", u"Interop", u"Interop"},
+    // LabelSmpte
+    {u"SMPTE", u"SMPTE", u"SMPTE", u"SMPTE", u"SMPTE", u"SMPTE", u"SMPTE", u"SMPTE", u"SMPTE", u"SMPTE", u"SMPTE",
+     u"SMPTE", u"SMPTE", u"SMPTE", u"SMPTE", u"SMPTE"},
+    // LabelResolution
+    {u"Resolution", u"Разрешение", u"分辨率", u"解析度", u"Auflösung", u"Résolution", u"Resolução", u"Resolutie",
+     u"해상도", u"解像度", u"Rozlišení", u"Resolución", u"Upplösning", u"Çözünürlük", u"Risoluzione", u"Rozdzielczość"},
+    // LabelContentKind
+    {u"Content Kind", u"Тип содержимого", u"内容类型", u"內容類型", u"Inhaltsart", u"Type de contenu",
+     u"Tipo de conteúdo", u"Soort inhoud", u"콘텐츠 종류", u"コンテンツの種類", u"Druh obsahu", u"Tipo de contenido",
+     u"Innehållstyp", u"İçerik Türü", u"Tipo di contenuto", u"Rodzaj treści"},
+    // LabelNamingConvention
+    {u"Naming Convention", u"Соглашение об именовании", u"命名规范", u"命名規範", u"Namenskonvention",
+     u"Convention de nommage", u"Convenção de nomenclatura", u"Naamgevingsconventie", u"명명 규칙", u"命名規則",
+     u"Konvence pojmenování", u"Convención de nomenclatura", u"Namngivningskonvention", u"Adlandırma Kuralı",
+     u"Convenzione di denominazione", u"Konwencja nazewnictwa"},
+    // LabelOff
+    {u"Off", u"Выкл.", u"关", u"關", u"Aus", u"Désactivée", u"Desativada", u"Uit", u"끔", u"オフ", u"Vypnuto",
+     u"Desactivada", u"Av", u"Kapalı", u"Disattivata", u"Wyłączona"},
+    // LabelOn
+    {u"On", u"Вкл.", u"开", u"開", u"Ein", u"Activée", u"Ativada", u"Aan", u"켬", u"オン", u"Zapnuto", u"Activada",
+     u"På", u"Açık", u"Attivata", u"Włączona"},
+    // LabelAudioLanguage
+    {u"Audio Language", u"Язык звука", u"音频语言", u"音訊語言", u"Audiosprache", u"Langue audio", u"Idioma do áudio",
+     u"Audiotaal", u"오디오 언어", u"オーディオの言語", u"Jazyk zvuku", u"Idioma del audio", u"Ljudspråk", u"Ses Dili",
+     u"Lingua audio", u"Język dźwięku"},
+    // LabelReelMarkers
+    {u"Reel Markers", u"Маркеры части", u"卷标记", u"捲標記", u"Aktmarker", u"Marqueurs de bobine",
+     u"Marcadores de rolo", u"Aktemarkeringen", u"릴 마커", u"リールマーカー", u"Značky dílu", u"Marcadores de rollo",
+     u"Rullmarkörer", u"Makara İşaretleri", u"Marcatori di rullo", u"Znaczniki rolki"},
+    // LabelTerritory
+    {u"Territory", u"Территория", u"地区", u"地區", u"Gebiet", u"Territoire", u"Território", u"Gebied", u"지역",
+     u"地域", u"Území", u"Territorio", u"Territorium", u"Bölge", u"Territorio", u"Terytorium"},
+    // LabelRating
+    {u"Rating", u"Возрастной рейтинг", u"分级", u"分級", u"Altersfreigabe", u"Classification", u"Classificação",
+     u"Leeftijdsclassificatie", u"등급", u"レーティング", u"Klasifikace", u"Clasificación", u"Åldersgräns",
+     u"Derecelendirme", u"Classificazione", u"Kategoria wiekowa"},
+    // LabelStudio
+    {u"Studio", u"Студия", u"制片公司", u"製片公司", u"Studio", u"Studio", u"Estúdio", u"Studio", u"스튜디오",
+     u"スタジオ", u"Studio", u"Estudio", u"Studio", u"Stüdyo", u"Studio", u"Studio"},
+    // LabelFacility
+    {u"Facility", u"Лаборатория", u"制作机构", u"製作機構", u"Dienstleister", u"Laboratoire", u"Laboratório",
+     u"Facilitair bedrijf", u"제작 시설", u"制作施設", u"Zpracovatel", u"Laboratorio", u"Bearbetare", u"Tesis",
+     u"Laboratorio", u"Laboratorium"},
 }};
 
 }  // namespace

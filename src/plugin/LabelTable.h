@@ -32,6 +32,22 @@ enum class LabelRow : std::int32_t {
     LabelTarget,
     LabelMbps,
     LabelWebsite,
+    // The settings of what a package is, which came after the specified ones.
+    LabelPackage,
+    LabelStandard,
+    LabelInterop,
+    LabelSmpte,
+    LabelResolution,
+    LabelContentKind,
+    LabelNamingConvention,
+    LabelOff,
+    LabelOn,
+    LabelAudioLanguage,
+    LabelReelMarkers,
+    LabelTerritory,
+    LabelRating,
+    LabelStudio,
+    LabelFacility,
 };
 
 /// The language column in use, shared by every instance in the process; 0 (English) until default
@@ -44,10 +60,10 @@ extern std::int32_t languageColumn;
 /// matters and a suffixed code ("ru_RU.UTF-8") matches nothing. `code` must be zero-terminated.
 std::int32_t LanguageColumnFromCode(const char* code);
 
-/// The localised texts: 27 rows of 16 columns of zero-terminated UTF-16.
+/// The localised texts: 42 rows of 16 columns of zero-terminated UTF-16.
 class LabelTable {
 public:
-    static constexpr std::int32_t kRowCount = 27;
+    static constexpr std::int32_t kRowCount = 42;
     static constexpr std::int32_t kColumnCount = 16;
 
     /// The text of `row` in the current `languageColumn`.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "export/ParamIds.h"
+#include "j2k/CinemaProfile.h"
 #include "plugin/HostText.h"
 #include "plugin/LabelTable.h"
 #include "plugin/ParamCells.h"
@@ -49,6 +50,8 @@ ParamSummary::Texts ParamSummary::Describe() const {
     value(exportjob::paramid::VideoAspect);  // read like the others, but a cinema package always shows square pixels
     const double sampleRate = value(exportjob::paramid::AudioRatePerSecond).floatValue;
     const std::int32_t channelType = value(exportjob::paramid::AudioNumChannels).intValue;
+    // A parameter set made before the standard existed holds none: Interop.
+    const bool smpte = value(exportjob::paramid::Standard).intValue == 1;
     host_api::HostTime ticksPerSecond = 0;
     _instance.timeSuite->getTicksPerSecond(&ticksPerSecond);
 
@@ -56,10 +59,13 @@ ParamSummary::Texts ParamSummary::Describe() const {
     const float frameRate = static_cast<float>(ticksPerSecond) / static_cast<float>(frameDuration);
 
     Texts texts;
-    // "%ix%i (%0.1f), %0.1f fps, %ls "
+    // "%ix%i (%0.1f), %0.1f fps, %ls, %s, %ls": the size, rate and field order, then the resolution and the
+    // standard of the package.
     texts.video = Cut(Utf16FromAscii(std::to_string(width) + "x" + std::to_string(height) + " (" +
                                      FixedPointText(pixelAspect, 1) + "), " + FixedPointText(frameRate, 1) + " fps, ") +
-                          LabelTable::Text(LabelRow::LabelProgressive) + u" ",
+                          LabelTable::Text(LabelRow::LabelProgressive) +
+                          Utf16FromAscii(j2k::profile::IsFourK(width, height) ? ", 4K, " : ", 2K, ") +
+                          LabelTable::Text(smpte ? LabelRow::LabelSmpte : LabelRow::LabelInterop),
                       kTextLimit);
 
     // "%.0f Hz, " ("%.0f Гц, " in Russian), then the channel layout.
@@ -70,6 +76,8 @@ ParamSummary::Texts ParamSummary::Describe() const {
         audio += LabelTable::Text(LabelRow::LabelStereo);
     } else if (channelType == host_api::kChannelType51) {
         audio += u"5.1";
+    } else if (channelType == host_api::kChannelType71) {
+        audio += u"7.1";
     } else {
         audio += u"Unknown channel type";
     }

@@ -1,5 +1,6 @@
 // DCI cinema codestreams: ISO/IEC 15444-1 annex A marker segments, the 2K and 4K profiles of
-// ISO/IEC 15444-1 Amd 1 (Rsiz 3 and 4) as SMPTE 429-4 frames them.
+// ISO/IEC 15444-1 Amd 1 (Rsiz 3 and 4) as SMPTE 429-4 frames them, and as SMPTE RDD 52 (Bv2.1)
+// narrows them for SMPTE packages.
 #include "verify/CodestreamCheck.h"
 
 #include <algorithm>
@@ -22,14 +23,38 @@ constexpr std::uint64_t kTilePartHeaderBytes = j2k::marker::kTilePartHeaderBytes
 
 bool IsFourK(std::uint32_t width, std::uint32_t height) { return width > 2048 || height > 1080; }
 
+// What each standard asks of its codestreams beyond the DCI profiles, and how grave a departure is.
+struct StandardRules {
+    std::uint8_t guardBits2k;
+    std::uint8_t guardBits4k;
+    Severity otherGuardBits;
+    Severity missingTlm;
+    bool sixLevelsAt4k;  // 4K has exactly six decomposition levels, not one to six
+    bool tileParts;      // one tile-part per component at 2K; at 4K two, with a POC putting the 2K picture first
+};
+
+// Decoders take other guard bits alike, and 2K Interop packages of common tools carry 2: a warning.
+constexpr StandardRules kInteropRules{1, 2, Severity::Warning, Severity::Warning, false, false};
+constexpr StandardRules kSmpteRules{1, 2, Severity::Profile, Severity::Profile, true, true};
+
+const StandardRules& RulesOf(base::Standard standard) {
+    return standard == base::Standard::Smpte ? kSmpteRules : kInteropRules;
+}
+
+// The 4K progression order change of RDD 52, marker and length included: every component's
+// resolutions 0 to 5 (the 2K picture) in CPRL order, then their seventh; each progression RSpoc,
+// CSpoc, LYEpoc (2 bytes), REpoc, CEpoc, Ppoc.
+constexpr std::array<std::uint8_t, 18> kFourKProgression{0xff, 0x5f, 0x00, 0x10, 0,    0,    0x00, 0x01, 6,
+                                                         3,    4,    6,    0,    0x00, 0x01, 7,    3,    4};
+
 struct ProfileFault {
     ProfileFault(std::string text, Severity grade = Severity::Error) : reason(std::move(text)), severity(grade) {}
     std::string reason;
     Severity severity;
 };
 
-// What the main header breaks of the profile; empty when it conforms.
-std::vector<ProfileFault> ProfileFaults(const j2k::J2kMainHeader& header) {
+// What the main header breaks of the profile and the standard's rules; empty when it conforms.
+std::vector<ProfileFault> ProfileFaults(const j2k::J2kMainHeader& header, const StandardRules& rules) {
     std::vector<ProfileFault> faults;
     const bool fourK = IsFourK(header.xsiz, header.ysiz);
     const std::uint16_t rsiz = fourK ? 4 : 3;
@@ -74,7 +99,7 @@ std::vector<ProfileFault> ProfileFaults(const j2k::J2kMainHeader& header) {
         if (cod[4] != 1) {
             faults.emplace_back("no multiple component transform");
         }
-        if (levels > expectedLevels || levels < 1 || (!fourK && levels != 5)) {
+        if (levels > expectedLevels || levels < 1 || ((!fourK || rules.sixLevelsAt4k) && levels != expectedLevels)) {
             faults.emplace_back(std::to_string(levels) + " decomposition levels, expected " +
                                 std::to_string(expectedLevels));
         }
@@ -102,9 +127,11 @@ std::vector<ProfileFault> ProfileFaults(const j2k::J2kMainHeader& header) {
             faults.emplace_back("quantization style " + std::to_string(qcd[0] & 0x1f) +
                                 ", expected scalar expounded (2)");
         }
-        // Decoders take other guard bits alike; packages of common tools carry 2.
-        if (qcd[0] >> 5 != 1) {
-            faults.emplace_back(std::to_string(qcd[0] >> 5) + " guard bits, expected 1", Severity::Warning);
+        const int guardBits = fourK ? rules.guardBits4k : rules.guardBits2k;
+        if (qcd[0] >> 5 != guardBits) {
+            faults.emplace_back(std::to_string(qcd[0] >> 5) + " guard bits, expected " + std::to_string(guardBits) +
+                                    (rules.otherGuardBits == Severity::Profile ? " by the Bv2.1 profile" : ""),
+                                rules.otherGuardBits);
         }
     }
     return faults;
@@ -117,8 +144,10 @@ std::string FrameList(std::int64_t first, std::int64_t count) {
 
 }  // namespace
 
-CodestreamCheck::CodestreamCheck(mxf::Rational editRate, std::uint32_t width, std::uint32_t height)
-    : _width(width),
+CodestreamCheck::CodestreamCheck(base::Standard standard, mxf::Rational editRate, std::uint32_t width,
+                                 std::uint32_t height)
+    : _standard(standard),
+      _width(width),
       _height(height),
       _framesPerSecond(editRate.denominator > 0 && editRate.numerator > 0
                            ? static_cast<double>(editRate.numerator) / editRate.denominator
@@ -150,7 +179,7 @@ void CodestreamCheck::CheckMainHeader(std::int64_t index, std::span<const std::u
         Note(NoteCode::MalformedCodestream, error, index);
         return;
     }
-    for (const ProfileFault& fault : ProfileFaults(*header)) {
+    for (const ProfileFault& fault : ProfileFaults(*header, RulesOf(_standard))) {
         Note(NoteCode::NonconformingCodestream, fault.reason, index, 0, fault.severity);
     }
     if (header->xsiz != _width || header->ysiz != _height) {
@@ -163,8 +192,12 @@ void CodestreamCheck::CheckMainHeader(std::int64_t index, std::span<const std::u
 
 // Readers find the tile-parts by the TLM marker segments: they must give every tile-part's length, in order.
 void CodestreamCheck::CheckTileLengths(std::int64_t index, const j2k::CodestreamLayout& layout) {
+    const Severity missing = RulesOf(_standard).missingTlm;
     if (!layout.Has(j2k::marker::kTlm)) {
-        Note(NoteCode::NonconformingCodestream, "no TLM marker segment", index, 0, Severity::Warning);
+        Note(NoteCode::NonconformingCodestream,
+             std::string("no TLM marker segment") +
+                 (missing == Severity::Profile ? ", which the Bv2.1 profile asks for" : ""),
+             index, 0, missing);
         return;
     }
     bool agree = layout.tileLengths.size() == layout.tileParts.size();
@@ -173,6 +206,46 @@ void CodestreamCheck::CheckTileLengths(std::int64_t index, const j2k::Codestream
     }
     if (!agree) {
         Note(NoteCode::NonconformingCodestream, "the TLM marker segments do not give the tile-parts' lengths", index);
+    }
+}
+
+// RDD 52: 2K has one tile-part per component and no POC; 4K two per component, the first holding the
+// 2K picture, which its one POC in the main header puts first.
+void CodestreamCheck::CheckTileParts(std::int64_t index, const j2k::CodestreamLayout& layout,
+                                     std::span<const std::uint8_t> codestream) {
+    if (!RulesOf(_standard).tileParts) {
+        return;
+    }
+    const bool fourK = IsFourK(_width, _height);
+    const std::size_t expected = fourK ? 6 : 3;
+    if (layout.tileParts.size() != expected) {
+        Note(NoteCode::NonconformingCodestream,
+             std::to_string(layout.tileParts.size()) + " tile-parts; the Bv2.1 profile asks for " +
+                 std::to_string(expected) + (fourK ? " at 4K (two per component)" : " at 2K (one per component)"),
+             index, 0, Severity::Profile);
+    }
+    std::vector<const j2k::MarkerSegment*> pocs;
+    for (const j2k::MarkerSegment& segment : layout.mainHeader) {
+        if (segment.marker == j2k::marker::kPoc) {
+            pocs.push_back(&segment);
+        }
+    }
+    if (pocs.size() != (fourK ? 1u : 0u)) {
+        Note(NoteCode::NonconformingCodestream,
+             std::to_string(pocs.size()) + " POC marker segments in the main header; the Bv2.1 profile asks for " +
+                 (fourK ? "one at 4K" : "none at 2K"),
+             index, 0, Severity::Profile);
+    } else if (fourK) {
+        const j2k::MarkerSegment& poc = *pocs.front();
+        const bool expectedOrder = poc.length == kFourKProgression.size() &&
+                                   std::equal(kFourKProgression.begin(), kFourKProgression.end(),
+                                              codestream.begin() + static_cast<std::ptrdiff_t>(poc.offset));
+        if (!expectedOrder) {
+            Note(NoteCode::NonconformingCodestream,
+                 "the POC does not put every component's 2K picture (resolutions 0 to 5) before its 4K resolution, "
+                 "as the Bv2.1 profile asks",
+                 index, 0, Severity::Profile);
+        }
     }
 }
 
@@ -194,6 +267,7 @@ void CodestreamCheck::Frame(std::int64_t index, std::span<const std::uint8_t> co
         return;
     }
     CheckTileLengths(index, layout);
+    CheckTileParts(index, layout, codestream);
     std::array<std::int64_t, 3> components{};
     for (std::size_t i = 0; i < layout.tileParts.size(); ++i) {
         components[i % 3] += layout.tileParts[i].length;
@@ -226,10 +300,16 @@ void CodestreamCheck::Report(const std::string& file, Findings& findings) const 
                                    std::to_string(fault.largest) + " bytes");
                 break;
             default:
-                if (severity == Severity::Error) {
-                    findings.Error(code, file, frames + ": " + reason);
-                } else {
-                    findings.Warning(code, file, frames + ": " + reason);
+                switch (severity) {
+                    case Severity::Error:
+                        findings.Error(code, file, frames + ": " + reason);
+                        break;
+                    case Severity::Warning:
+                        findings.Warning(code, file, frames + ": " + reason);
+                        break;
+                    case Severity::Profile:
+                        findings.Profile(code, file, frames + ": " + reason);
+                        break;
                 }
                 break;
         }

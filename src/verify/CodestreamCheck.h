@@ -1,7 +1,8 @@
 #pragma once
 // The checks of every picture frame of a track file: a JPEG 2000 codestream of the DCI 2K or 4K
-// profile (its main header's SIZ, COD and QCD), within the byte budget of the edit rate and the
-// per-component limit. A fault found in many frames is one note that counts them.
+// profile (its main header's SIZ, COD, QCD and POC, its TLM and tile-parts) as its package's
+// standard asks, within the byte budget of the edit rate and the per-component limit. A fault found
+// in many frames is one note that counts them.
 #include <cstdint>
 #include <map>
 #include <span>
@@ -9,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/Standard.h"
 #include "j2k/CodestreamMarkers.h"
 #include "mxf/Types.h"
 #include "verify/Findings.h"
@@ -24,8 +26,8 @@ public:
     /// a margin: 98 % of 250 Mbit/s.
     static constexpr double kSafeAverageBitsPerSecond = kBytesPerSecond * 8 * 0.98;
 
-    /// For frames of `width` x `height` (the descriptor's) at `editRate`.
-    CodestreamCheck(mxf::Rational editRate, std::uint32_t width, std::uint32_t height);
+    /// For frames of `width` x `height` (the descriptor's) at `editRate` in a package of `standard`.
+    CodestreamCheck(base::Standard standard, mxf::Rational editRate, std::uint32_t width, std::uint32_t height);
 
     /// Checks one frame and records its size.
     void Frame(std::int64_t index, std::span<const std::uint8_t> codestream);
@@ -50,7 +52,10 @@ private:
               Severity severity = Severity::Error);
     void CheckMainHeader(std::int64_t index, std::span<const std::uint8_t> codestream);
     void CheckTileLengths(std::int64_t index, const j2k::CodestreamLayout& layout);
+    void CheckTileParts(std::int64_t index, const j2k::CodestreamLayout& layout,
+                        std::span<const std::uint8_t> codestream);
 
+    base::Standard _standard;
     std::uint32_t _width;
     std::uint32_t _height;
     double _framesPerSecond;

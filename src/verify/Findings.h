@@ -16,6 +16,10 @@ public:
     void Warning(NoteCode code, std::string file, std::string message) {
         _notes.push_back({Severity::Warning, code, std::move(file), std::move(message)});
     }
+    /// What only the Bv2.1 profile asks; the message says so.
+    void Profile(NoteCode code, std::string file, std::string message) {
+        _notes.push_back({Severity::Profile, code, std::move(file), std::move(message)});
+    }
     void Append(const Findings& other) { _notes.insert(_notes.end(), other._notes.begin(), other._notes.end()); }
 
     const std::vector<VerificationNote>& Notes() const noexcept { return _notes; }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/Version.h"
+
 namespace vantrel::verify {
 
 namespace {
@@ -41,9 +43,14 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 std::string JsonReport(const VerificationResult& result) {
-    std::string out = "{\"package\":" + Quoted(result.directory.string()) +
+    const std::string standard =
+        result.standard ? Quoted(std::string(base::StandardName(*result.standard))) : std::string("null");
+    std::string out = "{\"version\":" + Quoted(base::kVersionText) +
+                      (*base::kSourceCommit == '\0' ? "" : ",\"commit\":" + Quoted(base::kSourceCommit)) +
+                      ",\"package\":" + Quoted(result.directory.string()) + ",\"standard\":" + standard +
                       ",\"errors\":" + std::to_string(result.Count(Severity::Error)) +
-                      ",\"warnings\":" + std::to_string(result.Count(Severity::Warning)) + ",\"notes\":[";
+                      ",\"warnings\":" + std::to_string(result.Count(Severity::Warning)) +
+                      ",\"profile\":" + std::to_string(result.Count(Severity::Profile)) + ",\"notes\":[";
     for (std::size_t i = 0; i < result.notes.size(); ++i) {
         const VerificationNote& note = result.notes[i];
         out += (i == 0 ? "" : ",");

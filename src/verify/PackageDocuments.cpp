@@ -1,5 +1,7 @@
 // The Interop packaging documents: asset map and volume index (PROTO-ASDCP-AM-20040311), packing
-// list (PROTO-ASDCP-PKL-20040311) and composition playlist (PROTO-ASDCP-CPL-20040511).
+// list (PROTO-ASDCP-PKL-20040311) and composition playlist (PROTO-ASDCP-CPL-20040511); the SMPTE
+// ones: asset map and volume index (ST 429-9), packing list (ST 429-8), composition playlist
+// (ST 429-7) with its markers and the composition metadata of ST 429-16.
 #include "verify/PackageDocuments.h"
 
 #include <algorithm>
@@ -7,6 +9,8 @@
 #include <charconv>
 #include <set>
 
+#include "packaging/DocumentTable.h"
+#include "verify/SchemaCheck.h"
 #include "verify/XmlTree.h"
 
 namespace vantrel::verify {
@@ -42,9 +46,56 @@ std::optional<Number> ParseNumber(const std::string& text) {
     return value;
 }
 
-// Reads the document and checks its root's name and namespace; nothing when it is unusable.
-std::optional<XmlElement> ReadRoot(const std::filesystem::path& path, const std::string& name,
-                                   std::string_view rootName, std::string_view namespaceUri, Findings& findings) {
+std::string_view NamespaceOf(base::Standard standard, DocumentKind kind) {
+    const packaging::DocumentTable& table = packaging::DocumentTableOf(standard);
+    switch (kind) {
+        case DocumentKind::AssetMap:
+        case DocumentKind::VolumeIndex:
+            return table.assetMapNamespace;
+        case DocumentKind::PackingList:
+            return table.pklNamespace;
+        case DocumentKind::CompositionPlaylist:
+            return table.cplNamespace;
+    }
+    return {};
+}
+
+constexpr std::string_view RootName(DocumentKind kind) {
+    switch (kind) {
+        case DocumentKind::AssetMap:
+            return "AssetMap";
+        case DocumentKind::VolumeIndex:
+            return "VolumeIndex";
+        case DocumentKind::PackingList:
+            return "PackingList";
+        case DocumentKind::CompositionPlaylist:
+            return "CompositionPlaylist";
+    }
+    return {};
+}
+
+// A document read for its standard. Where its schema's structure was checked, the readers note no
+// fault of structure or form again: only what the schema cannot say.
+struct Document {
+    XmlElement root;
+    const std::string& file;
+    Findings& findings;
+    bool schemaChecked = false;
+
+    // A missing element, or text not of its form, that the schema check has not already noted.
+    void Structure(NoteCode code, std::string message) const {
+        if (!schemaChecked) {
+            findings.Error(code, file, std::move(message));
+        }
+    }
+};
+
+// Reads the document and checks its root's name and namespace, and its structure where the
+// standard has a schema for it; nothing when it is unusable.
+std::optional<Document> ReadRoot(const std::filesystem::path& path, const std::string& name, DocumentKind kind,
+                                 base::Standard standard, Findings& findings) {
+    const std::string_view rootName = RootName(kind);
+    const std::string_view namespaceUri = NamespaceOf(standard, kind);
     std::string error;
     std::optional<XmlElement> root = ReadXmlFile(path, error);
     if (!root) {
@@ -56,43 +107,74 @@ std::optional<XmlElement> ReadRoot(const std::filesystem::path& path, const std:
                        "the root element is " + root->localName + ", expected " + std::string(rootName));
         return std::nullopt;
     }
-    if (root->namespaceUri != namespaceUri) {
-        findings.Error(NoteCode::UnexpectedNamespace, name,
-                       rootName.data() + std::string(" is in the namespace '") + root->namespaceUri +
-                           "', expected the Interop namespace '" + std::string(namespaceUri) + "'");
+    Document document{std::move(*root), name, findings};
+    if (document.root.namespaceUri != namespaceUri) {
+        const std::optional<base::Standard> other = StandardOfNamespace(kind, document.root.namespaceUri);
+        if (other) {
+            findings.Error(NoteCode::MismatchedStandard, name,
+                           std::string(rootName) + " is in the " + std::string(base::StandardName(*other)) +
+                               " namespace '" + document.root.namespaceUri + "', and the package is " +
+                               std::string(base::StandardName(standard)) + ": one package follows one standard");
+        } else {
+            findings.Error(NoteCode::UnexpectedNamespace, name,
+                           rootName.data() + std::string(" is in the namespace '") + document.root.namespaceUri +
+                               "', expected the " + std::string(base::StandardName(standard)) + " namespace '" +
+                               std::string(namespaceUri) + "'");
+        }
+    } else if (const ElementRule* schema = SchemaOf(standard, kind)) {
+        CheckSchema(document.root, *schema, namespaceUri, name, findings);
+        document.schemaChecked = true;
     }
-    return root;
+    return document;
 }
 
 // The Id child as a lower-case UUID; a missing or malformed one is a note and gives "".
-std::string ReadId(const XmlElement& element, const std::string& file, const std::string& where, Findings& findings) {
+std::string ReadId(const XmlElement& element, const Document& document, const std::string& where) {
     const std::optional<std::string> text = element.ChildText("Id");
     if (!text) {
-        findings.Error(NoteCode::MalformedDocument, file, where + " has no Id");
+        document.Structure(NoteCode::MalformedDocument, where + " has no Id");
         return {};
     }
     const std::optional<std::string> uuid = UuidOfUrn(*text);
     if (!uuid) {
-        findings.Error(NoteCode::MalformedIdentifier, file,
-                       where + " has the Id '" + *text + "', expected urn:uuid: and a UUID");
+        document.Structure(NoteCode::MalformedIdentifier,
+                           where + " has the Id '" + *text + "', expected urn:uuid: and a UUID");
         return {};
     }
     return *uuid;
 }
 
-std::optional<std::int64_t> ReadCount(const XmlElement& element, std::string_view child, const std::string& file,
-                                      const std::string& where, Findings& findings) {
+std::optional<std::int64_t> ReadCount(const XmlElement& element, std::string_view child, const Document& document,
+                                      const std::string& where) {
     const std::optional<std::string> text = element.ChildText(child);
     if (!text) {
         return std::nullopt;
     }
     const auto value = ParseNumber<std::int64_t>(*text);
     if (!value || *value < 0) {
-        findings.Error(NoteCode::MalformedDocument, file,
-                       where + " " + std::string(child) + " is '" + *text + "', expected a whole number");
+        document.Structure(NoteCode::MalformedDocument,
+                           where + " " + std::string(child) + " is '" + *text + "', expected a whole number");
         return std::nullopt;
     }
     return value;
+}
+
+// A rate child; a missing or unreadable one is a note, and one that is not two positive numbers
+// even where its form is right.
+std::optional<EditRate> ReadRate(const XmlElement& element, std::string_view child, const Document& document,
+                                 const std::string& where) {
+    const std::optional<std::string> text = element.ChildText(child);
+    const std::optional<EditRate> rate = text ? ParseEditRate(*text) : std::nullopt;
+    if (!rate) {
+        const std::string message = where + " has the " + std::string(child) + " '" + text.value_or("") +
+                                    "', expected two numbers such as '24 1'";
+        if (text && IsOfForm(ValueForm::Rational, *text)) {
+            document.findings.Error(NoteCode::MalformedDocument, document.file, message);
+        } else {
+            document.Structure(NoteCode::MalformedDocument, message);
+        }
+    }
+    return rate;
 }
 
 void CheckDuplicates(const std::vector<std::string>& ids, const std::string& file, Findings& findings) {
@@ -102,6 +184,91 @@ void CheckDuplicates(const std::vector<std::string>& ids, const std::string& fil
             findings.Error(NoteCode::DuplicateIdentifier, file, "two assets have the Id urn:uuid:" + id);
         }
     }
+}
+
+void ReadTrack(const XmlElement& element, const Document& document, PlaylistTrack& track) {
+    track.picture = element.localName == "MainPicture";
+    track.id = ReadId(element, document, "a " + element.localName);
+    const std::string where = element.localName + " urn:uuid:" + track.id;
+    track.editRate = ReadRate(element, "EditRate", document, where);
+    if (const std::optional<std::string> frameRate = element.ChildText("FrameRate")) {
+        track.frameRate = ParseEditRate(*frameRate);
+    }
+    track.intrinsicDuration = ReadCount(element, "IntrinsicDuration", document, where);
+    if (!track.intrinsicDuration) {
+        document.Structure(NoteCode::MalformedDocument, where + " has no IntrinsicDuration");
+    }
+    track.entryPoint = ReadCount(element, "EntryPoint", document, where).value_or(0);
+    track.duration = ReadCount(element, "Duration", document, where);
+    track.hash = element.ChildText("Hash");
+    track.language = element.ChildText("Language");
+}
+
+constexpr std::string_view kStandardMarkerScope = "http://www.smpte-ra.org/schemas/429-7/2006/CPL#standard-markers";
+constexpr std::string_view kStandardContentScope = "http://www.smpte-ra.org/schemas/429-7/2006/CPL#standard-content";
+
+PlaylistMarkers ReadMarkers(const XmlElement& element, const Document& document) {
+    PlaylistMarkers markers;
+    markers.id = ReadId(element, document, "a MainMarkers");
+    const std::string where = "MainMarkers urn:uuid:" + markers.id;
+    markers.editRate = ReadRate(element, "EditRate", document, where);
+    markers.intrinsicDuration = ReadCount(element, "IntrinsicDuration", document, where);
+    markers.entryPoint = ReadCount(element, "EntryPoint", document, where).value_or(0);
+    markers.duration = ReadCount(element, "Duration", document, where);
+    if (const XmlElement* list = element.Child("MarkerList")) {
+        for (const XmlElement* marker : list->Children("Marker")) {
+            ReelMarkerEntry entry;
+            if (const XmlElement* label = marker->Child("Label")) {
+                entry.label = label->text;
+                entry.standardScope =
+                    label->Attribute("scope").value_or(std::string(kStandardMarkerScope)) == kStandardMarkerScope;
+            }
+            entry.offset = ReadCount(*marker, "Offset", document, where + " marker " + entry.label).value_or(0);
+            markers.markers.push_back(std::move(entry));
+        }
+    }
+    return markers;
+}
+
+std::optional<PictureArea> ReadArea(const XmlElement& metadata, std::string_view name) {
+    const XmlElement* area = metadata.Child(name);
+    if (area == nullptr) {
+        return std::nullopt;
+    }
+    const auto width = ParseNumber<std::int64_t>(area->ChildText("Width").value_or(""));
+    const auto height = ParseNumber<std::int64_t>(area->ChildText("Height").value_or(""));
+    if (!width || !height) {
+        return std::nullopt;
+    }
+    return PictureArea{*width, *height};
+}
+
+CompositionMetadata ReadMetadata(const XmlElement& element, const Document& document) {
+    CompositionMetadata metadata;
+    const std::string where = "the CompositionMetadataAsset";
+    metadata.editRate = ReadRate(element, "EditRate", document, where);
+    metadata.hasVersionNumber = element.Child("VersionNumber") != nullptr;
+    metadata.mainSoundConfiguration = element.ChildText("MainSoundConfiguration").value_or("");
+    if (const std::optional<std::string> rate = element.ChildText("MainSoundSampleRate")) {
+        metadata.mainSoundSampleRate = ParseEditRate(*rate);
+    }
+    metadata.storedArea = ReadArea(element, "MainPictureStoredArea");
+    metadata.activeArea = ReadArea(element, "MainPictureActiveArea");
+    if (const XmlElement* list = element.Child("ExtensionMetadataList")) {
+        for (const XmlElement* extension : list->Children("ExtensionMetadata")) {
+            ExtensionMetadata entry;
+            entry.scope = extension->Attribute("scope").value_or("");
+            entry.name = extension->ChildText("Name").value_or("");
+            if (const XmlElement* properties = extension->Child("PropertyList")) {
+                for (const XmlElement* property : properties->Children("Property")) {
+                    entry.properties.emplace_back(property->ChildText("Name").value_or(""),
+                                                  property->ChildText("Value").value_or(""));
+                }
+            }
+            metadata.extensions.push_back(std::move(entry));
+        }
+    }
+    return metadata;
 }
 
 }  // namespace
@@ -119,27 +286,46 @@ std::optional<EditRate> ParseEditRate(const std::string& text) {
     return EditRate{*numerator, *denominator};
 }
 
-std::optional<AssetMap> ReadAssetMap(const std::filesystem::path& path, const std::string& name, Findings& findings) {
-    const std::optional<XmlElement> root = ReadRoot(path, name, "AssetMap", kAssetMapNamespace, findings);
-    if (!root) {
+std::optional<base::Standard> StandardOfNamespace(DocumentKind kind, std::string_view namespaceUri) {
+    for (const base::Standard standard : {base::Standard::Interop, base::Standard::Smpte}) {
+        if (NamespaceOf(standard, kind) == namespaceUri) {
+            return standard;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<base::Standard> StandardOfDocument(const std::filesystem::path& path, DocumentKind kind) {
+    std::string error;
+    const std::optional<XmlElement> root = ReadXmlFile(path, error);
+    if (!root || root->localName != RootName(kind)) {
         return std::nullopt;
     }
+    return StandardOfNamespace(kind, root->namespaceUri);
+}
+
+std::optional<AssetMap> ReadAssetMap(const std::filesystem::path& path, const std::string& name,
+                                     base::Standard standard, Findings& findings) {
+    const std::optional<Document> document = ReadRoot(path, name, DocumentKind::AssetMap, standard, findings);
+    if (!document) {
+        return std::nullopt;
+    }
+    const XmlElement& root = document->root;
     AssetMap map;
-    map.id = ReadId(*root, name, "the asset map", findings);
-    if (const auto volumes = ReadCount(*root, "VolumeCount", name, "the asset map's", findings);
-        volumes && *volumes != 1) {
+    map.id = ReadId(root, *document, "the asset map");
+    if (const auto volumes = ReadCount(root, "VolumeCount", *document, "the asset map's"); volumes && *volumes != 1) {
         findings.Warning(NoteCode::MalformedDocument, name,
                          "VolumeCount is " + std::to_string(*volumes) + "; only single-volume packages are checked");
     }
-    const XmlElement* list = root->Child("AssetList");
+    const XmlElement* list = root.Child("AssetList");
     if (list == nullptr) {
-        findings.Error(NoteCode::MalformedDocument, name, "the asset map has no AssetList");
+        document->Structure(NoteCode::MalformedDocument, "the asset map has no AssetList");
         return map;
     }
     std::vector<std::string> ids;
     for (const XmlElement* element : list->Children("Asset")) {
         AssetMapAsset asset;
-        asset.id = ReadId(*element, name, "an asset", findings);
+        asset.id = ReadId(*element, *document, "an asset");
         const std::string where = asset.id.empty() ? std::string("an asset") : "asset urn:uuid:" + asset.id;
         asset.packingList = element->ChildText("PackingList").value_or("false") == "true";
         const XmlElement* chunks = element->Child("ChunkList");
@@ -156,14 +342,14 @@ std::optional<AssetMap> ReadAssetMap(const std::filesystem::path& path, const st
             findings.Error(NoteCode::MalformedDocument, name, where + " has no Path");
             continue;
         }
-        if (const auto length = ReadCount(chunk, "Length", name, where, findings)) {
+        if (const auto length = ReadCount(chunk, "Length", *document, where)) {
             asset.length = static_cast<std::uint64_t>(*length);
         }
-        if (const auto offset = ReadCount(chunk, "Offset", name, where, findings); offset && *offset != 0) {
+        if (const auto offset = ReadCount(chunk, "Offset", *document, where); offset && *offset != 0) {
             findings.Error(NoteCode::MalformedDocument, name,
                            where + " starts at Offset " + std::to_string(*offset) + ", expected 0");
         }
-        if (const auto volume = ReadCount(chunk, "VolumeIndex", name, where, findings); volume && *volume != 1) {
+        if (const auto volume = ReadCount(chunk, "VolumeIndex", *document, where); volume && *volume != 1) {
             findings.Error(NoteCode::MalformedDocument, name,
                            where + " lies on volume " + std::to_string(*volume) + ", expected 1");
         }
@@ -174,44 +360,52 @@ std::optional<AssetMap> ReadAssetMap(const std::filesystem::path& path, const st
     return map;
 }
 
-void CheckVolumeIndex(const std::filesystem::path& path, const std::string& name, Findings& findings) {
-    const std::optional<XmlElement> root = ReadRoot(path, name, "VolumeIndex", kAssetMapNamespace, findings);
-    if (root && root->ChildText("Index") != "1") {
+void CheckVolumeIndex(const std::filesystem::path& path, const std::string& name, base::Standard standard,
+                      Findings& findings) {
+    const std::optional<Document> document = ReadRoot(path, name, DocumentKind::VolumeIndex, standard, findings);
+    if (!document) {
+        return;
+    }
+    const std::optional<std::string> index = document->root.ChildText("Index");
+    if (index != "1" && (!document->schemaChecked || (index && IsOfForm(ValueForm::PositiveInteger, *index)))) {
         findings.Error(NoteCode::MalformedDocument, name,
-                       "the volume index gives Index '" + root->ChildText("Index").value_or("") + "', expected 1");
+                       "the volume index gives Index '" + index.value_or("") + "', expected 1");
     }
 }
 
 std::optional<PackingList> ReadPackingList(const std::filesystem::path& path, const std::string& name,
-                                           Findings& findings) {
-    const std::optional<XmlElement> root = ReadRoot(path, name, "PackingList", kPackingListNamespace, findings);
-    if (!root) {
+                                           base::Standard standard, Findings& findings) {
+    const std::optional<Document> document = ReadRoot(path, name, DocumentKind::PackingList, standard, findings);
+    if (!document) {
         return std::nullopt;
     }
+    const XmlElement& root = document->root;
+    const packaging::DocumentTable& table = packaging::DocumentTableOf(standard);
     PackingList list;
     list.file = name;
-    list.id = ReadId(*root, name, "the packing list", findings);
-    const XmlElement* assets = root->Child("AssetList");
+    list.id = ReadId(root, *document, "the packing list");
+    list.annotationText = root.ChildText("AnnotationText");
+    const XmlElement* assets = root.Child("AssetList");
     if (assets == nullptr) {
-        findings.Error(NoteCode::MalformedDocument, name, "the packing list has no AssetList");
+        document->Structure(NoteCode::MalformedDocument, "the packing list has no AssetList");
         return list;
     }
     std::vector<std::string> ids;
     for (const XmlElement* element : assets->Children("Asset")) {
         PackingListAsset asset;
-        asset.id = ReadId(*element, name, "an asset", findings);
+        asset.id = ReadId(*element, *document, "an asset");
         const std::string where = asset.id.empty() ? std::string("an asset") : "asset urn:uuid:" + asset.id;
         asset.hash = element->ChildText("Hash").value_or("");
         asset.type = element->ChildText("Type").value_or("");
-        if (const auto size = ReadCount(*element, "Size", name, where, findings)) {
+        if (const auto size = ReadCount(*element, "Size", *document, where)) {
             asset.size = static_cast<std::uint64_t>(*size);
         } else {
-            findings.Error(NoteCode::MalformedDocument, name, where + " has no Size");
+            document->Structure(NoteCode::MalformedDocument, where + " has no Size");
         }
-        if (asset.type != kPictureType && asset.type != kSoundType && asset.type != kPlaylistType) {
-            findings.Warning(
-                NoteCode::UnknownAssetType, name,
-                where + " has the Type '" + asset.type + "', none of the Interop picture, sound or playlist types");
+        if (asset.type != table.pictureType && asset.type != table.soundType && asset.type != table.playlistType) {
+            findings.Warning(NoteCode::UnknownAssetType, name,
+                             where + " has the Type '" + asset.type + "', none of the " +
+                                 std::string(base::StandardName(standard)) + " picture, sound or playlist types");
         }
         ids.push_back(asset.id);
         list.assets.push_back(std::move(asset));
@@ -221,53 +415,47 @@ std::optional<PackingList> ReadPackingList(const std::filesystem::path& path, co
 }
 
 std::optional<CompositionPlaylist> ReadPlaylist(const std::filesystem::path& path, const std::string& name,
-                                                Findings& findings) {
-    const std::optional<XmlElement> root = ReadRoot(path, name, "CompositionPlaylist", kPlaylistNamespace, findings);
-    if (!root) {
+                                                base::Standard standard, Findings& findings) {
+    const std::optional<Document> document =
+        ReadRoot(path, name, DocumentKind::CompositionPlaylist, standard, findings);
+    if (!document) {
         return std::nullopt;
     }
+    const XmlElement& root = document->root;
     CompositionPlaylist playlist;
     playlist.file = name;
-    playlist.id = ReadId(*root, name, "the playlist", findings);
-    const XmlElement* reels = root->Child("ReelList");
+    playlist.id = ReadId(root, *document, "the playlist");
+    playlist.annotationText = root.ChildText("AnnotationText");
+    playlist.contentTitle = root.ChildText("ContentTitleText").value_or("");
+    if (const XmlElement* kind = root.Child("ContentKind")) {
+        playlist.contentKind = kind->text;
+        playlist.standardContentKind =
+            kind->Attribute("scope").value_or(std::string(kStandardContentScope)) == kStandardContentScope;
+    }
+    const XmlElement* reels = root.Child("ReelList");
     if (reels == nullptr) {
-        findings.Error(NoteCode::MalformedDocument, name, "the playlist has no ReelList");
+        document->Structure(NoteCode::MalformedDocument, "the playlist has no ReelList");
         return playlist;
     }
     for (const XmlElement* reelElement : reels->Children("Reel")) {
         PlaylistReel reel;
-        reel.id = ReadId(*reelElement, name, "a reel", findings);
+        reel.id = ReadId(*reelElement, *document, "a reel");
         const XmlElement* assets = reelElement->Child("AssetList");
         if (assets == nullptr) {
-            findings.Error(NoteCode::MalformedDocument, name, "reel urn:uuid:" + reel.id + " has no AssetList");
+            document->Structure(NoteCode::MalformedDocument, "reel urn:uuid:" + reel.id + " has no AssetList");
             continue;
         }
         for (const XmlElement& element : assets->children) {
-            if (element.localName != "MainPicture" && element.localName != "MainSound") {
-                continue;  // subtitles and markers are not checked
+            if (element.localName == "MainPicture" || element.localName == "MainSound") {
+                PlaylistTrack track;
+                ReadTrack(element, *document, track);
+                reel.tracks.push_back(std::move(track));
+            } else if (element.localName == "MainMarkers") {
+                reel.markers = ReadMarkers(element, *document);
+            } else if (element.localName == "CompositionMetadataAsset" &&
+                       element.namespaceUri == kCompositionMetadataNamespace) {
+                reel.metadata = ReadMetadata(element, *document);
             }
-            PlaylistTrack track;
-            track.picture = element.localName == "MainPicture";
-            track.id = ReadId(element, name, "a " + element.localName, findings);
-            const std::string where = element.localName + " urn:uuid:" + track.id;
-            const std::optional<std::string> rate = element.ChildText("EditRate");
-            track.editRate = rate ? ParseEditRate(*rate) : std::nullopt;
-            if (!track.editRate) {
-                findings.Error(
-                    NoteCode::MalformedDocument, name,
-                    where + " has the EditRate '" + rate.value_or("") + "', expected two numbers such as '24 1'");
-            }
-            if (const std::optional<std::string> frameRate = element.ChildText("FrameRate")) {
-                track.frameRate = ParseEditRate(*frameRate);
-            }
-            track.intrinsicDuration = ReadCount(element, "IntrinsicDuration", name, where, findings);
-            if (!track.intrinsicDuration) {
-                findings.Error(NoteCode::MalformedDocument, name, where + " has no IntrinsicDuration");
-            }
-            track.entryPoint = ReadCount(element, "EntryPoint", name, where, findings).value_or(0);
-            track.duration = ReadCount(element, "Duration", name, where, findings);
-            track.hash = element.ChildText("Hash");
-            reel.tracks.push_back(std::move(track));
         }
         playlist.reels.push_back(std::move(reel));
     }

@@ -1,5 +1,6 @@
-// Interop packages: the asset map and volume index locate the files of the volume, the packing
-// list digests them, the composition playlist plays the track files by their ids.
+// Interop and SMPTE packages: the asset map and volume index locate the files of the volume, the
+// packing list digests them, the composition playlist plays the track files by their ids. The asset
+// map's namespace tells the standard, which every other document and track file must follow.
 #include "verify/PackageVerifier.h"
 
 #include <algorithm>
@@ -11,11 +12,16 @@
 #include <set>
 #include <thread>
 
+#include "base/WideText.h"
 #include "mxf/Rates.h"
+#include "packaging/DocumentTable.h"
 #include "packaging/ExportJournal.h"
+#include "packaging/PackageNaming.h"
+#include "verify/CompositionCheck.h"
 #include "verify/FileDigest.h"
 #include "verify/PackageDocuments.h"
 #include "verify/PortablePathCheck.h"
+#include "verify/ProfileCheck.h"
 #include "verify/TrackFileCheck.h"
 
 namespace vantrel::verify {
@@ -82,14 +88,14 @@ bool IsBase64Digest(const std::string& hash) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '/'; });
 }
 
-void RunJobs(std::vector<ReadJob>& jobs, unsigned threads) {
+void RunJobs(std::vector<ReadJob>& jobs, base::Standard standard, unsigned threads) {
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             ReadJob& job = jobs[i];
             try {
                 if (job.trackFile) {
-                    job.result = CheckTrackFile(job.file->path, job.file->name);
+                    job.result = CheckTrackFile(job.file->path, job.file->name, standard);
                 } else {
                     job.result.name = job.file->name;
                     job.result.digest = FileDigest::OfFile(job.file->path);
@@ -116,6 +122,7 @@ public:
         VerificationResult result;
         result.directory = _directory;
         Check();
+        result.standard = _detected;
         result.notes = _findings.Notes();
         for (const ReadJob& job : _jobs) {
             result.bytesRead += job.file->size;
@@ -140,15 +147,17 @@ private:
         }
         CheckInterruptedExport();
         const std::optional<fs::path> volumeIndex = FindDocument(_directory, "VOLINDEX");
-        if (volumeIndex) {
-            CheckVolumeIndex(*volumeIndex, volumeIndex->filename().string(), _findings);
-        } else {
-            _findings.Error(NoteCode::MissingDocument, "VOLINDEX", "the volume has no VOLINDEX");
-        }
         const std::optional<fs::path> assetMapPath = FindDocument(_directory, "ASSETMAP");
+        DetectStandard(assetMapPath, volumeIndex);
+        if (volumeIndex) {
+            CheckVolumeIndex(*volumeIndex, volumeIndex->filename().string(), _standard, _findings);
+        } else {
+            const std::string name = base::Utf8FromWide(packaging::VolumeIndexFileName(_standard));
+            _findings.Error(NoteCode::MissingDocument, name, "the volume has no " + name);
+        }
         if (!assetMapPath) {
-            _findings.Error(NoteCode::MissingDocument, "ASSETMAP",
-                            "the volume has no ASSETMAP: nothing can be located");
+            const std::string name = base::Utf8FromWide(packaging::AssetMapFileName(_standard));
+            _findings.Error(NoteCode::MissingDocument, name, "the volume has no " + name + ": nothing can be located");
             return;
         }
         _assetMapName = assetMapPath->filename().string();
@@ -156,7 +165,7 @@ private:
         if (volumeIndex) {
             _listed.insert(volumeIndex->filename().string());
         }
-        const std::optional<AssetMap> assetMap = ReadAssetMap(*assetMapPath, _assetMapName, _findings);
+        const std::optional<AssetMap> assetMap = ReadAssetMap(*assetMapPath, _assetMapName, _standard, _findings);
         if (!assetMap) {
             return;
         }
@@ -188,6 +197,19 @@ private:
         _findings.Error(NoteCode::InterruptedExport, name,
                         "the export into this directory was interrupted: " + made +
                             "; the same vantrel-dcp export command with --resume finishes it");
+    }
+
+    // The asset map's standard, or the volume index's when the asset map does not tell; Interop
+    // when neither does, as packages were before SMPTE.
+    void DetectStandard(const std::optional<fs::path>& assetMap, const std::optional<fs::path>& volumeIndex) {
+        if (assetMap) {
+            _detected = StandardOfDocument(*assetMap, DocumentKind::AssetMap);
+        }
+        if (!_detected && volumeIndex) {
+            _detected = StandardOfDocument(*volumeIndex, DocumentKind::VolumeIndex);
+        }
+        _standard = _detected.value_or(base::Standard::Interop);
+        _table = &packaging::DocumentTableOf(_standard);
     }
 
     void Locate(const AssetMap& assetMap) {
@@ -236,7 +258,7 @@ private:
             if (file == nullptr) {
                 continue;  // already a note
             }
-            std::optional<PackingList> list = ReadPackingList(file->path, file->name, _findings);
+            std::optional<PackingList> list = ReadPackingList(file->path, file->name, _standard, _findings);
             if (!list) {
                 continue;
             }
@@ -279,11 +301,11 @@ private:
                                     "the packing list gives the Size " + std::to_string(*asset.size) +
                                         ", the file has " + std::to_string(file->size) + " bytes");
                 }
-                const bool trackFile = asset.type == kPictureType || asset.type == kSoundType;
+                const bool trackFile = asset.type == _table->pictureType || asset.type == _table->soundType;
                 _jobs.push_back(ReadJob{&asset, file, trackFile, {}});
             }
         }
-        RunJobs(_jobs, _threads);
+        RunJobs(_jobs, _standard, _threads);
         for (ReadJob& job : _jobs) {
             _findings.Append(job.result.findings);
             if (job.asset->hash != job.result.digest && !job.result.digest.empty()) {
@@ -292,6 +314,7 @@ private:
                     "the packing list gives the SHA-1 " + job.asset->hash + ", the file's is " + job.result.digest);
             }
             _results[job.asset->id] = &job;
+            _trackFiles[job.asset->id] = &job.result;
         }
     }
 
@@ -300,7 +323,7 @@ private:
         bool anyPlaylist = false;
         for (const PackingList& list : _packingLists) {
             for (const PackingListAsset& asset : list.assets) {
-                if (asset.type != kPlaylistType) {
+                if (asset.type != _table->playlistType) {
                     continue;
                 }
                 anyPlaylist = true;
@@ -308,7 +331,8 @@ private:
                 if (file == nullptr) {
                     continue;
                 }
-                const std::optional<CompositionPlaylist> playlist = ReadPlaylist(file->path, file->name, _findings);
+                const std::optional<CompositionPlaylist> playlist =
+                    ReadPlaylist(file->path, file->name, _standard, _findings);
                 if (!playlist) {
                     continue;
                 }
@@ -320,6 +344,7 @@ private:
                 for (const PlaylistReel& reel : playlist->reels) {
                     CheckReel(*playlist, reel, played);
                 }
+                CheckStandardComposition(*playlist);
             }
         }
         if (!anyPlaylist && !_packingLists.empty()) {
@@ -330,6 +355,19 @@ private:
             if (job.trackFile && !played.contains(job.asset->id)) {
                 _findings.Warning(NoteCode::UnreferencedAsset, job.file->name, "no playlist plays this track file");
             }
+        }
+    }
+
+    // What a SMPTE playlist says of its composition, and what the profile asks of it; an Interop
+    // playlist says nothing of either.
+    void CheckStandardComposition(const CompositionPlaylist& playlist) {
+        switch (_standard) {
+            case base::Standard::Interop:
+                return;
+            case base::Standard::Smpte:
+                CheckComposition(playlist, *_table, _trackFiles, _findings);
+                CheckProfile(playlist, _packingLists, _trackFiles, _findings);
+                return;
         }
     }
 
@@ -366,7 +404,7 @@ private:
                 }
                 continue;
             }
-            const std::string_view expectedType = track.picture ? kPictureType : kSoundType;
+            const std::string_view expectedType = track.picture ? _table->pictureType : _table->soundType;
             if (packed->second->type != expectedType) {
                 _findings.Error(NoteCode::MismatchedAssetType, cpl,
                                 where + " is packed with the Type '" + packed->second->type + "', expected '" +
@@ -483,6 +521,9 @@ private:
 
     fs::path _directory;
     unsigned _threads;
+    std::optional<base::Standard> _detected;
+    base::Standard _standard = base::Standard::Interop;
+    const packaging::DocumentTable* _table = &packaging::DocumentTableOf(base::Standard::Interop);
     Findings _findings;
     std::string _assetMapName;
     std::map<std::string, LocatedFile> _located;  // by asset id
@@ -492,6 +533,7 @@ private:
     std::map<std::string, const PackingListAsset*> _packed;
     std::vector<ReadJob> _jobs;
     std::map<std::string, const ReadJob*> _results;
+    TrackFilesById _trackFiles;
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The verifier of an Interop package on one volume: its documents, every reference between them,
+// The verifier of an Interop or SMPTE package on one volume: its documents, every reference between them,
 // the size and digest of every asset, and the structure and essence of every track file.
 #include <filesystem>
 

@@ -1,6 +1,10 @@
-// Interop AS-DCP track files: OP-Atom (SMPTE 378M with the MXF Interop label), frame-wrapped JPEG
-// 2000 (SMPTE 429-4) and wave audio (SMPTE 382M), 24-bit 48 kHz PCM.
+// AS-DCP track files of both standards: OP-Atom (SMPTE 378M with the MXF Interop label, or as SMPTE
+// 429-3 has it), frame-wrapped JPEG 2000 (SMPTE 429-4) and wave audio (SMPTE 382M), 24-bit 48 kHz
+// PCM; a SMPTE sound file names its channels (SMPTE 429-2 channel configuration 4 and the
+// multichannel audio labels of SMPTE 377-4).
 #include "verify/TrackFileCheck.h"
+
+#include <set>
 
 #include "mxf/Dictionary.h"
 #include "mxf/MxfReader.h"
@@ -15,17 +19,28 @@ namespace {
 
 std::string RateText(const mxf::Rational& rate) { return mxf::RationalText(rate.numerator, rate.denominator); }
 
-void CheckLabels(const mxf::TrackFileDescription& description, const std::string& name, Findings& findings) {
+std::string StandardText(base::Standard standard) { return std::string(base::StandardName(standard)); }
+
+void CheckLabels(const mxf::TrackFileDescription& description, base::Standard standard, const std::string& name,
+                 Findings& findings) {
     const mxf::Ul& pattern = description.headerPartition.operationalPattern;
-    if (pattern != mxf::dict::InteropOpAtom.ul) {
-        findings.Error(NoteCode::UnexpectedLabel, name,
-                       "the operational pattern is " + mxf::FormatUl(pattern) + ", expected Interop OP-Atom " +
-                           mxf::FormatUl(mxf::dict::InteropOpAtom.ul));
+    const mxf::UlEntry& opAtom = mxf::EntriesFor(standard).operationalPattern;
+    if (pattern != opAtom.ul) {
+        if (description.standard) {
+            findings.Error(NoteCode::MismatchedStandard, name,
+                           "the operational pattern is " + StandardText(*description.standard) + " OP-Atom " +
+                               mxf::FormatUl(pattern) + ", and the package is " + StandardText(standard) +
+                               ": one package follows one standard");
+        } else {
+            findings.Error(NoteCode::UnexpectedLabel, name,
+                           "the operational pattern is " + mxf::FormatUl(pattern) + ", expected " +
+                               StandardText(standard) + " OP-Atom " + mxf::FormatUl(opAtom.ul));
+        }
     } else if (description.prefaceOperationalPattern != pattern) {
         findings.Warning(NoteCode::UnexpectedLabel, name,
                          "the Preface gives the operational pattern " +
-                             mxf::FormatUl(description.prefaceOperationalPattern) +
-                             ", the header partition pack Interop OP-Atom");
+                             mxf::FormatUl(description.prefaceOperationalPattern) + ", the header partition pack " +
+                             StandardText(standard) + " OP-Atom");
     }
     const mxf::UlEntry* container = nullptr;
     if (description.essence == mxf::EssenceKind::Picture) {
@@ -42,7 +57,9 @@ void CheckLabels(const mxf::TrackFileDescription& description, const std::string
         container = &mxf::dict::WaveFrameWrapping;
     } else {
         findings.Error(NoteCode::UnexpectedLabel, name,
-                       "neither an RGBA picture descriptor nor a wave audio descriptor: not an Interop track file");
+                       "neither an RGBA picture descriptor nor a wave audio descriptor: not a" +
+                           std::string(standard == base::Standard::Interop ? "n " : " ") + StandardText(standard) +
+                           " track file");
         return;
     }
     if (!mxf::Matches(*container, description.essenceContainer)) {
@@ -98,6 +115,59 @@ void CheckSoundDescriptor(const mxf::SoundEssence& sound, const std::string& nam
     }
 }
 
+// ST 429-2 A.1.2: channel configuration 4 names the channels by their labels: one soundfield group,
+// and one channel label for each channel of the essence, linked to the group.
+void CheckChannelLabels(const mxf::SoundEssence& sound, const std::string& name, Findings& findings) {
+    if (!mxf::Matches(mxf::dict::ChannelConfiguration4, sound.channelAssignment)) {
+        findings.Profile(NoteCode::MismatchedSoundConfiguration, name,
+                         (sound.channelAssignment == mxf::Ul{}
+                              ? std::string("no channel configuration label")
+                              : "the channel configuration is " + mxf::FormatUl(sound.channelAssignment)) +
+                             "; the Bv2.1 profile asks for configuration 4, " +
+                             mxf::FormatUl(mxf::dict::ChannelConfiguration4.ul) + ", with the channels' labels");
+        return;
+    }
+    std::set<mxf::Uuid> groups;
+    for (const mxf::McaLabel& label : sound.mcaLabels) {
+        if (label.kind == mxf::McaLabel::Kind::SoundfieldGroup) {
+            groups.insert(label.linkId);
+        }
+    }
+    std::set<std::uint32_t> channels;
+    std::size_t unlinked = 0;
+    for (const mxf::McaLabel& label : sound.mcaLabels) {
+        if (label.kind != mxf::McaLabel::Kind::AudioChannel) {
+            continue;
+        }
+        if (label.channelId && *label.channelId >= 1 && *label.channelId <= sound.channelCount) {
+            channels.insert(*label.channelId);
+        }
+        unlinked += groups.contains(label.soundfieldGroupLinkId) ? 0 : 1;
+    }
+    if (groups.empty() || channels.size() != sound.channelCount || unlinked > 0) {
+        findings.Error(NoteCode::MismatchedSoundConfiguration, name,
+                       "channel configuration 4 labels every channel within a soundfield group; the file has " +
+                           std::to_string(groups.size()) + " soundfield groups and labels " +
+                           std::to_string(channels.size()) + " of its " + std::to_string(sound.channelCount) +
+                           " channels" +
+                           (unlinked > 0 ? ", " + std::to_string(unlinked) + " of them outside any group" : ""));
+    }
+}
+
+// What a SMPTE track file has that an Interop one has not: the sound's channel labels.
+void CheckStandardParts(const mxf::TrackFileDescription& description, base::Standard standard, const std::string& name,
+                        Findings& findings) {
+    switch (standard) {
+        case base::Standard::Interop:
+            return;
+        case base::Standard::Smpte:
+            if (description.essence == mxf::EssenceKind::Sound) {
+                CheckChannelLabels(description.sound, name, findings);
+            }
+            return;
+    }
+}
+
 // Whole sound frames: one edit unit of samples each; only the last may be shorter.
 class SoundFrameCheck {
 public:
@@ -146,7 +216,7 @@ private:
 
 }  // namespace
 
-TrackFileResult CheckTrackFile(const std::filesystem::path& path, const std::string& name) {
+TrackFileResult CheckTrackFile(const std::filesystem::path& path, const std::string& name, base::Standard standard) {
     TrackFileResult result;
     result.name = name;
     std::optional<mxf::MxfReader> reader;
@@ -162,13 +232,14 @@ TrackFileResult CheckTrackFile(const std::filesystem::path& path, const std::str
     const mxf::TrackFileDescription& description = reader->Description();
     result.description = description;
     result.frames = reader->FrameCount();
-    CheckLabels(description, name, result.findings);
+    CheckLabels(description, standard, name, result.findings);
+    CheckStandardParts(description, standard, name, result.findings);
     CheckRatesAndDurations(description, result.frames, name, result.findings);
 
     const bool picture = description.essence == mxf::EssenceKind::Picture;
     const bool sound = description.essence == mxf::EssenceKind::Sound;
-    CodestreamCheck codestreams(description.editRate.value_or(mxf::Rational{24, 1}), description.picture.storedWidth,
-                                description.picture.storedHeight);
+    CodestreamCheck codestreams(standard, description.editRate.value_or(mxf::Rational{24, 1}),
+                                description.picture.storedWidth, description.picture.storedHeight);
     SoundFrameCheck soundFrames(description, result.frames);
     if (sound) {
         CheckSoundDescriptor(description.sound, name, result.findings);

@@ -1,12 +1,15 @@
 #pragma once
-// The checks of one track file that need nothing but the file: its digest, its Interop labels and
-// structure, its durations and index, and every frame of its essence, all in one read of the file.
+// The checks of one track file that need nothing but the file and its package's standard: its
+// digest, its labels and structure, its durations and index, and every frame of its essence, all in
+// one read of the file.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/Standard.h"
 #include "mxf/TrackFileDescription.h"
 #include "verify/Findings.h"
 
@@ -23,9 +26,12 @@ struct TrackFileResult {
     std::uint64_t frameBudget = 0;          ///< pictures: the most bytes a frame may have
 };
 
-/// Reads the track file `name` at `path` once, front to back, digesting every byte while its
-/// frames are checked. Raises base::IOException (a base::FileError) only when the file cannot
-/// be read at all; every fault of its content is a note.
-TrackFileResult CheckTrackFile(const std::filesystem::path& path, const std::string& name);
+/// The track files of a package that were read, by their asset id (lower case, without urn:uuid:).
+using TrackFilesById = std::map<std::string, const TrackFileResult*>;
+
+/// Reads the track file `name` of a package of `standard` at `path` once, front to back, digesting
+/// every byte while its frames are checked. Raises base::IOException (a base::FileError) only when
+/// the file cannot be read at all; every fault of its content is a note.
+TrackFileResult CheckTrackFile(const std::filesystem::path& path, const std::string& name, base::Standard standard);
 
 }  // namespace vantrel::verify

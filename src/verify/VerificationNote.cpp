@@ -12,6 +12,8 @@ std::string_view CodeName(NoteCode code) {
             return "MalformedDocument";
         case NoteCode::UnexpectedNamespace:
             return "UnexpectedNamespace";
+        case NoteCode::MismatchedStandard:
+            return "MismatchedStandard";
         case NoteCode::MalformedIdentifier:
             return "MalformedIdentifier";
         case NoteCode::DuplicateIdentifier:
@@ -42,6 +44,12 @@ std::string_view CodeName(NoteCode code) {
             return "UnreferencedAsset";
         case NoteCode::UnlistedFile:
             return "UnlistedFile";
+        case NoteCode::MisplacedMarker:
+            return "MisplacedMarker";
+        case NoteCode::MismatchedCompositionMetadata:
+            return "MismatchedCompositionMetadata";
+        case NoteCode::MismatchedSoundConfiguration:
+            return "MismatchedSoundConfiguration";
         case NoteCode::MalformedTrackFile:
             return "MalformedTrackFile";
         case NoteCode::TruncatedTrackFile:
@@ -86,10 +94,32 @@ std::string_view CodeName(NoteCode code) {
             return "MismatchedBlockAlign";
         case NoteCode::MismatchedFrameSize:
             return "MismatchedFrameSize";
+        case NoteCode::DisallowedFrameRate:
+            return "DisallowedFrameRate";
+        case NoteCode::DisallowedPictureSize:
+            return "DisallowedPictureSize";
+        case NoteCode::MissingMarker:
+            return "MissingMarker";
+        case NoteCode::MissingProfileMetadata:
+            return "MissingProfileMetadata";
+        case NoteCode::MissingPlaylistHash:
+            return "MissingPlaylistHash";
+        case NoteCode::MismatchedTitle:
+            return "MismatchedTitle";
     }
     return "Unknown";
 }
 
-std::string_view SeverityName(Severity severity) { return severity == Severity::Error ? "error" : "warning"; }
+std::string_view SeverityName(Severity severity) {
+    switch (severity) {
+        case Severity::Error:
+            return "error";
+        case Severity::Warning:
+            return "warning";
+        case Severity::Profile:
+            return "profile";
+    }
+    return "unknown";
+}
 
 }  // namespace vantrel::verify

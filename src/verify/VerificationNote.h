@@ -7,8 +7,10 @@
 
 namespace vantrel::verify {
 
-/// An error makes a package unfit to play; a warning is worth a look but does not.
-enum class Severity : std::uint8_t { Error, Warning };
+/// An error makes a package unfit to play; a warning is worth a look but does not. A profile finding
+/// is what only the Bv2.1 application profile (SMPTE RDD 52) asks of a SMPTE package, which
+/// distributors may require and cinemas play without.
+enum class Severity : std::uint8_t { Error, Warning, Profile };
 
 /// The kinds of finding, each named for what is wrong.
 enum class NoteCode : std::uint8_t {
@@ -17,7 +19,8 @@ enum class NoteCode : std::uint8_t {
     // Documents and references.
     MissingDocument,        ///< no ASSETMAP, VOLINDEX, packing list or playlist
     MalformedDocument,      ///< not well-formed XML, or an element it must hold is missing or not a number
-    UnexpectedNamespace,    ///< a root element outside the Interop namespace of its document
+    UnexpectedNamespace,    ///< a root element outside its document's namespace of either standard
+    MismatchedStandard,     ///< a document or track file of the other standard than the package's asset map
     MalformedIdentifier,    ///< an Id that is not urn:uuid: and a UUID
     DuplicateIdentifier,    ///< two assets of one document with one Id
     MismatchedIdentifier,   ///< a document's or track file's own Id differs from the Id it is listed under
@@ -29,16 +32,22 @@ enum class NoteCode : std::uint8_t {
     MismatchedSize,         ///< a packing-list Size other than the file's size
     MismatchedHash,         ///< a packing-list (or playlist) Hash other than the file's SHA-1
     MalformedHash,          ///< a Hash that is not the Base64 of 20 bytes
-    UnknownAssetType,       ///< a packing-list Type that is none of the Interop ones (warning)
+    UnknownAssetType,       ///< a packing-list Type that is none of its standard's (warning)
     MismatchedAssetType,    ///< a playlist asset whose file holds other essence than its element says
     UnreferencedAsset,      ///< a packed track file that no playlist plays (warning)
     UnlistedFile,           ///< a file of the volume that the ASSETMAP does not list (warning)
+    // The SMPTE playlist's composition.
+    MisplacedMarker,                ///< a reel marker outside its reel, or a first frame after its last; (profile)
+                                    ///< FFOC or LFOC away from the composition's first or last frame
+    MismatchedCompositionMetadata,  ///< composition metadata that the track files contradict
+    MismatchedSoundConfiguration,   ///< a sound configuration, channel count or channel labels that disagree;
+                                    ///< (profile) a channel configuration other than 4
     // Track files.
-    MalformedTrackFile,      ///< an MXF structure that cannot be read
-    TruncatedTrackFile,      ///< an MXF structure that leads past the end of the file
-    UnexpectedLabel,         ///< an operational pattern, essence container or coding label that is not the Interop one
-    MissingRandomIndexPack,  ///< no random index pack at the end (warning)
-    MismatchedEditRate,      ///< edit rates of the playlist, the track and the descriptor differ
+    MalformedTrackFile,  ///< an MXF structure that cannot be read
+    TruncatedTrackFile,  ///< an MXF structure that leads past the end of the file
+    UnexpectedLabel,     ///< an operational pattern, essence container or coding label not of the package's standard
+    MissingRandomIndexPack,       ///< no random index pack at the end (warning)
+    MismatchedEditRate,           ///< edit rates of the playlist, the track and the descriptor differ
     MismatchedIntrinsicDuration,  ///< the playlist's IntrinsicDuration differs from the frames of the track file
     OverlongDuration,             ///< EntryPoint + Duration beyond the IntrinsicDuration
     MismatchedReelDuration,       ///< picture and sound of one reel play for different durations
@@ -47,7 +56,7 @@ enum class NoteCode : std::uint8_t {
     UnreadableFrame,              ///< a frame that is not where the index says, or not an essence element
     // Picture frames.
     MalformedCodestream,      ///< a frame whose codestream main header cannot be read
-    NonconformingCodestream,  ///< a codestream outside the DCI 2K or 4K profile
+    NonconformingCodestream,  ///< a codestream outside the DCI 2K or 4K profile; (profile) outside RDD 52's rules
     MismatchedPictureSize,    ///< codestream, descriptor and container sizes that differ
     OversizedFrame,           ///< a frame above the byte budget of its edit rate
     OversizedComponent,       ///< a component above 1041666 bytes (at 24 frames per second)
@@ -59,11 +68,18 @@ enum class NoteCode : std::uint8_t {
     UnsupportedChannelCount,  ///< no channels, or more than 16
     MismatchedBlockAlign,     ///< BlockAlign other than 3 bytes per channel
     MismatchedFrameSize,      ///< a sound frame that is not one edit unit of whole samples
+    // What only the Bv2.1 profile asks (profile findings).
+    DisallowedFrameRate,     ///< a rate other than 24, 25 or 48 at 2K, or than 24 at 4K
+    DisallowedPictureSize,   ///< a container other than Flat or Scope
+    MissingMarker,           ///< no FFOC or LFOC, or a feature without FFEC or FFMC
+    MissingProfileMetadata,  ///< no composition metadata, or none that names the profile
+    MissingPlaylistHash,     ///< a track file the playlist plays without its Hash
+    MismatchedTitle,         ///< annotation texts other than the content title
 };
 
 /// The code's name, as reports print it ("MismatchedHash").
 std::string_view CodeName(NoteCode code);
-/// "error" or "warning".
+/// "error", "warning" or "profile".
 std::string_view SeverityName(Severity severity);
 
 struct VerificationNote {

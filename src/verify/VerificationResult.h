@@ -2,9 +2,11 @@
 // What a verification of a package found, for the reports.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/Standard.h"
 #include "mxf/Types.h"
 #include "verify/VerificationNote.h"
 
@@ -20,6 +22,8 @@ struct PictureFrameSizes {
 
 struct VerificationResult {
     std::filesystem::path directory;
+    /// The standard of the package's asset map; nothing when no document tells it.
+    std::optional<base::Standard> standard;
     std::vector<VerificationNote> notes;  ///< documents first, then assets in packing-list order
     std::vector<PictureFrameSizes> pictures;
     std::uint64_t bytesRead = 0;  ///< of every file digested

@@ -51,6 +51,8 @@ private:
     std::string _message;
 };
 
+constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+
 // Packaging documents nest a few levels; a deeper one is refused rather than followed down.
 constexpr int kMaxDepth = 64;
 
@@ -63,6 +65,15 @@ XmlElement Convert(const x::DOMElement& element, int depth) {
     XmlElement out;
     out.namespaceUri = Utf8(element.getNamespaceURI());
     out.localName = Utf8(element.getLocalName() != nullptr ? element.getLocalName() : element.getTagName());
+    const x::DOMNamedNodeMap* attributes = element.getAttributes();
+    for (XMLSize_t i = 0; attributes != nullptr && i < attributes->getLength(); ++i) {
+        const x::DOMNode& attribute = *attributes->item(i);
+        if (Utf8(attribute.getNamespaceURI()) == kXmlnsNamespace) {
+            continue;
+        }
+        const XMLCh* name = attribute.getLocalName() != nullptr ? attribute.getLocalName() : attribute.getNodeName();
+        out.attributes.emplace_back(Utf8(name), Utf8(attribute.getNodeValue()));
+    }
     std::string text;
     for (const x::DOMNode* node = element.getFirstChild(); node != nullptr; node = node->getNextSibling()) {
         if (node->getNodeType() == x::DOMNode::ELEMENT_NODE) {
@@ -100,6 +111,15 @@ std::vector<const XmlElement*> XmlElement::Children(std::string_view name) const
 std::optional<std::string> XmlElement::ChildText(std::string_view name) const {
     const XmlElement* child = Child(name);
     return child == nullptr ? std::nullopt : std::optional<std::string>(child->text);
+}
+
+std::optional<std::string> XmlElement::Attribute(std::string_view name) const {
+    for (const auto& [attributeName, value] : attributes) {
+        if (attributeName == name) {
+            return value;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<XmlElement> ReadXmlFile(const std::filesystem::path& path, std::string& error) {

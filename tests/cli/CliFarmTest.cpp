@@ -78,6 +78,69 @@ TEST_F(MergedPartsTest, IsNotMergedTwice) {
     EXPECT_THAT(again.err, HasSubstr("already holds a package"));
 }
 
+// A SMPTE feature with its credit markers and the sound's language, exported whole and in four parts
+// (48 frames: runs of 12) that are merged.
+class SmpteMergedPartsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        _files = std::make_unique<TempDirectory>();
+        MakeFarmClip(*_files / "clip.mov", 2);
+        const std::vector<std::string> choices = {"--standard",       "smpte",    "-s",       "5.1",
+                                                  "--marker",         "FFEC=1.5", "--marker", "FFMC=1.75",
+                                                  "--audio-language", "fr"};
+        std::vector<std::string> single = {"export", (*_files / "clip.mov").string(), "-o",
+                                           (*_files / "single").string()};
+        single.insert(single.end(), choices.begin(), choices.end());
+        _single = RunCli(single);
+        for (int k = 0; k < 4; ++k) {
+            std::vector<std::string> part = {"export", (*_files / "clip.mov").string(),
+                                             "-o",     (*_files / "farm").string(),
+                                             "--part", std::to_string(k) + "/4"};
+            part.insert(part.end(), choices.begin(), choices.end());
+            _parts.push_back(RunCli(part));
+        }
+        _merge = RunCli({"merge", (*_files / "farm").string()});
+    }
+    static void TearDownTestSuite() { _files.reset(); }
+
+    static inline std::unique_ptr<TempDirectory> _files;
+    static inline ProcessResult _single;
+    static inline std::vector<ProcessResult> _parts;
+    static inline ProcessResult _merge;
+};
+
+TEST_F(SmpteMergedPartsTest, HoldsTheSingleExportsEssenceAndComposition) {
+    ASSERT_EQ(_single.status, 0) << _single.err;
+    for (const ProcessResult& part : _parts) {
+        ASSERT_EQ(part.status, 0) << part.err;
+    }
+    ASSERT_EQ(_merge.status, 0) << _merge.out << _merge.err;
+    const fs::path farm = *_files / "farm";
+    for (const char* suffix : {"_video.mxf", "_audio.mxf"}) {
+        const fs::path merged = OnlyFile(farm, suffix);
+        ASSERT_FALSE(merged.empty()) << "no single " << suffix << " in " << farm;
+        const std::vector<std::string> mergedFrames = EssenceDigests(merged);
+        EXPECT_EQ(mergedFrames.size(), 48u) << suffix;
+        EXPECT_EQ(mergedFrames, EssenceDigests(OnlyFile(*_files / "single", suffix))) << suffix;
+    }
+    EXPECT_TRUE(fs::exists(farm / "ASSETMAP.xml"));
+    EXPECT_TRUE(fs::exists(farm / "VOLINDEX.xml"));
+    // The markers at the frames of the whole range, and the language, as the single export has them.
+    const std::vector<fs::path> playlists = FilesLike(farm, "CPL_", ".xml");
+    ASSERT_EQ(playlists.size(), 1u);
+    const std::string playlist = ReadText(playlists[0]);
+    for (const char* marker : {"FFEC</Label>[[:space:]]*<Offset>36<", "FFMC</Label>[[:space:]]*<Offset>42<",
+                               "LFOC</Label>[[:space:]]*<Offset>47<"}) {
+        EXPECT_THAT(playlist, testing::ContainsRegex(marker));
+    }
+    EXPECT_THAT(playlist, HasSubstr("<Language>fr</Language>"));
+
+    const ProcessResult verify = RunCli({"verify", farm.string()});
+    EXPECT_EQ(verify.status, 0) << verify.out;
+    EXPECT_EQ(verify.out, farm.string() + ": a SMPTE package\n" + farm.string() + ": 0 errors, 0 warnings\n");
+    EXPECT_EQ(FilesLike(farm, "part-", "").size(), 0u);
+}
+
 // Sound-only parts (fast to make) of a 2 s clip in three parts, spoilt in one way per case.
 class MergeRefusalTest : public testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -87,7 +88,40 @@ TEST(CliVerifyFixtureTest, OtherToolsPackagePasses) {
     }
     const ProcessResult result = RunCli({"verify", package.string()});
     EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_THAT(result.out, HasSubstr(package.string() + ": an Interop package\n"));
     EXPECT_THAT(result.out, HasSubstr(": 0 errors, 1 warning"));
+}
+
+// Another tool's SMPTE package, then a copy whose packing list's title differs from its
+// playlist's: the standard is told, and what only the profile asks is a line of its own kind that
+// does not fail the package.
+TEST(CliVerifyFixtureTest, SmptePackageAndAProfileFinding) {
+    const std::filesystem::path package = std::filesystem::path(VANTREL_SHARED_DIR) / "fixtures" / "smpte-package";
+    if (!std::filesystem::exists(package)) {
+        GTEST_SKIP() << "no fixture package at " << package << " (the shared folder is absent)";
+    }
+    const ProcessResult clean = RunCli({"verify", package.string()});
+    EXPECT_EQ(clean.status, 0) << clean.out;
+    EXPECT_EQ(clean.out, package.string() + ": a SMPTE package\n" + package.string() + ": 0 errors, 0 warnings\n");
+
+    const TempDirectory directory;
+    const std::filesystem::path copy = directory / "copy";
+    std::filesystem::copy(package, copy);
+    const auto lists = FilesLike(copy, "pkl_", ".xml");
+    ASSERT_EQ(lists.size(), 1u);
+    std::filesystem::permissions(lists[0], std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    std::string text = ReadText(lists[0]);
+    const std::string title = "<AnnotationText>A Test DCP<";
+    text.replace(text.find(title), title.size(), "<AnnotationText>A Test DCQ<");
+    std::ofstream(lists[0], std::ios::binary | std::ios::trunc) << text;
+    const ProcessResult profiled = RunCli({"verify", copy.string()});
+    EXPECT_EQ(profiled.status, 0) << profiled.out;
+    EXPECT_THAT(profiled.out, HasSubstr("profile: MismatchedTitle: " + lists[0].filename().string() +
+                                        ": the packing list's AnnotationText is 'A Test DCQ'"));
+    EXPECT_THAT(profiled.out, HasSubstr(copy.string() + ": 0 errors, 0 warnings, 1 finding of the Bv2.1 profile\n"));
+    const ProcessResult json = RunCli({"verify", copy.string(), "--json"});
+    EXPECT_THAT(json.out, HasSubstr("\"standard\":\"SMPTE\",\"errors\":0,\"warnings\":0,\"profile\":1,"));
+    EXPECT_THAT(json.out, HasSubstr("{\"severity\":\"profile\",\"code\":\"MismatchedTitle\""));
 }
 
 // Pixels of the screenshot near `rgb`, read back through ffmpeg as raw RGB.

@@ -104,7 +104,7 @@ TEST(MediaFrameSourceTest, DrawsTheTopOfThePictureLastInMemoryWithBlackBarsBesid
     });
     MediaFrameSource source(dir / "picture.ppm", {24, 1});
     HostFrame frame(64, 32);
-    source.Render(0, kTicksPerSecond, frame.width, frame.height, frame.TopRow(), frame.Step());
+    source.Render(0, kTicksPerSecond, frame.width, frame.height, frame.TopRow(), frame.Step(), SampleDepth::Eight);
 
     using Bgra = std::array<int, 4>;
     EXPECT_EQ(frame.Pixel(20, 2), (Bgra{0, 0, 255, 255}));   // red, top of the picture
@@ -117,7 +117,8 @@ TEST(MediaFrameSourceTest, DrawsTheTopOfThePictureLastInMemoryWithBlackBarsBesid
 
     // A still picture is shown at every time.
     EXPECT_TRUE(source.Reader().Still());
-    source.Render(600 * kTicksPerSecond, kTicksPerSecond, frame.width, frame.height, frame.TopRow(), frame.Step());
+    source.Render(600 * kTicksPerSecond, kTicksPerSecond, frame.width, frame.height, frame.TopRow(), frame.Step(),
+                  SampleDepth::Eight);
     EXPECT_EQ(frame.Pixel(20, 2), (Bgra{0, 0, 255, 255}));
 }
 
@@ -162,7 +163,7 @@ struct TimingCase {
 int FrameAt(MediaFrameSource& source, std::int64_t index, int exportRate) {
     HostFrame frame(kCodeWidth, kCodeHeight);
     source.Render(index * (kTicksPerSecond / exportRate), kTicksPerSecond, kCodeWidth, kCodeHeight, frame.TopRow(),
-                  frame.Step());
+                  frame.Step(), SampleDepth::Eight);
     return FrameNumberOf(frame.Pixel(4, 8), frame.Pixel(kCodeWidth - 4, 8));
 }
 
@@ -241,7 +242,8 @@ TEST_P(ImageSequenceTest, ShowsOneImagePerFrameAtItsRate) {
     const std::int64_t frames = std::int64_t{kImages} * c.exportRate / c.imageRate;
     for (std::int64_t k = 0; k < frames; ++k) {
         HostFrame frame(32, 16);
-        source.Render(k * (kTicksPerSecond / c.exportRate), kTicksPerSecond, 32, 16, frame.TopRow(), frame.Step());
+        source.Render(k * (kTicksPerSecond / c.exportRate), kTicksPerSecond, 32, 16, frame.TopRow(), frame.Step(),
+                      SampleDepth::Eight);
         ASSERT_EQ(FrameNumberOf(frame.Pixel(4, 8), frame.Pixel(28, 8)), k * c.imageRate / c.exportRate)
             << "export frame " << k;
     }
@@ -272,7 +274,7 @@ TEST_P(FramesOneToOneTest, ShowsInputFrameNAtPackageFrameN) {
     Ffmpeg({"-f", "lavfi", "-i", "color=black:s=32x16:r=" + std::string(c.inputRate) + "," + kNumberedFrames,
             "-frames:v", std::to_string(kFrames), "-c:v", "libx264", "-qp", "0", file.string()});
     ASSERT_FALSE(HasFailure());
-    MediaFrameSource source(file, {c.packageRate, 1}, media::FrameMapping::Frames, {c.packageRate, 1});
+    MediaFrameSource source(file, {c.packageRate, 1}, {}, media::FrameMapping::Frames, {c.packageRate, 1});
     for (int k = 0; k < kFrames; ++k) {
         ASSERT_EQ(FrameAt(source, k, c.packageRate), k) << "package frame " << k;
     }
@@ -296,6 +298,144 @@ INSTANTIATE_TEST_SUITE_P(Rates, FramesOneToOneTest,
                                          OneToOneCase{"PalAt24", "pal.mov", "25", {25, 1}, 24},
                                          OneToOneCase{"FilmAt25", "film.mkv", "24", {24, 1}, 25}),
                          [](const testing::TestParamInfo<OneToOneCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Pictures of more than 8 bits a component.
+
+// A bottom-up 16-bit BGRA buffer, as the host hands it to a deep source.
+struct HostFrame16 {
+    int width, height;
+    std::vector<std::uint16_t> samples;
+
+    HostFrame16(int w, int h) : width(w), height(h), samples(static_cast<std::size_t>(w * h * 4), 0xABAB) {}
+    std::uint8_t* TopRow() {
+        return reinterpret_cast<std::uint8_t*>(samples.data() + static_cast<std::size_t>((height - 1) * width * 4));
+    }
+    std::int64_t Step() const { return -std::int64_t{width} * 8; }
+    // Red, green, blue, alpha at x from the left, y from the top.
+    std::array<int, 4> Rgba(int x, int y) const {
+        const std::uint16_t* p = samples.data() + static_cast<std::size_t>(((height - 1 - y) * width + x) * 4);
+        return {p[2], p[1], p[0], p[3]};
+    }
+};
+
+// Limited-range luma of `bits` bits as full-scale 16-bit RGB.
+constexpr double LimitedGrey(int level, int bits) {
+    const double scale = 1 << (bits - 8);
+    return (level - 16 * scale) / (219 * scale) * 65535;
+}
+
+struct DeepCase {
+    const char* name;
+    const char* file;
+    const char* picture;  // an ffmpeg filter drawing the left half and the right half of 32 x 16
+    std::vector<std::string> codec;
+    std::array<double, 4> left, right;  // the red, green, blue and alpha expected in 16 bits
+    double tolerance;
+};
+
+// What FFmpeg's scaler leaves short of full scale (10-bit white at 65472, YUV white at 65283) comes out
+// at 65535, and every level where its own bits put it: in the picture's size and scaled up.
+class DeepPictureTest : public testing::TestWithParam<DeepCase> {};
+
+TEST_P(DeepPictureTest, KeepsEveryLevelInSixteenBits) {
+    const DeepCase& c = GetParam();
+    TempDirectory dir;
+    std::vector<std::string> arguments{
+        "-f", "lavfi", "-i", std::string("color=black:s=32x16:d=0.04,") + c.picture, "-frames:v", "1"};
+    arguments.insert(arguments.end(), c.codec.begin(), c.codec.end());
+    arguments.push_back((dir / c.file).string());
+    Ffmpeg(arguments);
+    ASSERT_FALSE(HasFailure());
+    MediaFrameSource source(dir / c.file, {24, 1});
+    ASSERT_EQ(source.Depth(), SampleDepth::Sixteen);
+    for (const int scale : {1, 3}) {
+        HostFrame16 frame(32 * scale, 16 * scale);
+        source.Render(0, kTicksPerSecond, frame.width, frame.height, frame.TopRow(), frame.Step(),
+                      SampleDepth::Sixteen);
+        for (const auto& [x, expected] : {std::pair{4, c.left}, {27, c.right}}) {
+            const std::array<int, 4> actual = frame.Rgba(x * scale, 8 * scale);
+            for (std::size_t i = 0; i < 4; ++i) {
+                EXPECT_NEAR(actual[i], expected[i], c.tolerance)
+                    << "sample " << i << " at " << x << " of 32, scaled by " << scale;
+            }
+        }
+    }
+    // The same source for a host of 8 bits alone: white is 255.
+    HostFrame frame(32, 16);
+    source.Render(0, kTicksPerSecond, 32, 16, frame.TopRow(), frame.Step(), SampleDepth::Eight);
+    EXPECT_EQ(frame.Pixel(4, 8)[3], 255);
+    EXPECT_EQ(frame.Pixel(4, 8)[1], static_cast<int>(c.left[1] / 257 + 0.5));
+}
+
+constexpr double kOpaque = 65535;
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, DeepPictureTest,
+    testing::Values(
+        // BT.709 limited range: Y' 502, Cr 600 gives R 0.6547, G 0.4540, B 0.5
+        DeepCase{"Yuv444p10",
+                 "yuv10.mkv",
+                 "format=yuv444p10le,geq=lum='if(lt(X,16),940,502)':cb=512:cr='if(lt(X,16),512,600)'",
+                 {"-c:v", "ffv1", "-colorspace", "bt709", "-color_range", "tv"},
+                 {65535, 65535, 65535, kOpaque},
+                 {42903.6, 29754.5, 32767.5, kOpaque},
+                 2},
+        DeepCase{"Yuv420p12",
+                 "yuv12.mkv",
+                 "format=yuv420p12le,geq=lum='if(lt(X,16),3760,2049)':cb=2048:cr=2048",
+                 {"-c:v", "ffv1", "-color_range", "tv"},
+                 {65535, 65535, 65535, kOpaque},
+                 {LimitedGrey(2049, 12), LimitedGrey(2049, 12), LimitedGrey(2049, 12), kOpaque},
+                 2},
+        DeepCase{"ProRes4444WithAlpha",
+                 "prores.mov",
+                 "format=yuva444p10le,geq=lum='if(lt(X,16),940,514)':cb=512:cr=512:a=1023",
+                 {"-c:v", "prores_ks", "-profile:v", "4444", "-color_range", "tv"},
+                 {65535, 65535, 65535, kOpaque},
+                 {LimitedGrey(514, 10), LimitedGrey(514, 10), LimitedGrey(514, 10), kOpaque},
+                 2},
+        // 10-bit v is v x 65535 / 1023: 512 is 32800, 1 is 64
+        DeepCase{"Gbrp10Dpx",
+                 "rgb10.dpx",
+                 "format=gbrp10le,geq=r='if(lt(X,16),1023,512)':g='if(lt(X,16),1023,1)':b=512",
+                 {"-c:v", "dpx"},
+                 {65535, 65535, 32800, kOpaque},
+                 {32800, 64, 32800, kOpaque},
+                 0},
+        DeepCase{"Gbrap12Ffv1",
+                 "rgb12.mkv",
+                 "format=gbrap12le,geq=r='if(lt(X,16),4095,2048)':g=4095:b='if(lt(X,16),4095,3)':a=4095",
+                 {"-c:v", "ffv1"},
+                 {65535, 65535, 65535, kOpaque},
+                 {32776, 65535, 48, kOpaque},
+                 0},
+        DeepCase{"Rgb48Png",
+                 "rgb16.png",
+                 "format=gbrp16le,geq=r='if(lt(X,16),65535,12345)':g='if(lt(X,16),65535,1)':b=40000",
+                 {"-pix_fmt", "rgb48be"},
+                 {65535, 65535, 40000, kOpaque},
+                 {12345, 1, 40000, kOpaque},
+                 0},
+        DeepCase{"Gray16Tiff",
+                 "grey16.tif",
+                 "format=gray16le,geq=lum='if(lt(X,16),65535,40000)'",
+                 {"-c:v", "tiff"},
+                 {65535, 65535, 65535, kOpaque},
+                 {40000, 40000, 40000, kOpaque},
+                 0}),
+    [](const testing::TestParamInfo<DeepCase>& info) { return std::string(info.param.name); });
+
+TEST(DeepPictureTest, EightBitSourcesAreEightBitsDeep) {
+    TempDirectory dir;
+    Ffmpeg({"-f", "lavfi", "-i", "color=gray:s=32x16:d=0.04", "-frames:v", "1", "-c:v", "ffv1", "-pix_fmt", "yuv420p",
+            (dir / "eight.mkv").string()});
+    Ffmpeg({"-f", "lavfi", "-i", "color=gray:s=32x16:d=0.04", "-frames:v", "1", "-pix_fmt", "pal8",
+            (dir / "palette.png").string()});
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(MediaFrameSource(dir / "eight.mkv", {24, 1}).Depth(), SampleDepth::Eight);
+    EXPECT_EQ(MediaFrameSource(dir / "palette.png", {24, 1}).Depth(), SampleDepth::Eight);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Sound.
@@ -333,21 +473,28 @@ constexpr float kMinus3dB = 0.70710678f;
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SoundMappingTest,
-    testing::Values(MixCase{"MonoToBothStereoChannels", "aevalsrc=0.25:c=mono:s=48000:d=1", 2, {0.25f, 0.25f}},
-                    MixCase{"MonoToTheCentre", "aevalsrc=0.25:c=mono:s=48000:d=1", 6, {0, 0, 0.25f, 0, 0, 0}},
-                    MixCase{"StereoToLeftAndRightWithoutSurround",
-                            "aevalsrc=0.3|-0.2:c=stereo:s=48000:d=1",
-                            6,
-                            {0.3f, -0.2f, 0, 0, 0, 0}},
-                    MixCase{"SurroundInItsOrder",
-                            "aevalsrc=0.1|0.2|0.3|0.4|0.5|0.6:c=5.1:s=48000:d=1",
-                            6,
-                            {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}},
-                    MixCase{"SurroundMixedDown",
-                            "aevalsrc=0.1|0.2|0.3|0.4|0.5|0.6:c=5.1:s=48000:d=1",
-                            2,
-                            {0.1f + kMinus3dB * (0.3f + 0.5f), 0.2f + kMinus3dB*(0.3f + 0.6f)}},
-                    MixCase{"ResampledFrom44100", "aevalsrc=0.25:c=mono:s=44100:d=1", 2, {0.25f, 0.25f}}),
+    testing::Values(
+        MixCase{"MonoToBothStereoChannels", "aevalsrc=0.25:c=mono:s=48000:d=1", 2, {0.25f, 0.25f}},
+        MixCase{"MonoToTheCentre", "aevalsrc=0.25:c=mono:s=48000:d=1", 6, {0, 0, 0.25f, 0, 0, 0}},
+        MixCase{"StereoToLeftAndRightWithoutSurround",
+                "aevalsrc=0.3|-0.2:c=stereo:s=48000:d=1",
+                6,
+                {0.3f, -0.2f, 0, 0, 0, 0}},
+        MixCase{"SurroundInItsOrder",
+                "aevalsrc=0.1|0.2|0.3|0.4|0.5|0.6:c=5.1:s=48000:d=1",
+                6,
+                {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}},
+        MixCase{"SurroundMixedDown",
+                "aevalsrc=0.1|0.2|0.3|0.4|0.5|0.6:c=5.1:s=48000:d=1",
+                2,
+                {0.1f + kMinus3dB * (0.3f + 0.5f), 0.2f + kMinus3dB*(0.3f + 0.6f)}},
+        MixCase{"ResampledFrom44100", "aevalsrc=0.25:c=mono:s=44100:d=1", 2, {0.25f, 0.25f}},
+        // FFmpeg's 7.1 is FL FR FC LFE BL BR SL SR; 7.1 DS puts the side pair before the rear one.
+        MixCase{"SevenOneInTheOrderOfDs",
+                "aevalsrc=0.1|0.2|0.3|0.4|0.5|0.6|0.7|0.8:c=7.1:s=48000:d=1",
+                8,
+                {0.1f, 0.2f, 0.3f, 0.4f, 0.7f, 0.8f, 0.5f, 0.6f}},
+        MixCase{"MonoToTheSevenOneCentre", "aevalsrc=0.25:c=mono:s=48000:d=1", 8, {0, 0, 0.25f, 0, 0, 0, 0, 0}}),
     [](const testing::TestParamInfo<MixCase>& info) { return std::string(info.param.name); });
 
 class SoundTimingTest : public testing::Test {

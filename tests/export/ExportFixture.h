@@ -65,6 +65,21 @@ public:
         }
     }
 
+    // The parameters of what a package is, as the plug-in declares them (integers, the text ones with no private
+    // data), at their defaults: a parameter set with them at their defaults and one without them read alike.
+    void DefinePackageParams() {
+        for (const char* id : {"Standard", "ContentKind", "NamingConvention", "AudioLanguage", "ReelMarkers",
+                               "NamingTerritory", "NamingRating", "NamingStudio", "NamingFacility"}) {
+            host_api::ParamRecord record{};
+            record.structVersion = 1;
+            std::snprintf(record.identifier, sizeof record.identifier, "%s", id);
+            record.type = host_api::ParamType::Integer;
+            record.values.structVersion = 1;
+            ASSERT_EQ(_host->Params().AddParam(0, hosting::ParamStore::kRootGroupId, record), host_api::kResultOk)
+                << id;
+        }
+    }
+
     void SetSettings(std::int32_t width, std::int32_t height, std::int32_t fps, std::int32_t channelType) {
         _fps = fps;
         auto& params = _host->Params();

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -254,7 +255,7 @@ TEST_F(ExportJob, MissingSuitesReturnOutOfMemoryCode) {
 class HalfWhite : public hosting::FrameSource {
 public:
     void Render(host_api::HostTime, host_api::HostTime, std::int32_t width, std::int32_t height, std::uint8_t* topRow,
-                std::int64_t rowBytes) override {
+                std::int64_t rowBytes, hosting::SampleDepth) override {
         for (std::int32_t y = 0; y < height; ++y) {
             std::uint8_t* row = topRow + y * rowBytes;
             std::fill(row, row + width * 4, y < height / 2 ? 255 : 0);
@@ -272,6 +273,54 @@ TEST_F(ExportJob, FramesReachTheEncoderTopRowFirstAsXyz) {
         EXPECT_EQ(_recording.encodedFrames[0], (std::vector<std::uint16_t>{62018, 63241, 65346, 65535}))
             << "padding " << padding;
     }
+}
+
+// A picture of one grey level between two 8-bit steps, opaque, drawn in the depth the host asks for.
+class DeepGrey : public hosting::FrameSource {
+public:
+    static constexpr std::uint16_t kLevel = 32832;  // 128.25 in 8-bit steps
+
+    hosting::SampleDepth Depth() const override { return hosting::SampleDepth::Sixteen; }
+    void Render(host_api::HostTime, host_api::HostTime, std::int32_t width, std::int32_t height, std::uint8_t* topRow,
+                std::int64_t rowBytes, hosting::SampleDepth depth) override {
+        for (std::int32_t y = 0; y < height; ++y) {
+            std::uint8_t* row = topRow + y * rowBytes;
+            for (std::int32_t x = 0; x < width; ++x) {
+                if (depth == hosting::SampleDepth::Sixteen) {
+                    const std::uint16_t pixel[4] = {kLevel, kLevel, kLevel, 65535};
+                    std::memcpy(row + x * 8, pixel, sizeof pixel);
+                } else {
+                    const std::uint8_t pixel[4] = {kLevel >> 8, kLevel >> 8, kLevel >> 8, 255};
+                    std::memcpy(row + x * 4, pixel, sizeof pixel);
+                }
+            }
+        }
+    }
+};
+
+TEST_F(ExportJob, DeepPicturesReachTheEncoderInSixteenBitsWhereTheHostOffersThem) {
+    _host->Video().SetFrameSource(std::make_unique<DeepGrey>());
+    for (const std::int32_t padding : {0, 24, 7}) {
+        _host->Video().SetRowPadding(padding);
+        _recording.encodedFrames.clear();
+        ASSERT_EQ(Export(true, false, 0, F()), host_api::kResultOk);
+        ASSERT_EQ(_recording.encodedFrames.size(), 1u);
+        // X'Y'Z' of 16-bit grey 32832, computed apart from this code.
+        EXPECT_EQ(_recording.encodedFrames[0], (std::vector<std::uint16_t>{34557, 35238, 36411, 65535}))
+            << "padding " << padding;
+    }
+    const hosting::RenderRequest& request = _host->Video().Requests().back();
+    EXPECT_EQ(request.pixelFormats,
+              (std::vector<std::uint32_t>{host_api::kPixelFormatBgra16, host_api::kPixelFormatBgra8}));
+    EXPECT_EQ(request.conformFormat, host_api::kPixelFormatConform);
+
+    // A host of 8 bits alone renders the conform format, which the step reads as it always has: grey 128.
+    _host->Video().OfferSixteenBits(false);
+    _recording.encodedFrames.clear();
+    ASSERT_EQ(Export(true, false, 0, F()), host_api::kResultOk);
+    ASSERT_EQ(_recording.encodedFrames.size(), 1u);
+    EXPECT_EQ(_recording.encodedFrames[0], (std::vector<std::uint16_t>{34613, 35295, 36470, 65535}));
+    EXPECT_EQ(_host->PixelBuffers().Outstanding(), 0u);
 }
 
 TEST_F(ExportJob, SkippedFramesRepeatThePreviousCodestream) {
@@ -298,6 +347,13 @@ TEST_F(ExportJob, FramesTheStepCannotReadFailTheExport) {
         {"pixel format", [](hosting::SequenceRenderer& v) { v.SetReportedPixelFormat(0x12345678); }},
         {"rows of 100 bytes", [](hosting::SequenceRenderer& v) { v.SetReportedRowBytes(100); }},
         {"rows of -7992 bytes", [](hosting::SequenceRenderer& v) { v.SetReportedRowBytes(-7992); }},
+        {"rows of 7992 bytes for a width of 1998 pixels of 8 bytes",
+         [](hosting::SequenceRenderer& v) { v.SetReportedPixelFormat(host_api::kPixelFormatBgra16); }},
+        {"rows of 15985 bytes for a width of 1998 pixels of 8 bytes",
+         [](hosting::SequenceRenderer& v) {
+             v.SetFrameSource(std::make_unique<DeepGrey>());
+             v.SetReportedRowBytes(15985);
+         }},
     };
     for (const Case& c : cases) {
         TearDown();

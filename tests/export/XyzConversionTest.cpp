@@ -11,8 +11,10 @@
 #include "export/XyzConversion.h"
 
 using vantrel::base::ArgumentNullException;
+using vantrel::exportjob::ConvertBgra16ToXyz;
 using vantrel::exportjob::ConvertBgraToXyz;
 using vantrel::exportjob::DecodingTable;
+using vantrel::exportjob::DecodingTable16;
 using vantrel::exportjob::EncodingTable;
 
 namespace {
@@ -43,6 +45,19 @@ Samples Convert(const std::vector<std::uint8_t>& frame, std::int64_t rowBytes, i
     return xyz;
 }
 
+// A 16-bit frame: rows of rowSamples samples (B, G, R, A and padding), converted.
+Samples Convert16(const Samples& frame, std::int64_t rowSamples, int width, int height) {
+    Samples xyz(static_cast<std::size_t>(width) * height * 4, 0xDEAD);
+    ConvertBgra16ToXyz(reinterpret_cast<const std::uint8_t*>(frame.data()), rowSamples * 2, width, height, xyz.data());
+    return xyz;
+}
+
+// One 16-bit grey pixel's X', Y', Z'.
+std::array<std::uint16_t, 3> ConvertGrey16(std::uint16_t level) {
+    const Samples xyz = Convert16({level, level, level, 0}, 4, 1, 1);
+    return {xyz[0], xyz[1], xyz[2]};
+}
+
 }  // namespace
 
 TEST(ColourTables, DecodingTableHoldsGammaTwoPointTwo) {
@@ -59,6 +74,29 @@ TEST(ColourTables, DecodingTableHoldsGammaTwoPointTwo) {
     }
     for (std::size_t i = 1; i < dec.size(); ++i)
         EXPECT_LE(dec[i - 1], dec[i]) << i;
+}
+
+TEST(ColourTables, SixteenBitDecodingTableHoldsTheSameCurve) {
+    const auto& dec16 = DecodingTable16();
+    ASSERT_EQ(dec16.size(), 65536u);
+    // Entries computed apart from this code.
+    for (auto [i, value] : {std::pair{0, 0},
+                            {256, 0},
+                            {1000, 7},
+                            {12345, 1665},
+                            {32768, 14263},
+                            {32832, 14325},
+                            {50000, 36138},
+                            {65534, 65533},
+                            {65535, 65535}}) {
+        EXPECT_EQ(dec16[static_cast<std::size_t>(i)], value) << i;
+    }
+    // An 8-bit value v is the 16-bit value v x 257: the same light.
+    const auto& dec = DecodingTable();
+    for (std::size_t v = 0; v < dec.size(); ++v)
+        ASSERT_EQ(dec16[v * 257], dec[v]) << v;
+    for (std::size_t i = 1; i < dec16.size(); ++i)
+        ASSERT_LE(dec16[i - 1], dec16[i]) << i;
 }
 
 TEST(ColourTables, EncodingTableHoldsGammaOneOverTwoPointSix) {
@@ -82,6 +120,7 @@ TEST(ColourTables, EncodingTableHoldsGammaOneOverTwoPointSix) {
 
 TEST(ColourTables, AreTheSameTablesEveryTime) {
     EXPECT_EQ(&DecodingTable(), &DecodingTable());
+    EXPECT_EQ(&DecodingTable16(), &DecodingTable16());
     EXPECT_EQ(&EncodingTable(), &EncodingTable());
 }
 
@@ -188,4 +227,47 @@ TEST(XyzConversion, RefusesWhatItCannotRead) {
     EXPECT_THROW(ConvertBgraToXyz(frame.data(), -16, 4, 1, xyz.data()), std::invalid_argument);
     EXPECT_THROW(ConvertBgraToXyz(frame.data(), 16, 0, 1, xyz.data()), std::invalid_argument);
     EXPECT_THROW(ConvertBgraToXyz(frame.data(), 16, 4, 0, xyz.data()), std::invalid_argument);
+}
+
+// A 16-bit frame of 8-bit values v widened to v x 257 converts exactly as the 8-bit frame does, whatever its
+// size, padding and alpha: the same matrix, the same encoding, the same row order.
+TEST(XyzConversion16, WidenedEightBitFramesGiveTheEightBitSamples) {
+    for (auto [width, height, padding] : {std::tuple{1, 1, 0}, {7, 3, 4}, {64, 9, 1}, {333, 17, 61}}) {
+        const std::int64_t rowBytes = width * 4 + padding;
+        const std::vector<std::uint8_t> frame = RandomFrame(height, rowBytes, static_cast<unsigned>(width));
+        const std::int64_t rowSamples = width * 4 + padding;
+        Samples wide(static_cast<std::size_t>(rowSamples) * height);
+        for (std::size_t i = 0; i < frame.size(); ++i)
+            wide[i] = static_cast<std::uint16_t>(frame[i] * 257);
+        EXPECT_EQ(Convert16(wide, rowSamples, width, height), Convert(frame, rowBytes, width, height))
+            << width << " x " << height << " + " << padding;
+    }
+}
+
+// Levels between the 8-bit ones are kept: where 8 bits have one step, 16 bits have 256, and grey levels 64
+// apart (one 10-bit step) stay apart in every component.
+TEST(XyzConversion16, KeepsTheLevelsBetweenEightBitSteps) {
+    EXPECT_EQ(ConvertGrey16(32768), (std::array<std::uint16_t, 3>{34499, 35179, 36351}));  // computed apart
+    EXPECT_EQ(ConvertGrey16(32832), (std::array<std::uint16_t, 3>{34557, 35238, 36411}));
+    EXPECT_EQ(ConvertGrey16(128 * 257), (std::array<std::uint16_t, 3>{34613, 35295, 36470}));
+    for (int level = 16384; level < 65535 - 64; level += 64) {
+        const auto here = ConvertGrey16(static_cast<std::uint16_t>(level));
+        const auto next = ConvertGrey16(static_cast<std::uint16_t>(level + 64));
+        for (std::size_t c = 0; c < 3; ++c)
+            ASSERT_LT(here[c], next[c]) << "level " << level << ", component " << c;
+    }
+}
+
+TEST(XyzConversion16, RefusesWhatItCannotRead) {
+    Samples frame(64, 0);
+    Samples xyz(64, 0);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.data());
+    EXPECT_THROW(ConvertBgra16ToXyz(nullptr, 32, 4, 1, xyz.data()), ArgumentNullException);
+    EXPECT_THROW(ConvertBgra16ToXyz(bytes, 32, 4, 1, nullptr), ArgumentNullException);
+    EXPECT_THROW(ConvertBgra16ToXyz(bytes, 31, 4, 1, xyz.data()), std::invalid_argument);  // 8 bytes a pixel
+    EXPECT_THROW(ConvertBgra16ToXyz(bytes, 16, 4, 1, xyz.data()), std::invalid_argument);
+    EXPECT_THROW(ConvertBgra16ToXyz(bytes, 33, 4, 1, xyz.data()), std::invalid_argument);      // half a sample
+    EXPECT_THROW(ConvertBgra16ToXyz(bytes + 1, 32, 4, 1, xyz.data()), std::invalid_argument);  // not on a sample
+    EXPECT_THROW(ConvertBgra16ToXyz(bytes, 32, 0, 1, xyz.data()), std::invalid_argument);
+    EXPECT_NO_THROW(ConvertBgra16ToXyz(bytes, 34, 4, 1, xyz.data()));
 }

@@ -1,6 +1,8 @@
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,7 +25,7 @@ public:
     explicit MarkingSource(std::uint8_t alpha = 255) : _alpha(alpha) {}
 
     void Render(host_api::HostTime time, host_api::HostTime ticksPerSecond, std::int32_t width, std::int32_t height,
-                std::uint8_t* topRow, std::int64_t rowBytes) override {
+                std::uint8_t* topRow, std::int64_t rowBytes, SampleDepth) override {
         lastTicksPerSecond = ticksPerSecond;
         for (std::int32_t y = 0; y < height; ++y) {
             std::uint8_t* row = topRow + y * rowBytes;
@@ -42,10 +44,42 @@ private:
     std::uint8_t _alpha;
 };
 
+// Deep pictures: every pixel's blue = 1000 + row from the top, green = 2000 + column, red = 50000, alpha as
+// given; an 8-bit picture of the same when asked for one.
+class DeepMarkingSource final : public FrameSource {
+public:
+    explicit DeepMarkingSource(std::uint16_t alpha = 65535) : _alpha(alpha) {}
+
+    SampleDepth Depth() const override { return SampleDepth::Sixteen; }
+    void Render(host_api::HostTime, host_api::HostTime, std::int32_t width, std::int32_t height, std::uint8_t* topRow,
+                std::int64_t rowBytes, SampleDepth depth) override {
+        lastDepth = depth;
+        for (std::int32_t y = 0; y < height; ++y) {
+            std::uint8_t* row = topRow + y * rowBytes;
+            for (std::int32_t x = 0; x < width; ++x) {
+                const std::uint16_t pixel[4] = {static_cast<std::uint16_t>(1000 + y),
+                                                static_cast<std::uint16_t>(2000 + x), 50000, _alpha};
+                if (depth == SampleDepth::Sixteen) {
+                    std::memcpy(row + x * 8, pixel, sizeof pixel);
+                } else {
+                    for (int c = 0; c < 4; ++c) {
+                        row[x * 4 + c] = static_cast<std::uint8_t>(pixel[c] >> 8);
+                    }
+                }
+            }
+        }
+    }
+
+    std::optional<SampleDepth> lastDepth;
+
+private:
+    std::uint16_t _alpha;
+};
+
 class ThrowingSource final : public FrameSource {
 public:
-    void Render(host_api::HostTime, host_api::HostTime, std::int32_t, std::int32_t, std::uint8_t*,
-                std::int64_t) override {
+    void Render(host_api::HostTime, host_api::HostTime, std::int32_t, std::int32_t, std::uint8_t*, std::int64_t,
+                SampleDepth) override {
         throw std::runtime_error("no picture here");
     }
 };
@@ -257,6 +291,104 @@ TEST_F(RenderTest, RecordsEveryRequestAndLogsItsTime) {
     EXPECT_EQ(_host.Video().Renderers()[0].ticksPerFrame, 100);
 }
 
+// The host renders 16-bit BGRA only when the plug-in asks for it before 8-bit BGRA, the host offers it and the
+// source is deep; in every other case the conform format, as a host that does not know the format would.
+struct FormatCase {
+    const char* name;
+    std::vector<std::uint32_t> requested;
+    bool deepSource;
+    bool offered;
+    std::uint32_t delivered;
+};
+
+class RenderFormatTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(RenderFormatTest, DeliversTheFirstFormatItOffersForTheSource) {
+    const FormatCase& c = GetParam();
+    Host host;
+    const auto& render = AcquireSuite<host_api::SequenceRenderSuite>(host, host_api::kSequenceRenderSuiteName, 4);
+    const auto& pixels = AcquireSuite<host_api::PixelBufferSuite>(host, host_api::kPixelBufferSuiteName, 1);
+    if (c.deepSource) {
+        host.Video().SetFrameSource(std::make_unique<DeepMarkingSource>());
+    }
+    host.Video().OfferSixteenBits(c.offered);
+    host_api::RendererId renderer = 0;
+    ASSERT_EQ(render.makeVideoRenderer(kExporter, &renderer, 100), host_api::kResultOk);
+    host_api::RenderParams params = Params(3, 2);
+    params.pixelFormats = c.requested.data();
+    params.pixelFormatCount = static_cast<std::int32_t>(c.requested.size());
+    host_api::RenderResult result{};
+    ASSERT_EQ(render.renderVideoFrame(renderer, 0, &params, 0, host_api::kPixelFormatConform, &result),
+              host_api::kResultOk);
+    std::uint32_t format = 0;
+    std::int32_t rowBytes = 0;
+    ASSERT_EQ(pixels.getPixelFormat(result.pixelBuffer, &format), host_api::kResultOk);
+    ASSERT_EQ(pixels.getRowBytes(result.pixelBuffer, &rowBytes), host_api::kResultOk);
+    EXPECT_EQ(format, c.delivered);
+    EXPECT_EQ(rowBytes, c.delivered == host_api::kPixelFormatBgra16 ? 3 * 8 : 3 * 4);
+    EXPECT_EQ(pixels.dispose(result.pixelBuffer), host_api::kResultOk);
+}
+
+constexpr std::uint32_t kBgra16 = host_api::kPixelFormatBgra16;
+constexpr std::uint32_t kBgra8 = host_api::kPixelFormatBgra8;
+constexpr std::uint32_t kConform = host_api::kPixelFormatConform;
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, RenderFormatTest,
+    ::testing::Values(FormatCase{"SixteenFirstForADeepSource", {kBgra16, kBgra8}, true, true, kBgra16},
+                      FormatCase{"SixteenAloneForADeepSource", {kBgra16}, true, true, kBgra16},
+                      FormatCase{"EightFirst", {kBgra8, kBgra16}, true, true, kConform},
+                      FormatCase{"EightBitSource", {kBgra16, kBgra8}, false, true, kConform},
+                      FormatCase{"HostOfEightBitsAlone", {kBgra16, kBgra8}, true, false, kConform},
+                      FormatCase{"UnknownFormatsOnly", {0x12345678}, true, true, kConform},
+                      FormatCase{"UnknownBeforeSixteen", {0x12345678, kBgra16}, true, true, kBgra16}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, DeepPixelsAreBottomUpSixteenBitSamplesPaddedInWholeSamples) {
+    auto source = std::make_unique<DeepMarkingSource>(32768);
+    DeepMarkingSource* deep = source.get();
+    _host.Video().SetFrameSource(std::move(source));
+    _host.Video().SetRowPadding(5);  // 6 in 16-bit rows
+    const std::uint32_t formats[] = {host_api::kPixelFormatBgra16, host_api::kPixelFormatBgra8};
+    host_api::RenderParams params = Params(3, 2, 0);
+    params.pixelFormats = formats;
+    params.pixelFormatCount = 2;
+    host_api::PixelBufferHandle frame = Render(0, params);
+    EXPECT_EQ(deep->lastDepth, SampleDepth::Sixteen);
+    ASSERT_EQ(RowBytes(frame), 3 * 8 + 6);
+    const auto sample = [this, &frame](std::int32_t memoryRow, std::int32_t x, std::int32_t c) {
+        std::uint16_t value = 0;
+        std::memcpy(&value, Pixels(frame) + memoryRow * 30 + x * 8 + c * 2, 2);
+        return value;
+    };
+    EXPECT_EQ(sample(0, 0, 0), 1001) << "the first row in memory is the bottom of the picture";
+    EXPECT_EQ(sample(1, 2, 0), 1000);
+    EXPECT_EQ(sample(1, 2, 1), 2002);
+    EXPECT_EQ(sample(1, 2, 2), 50000);
+    EXPECT_EQ(sample(1, 2, 3), 32768);
+    for (std::int32_t i = 24; i < 30; ++i) {
+        EXPECT_EQ(Pixels(frame)[i], 0xEE);
+    }
+    EXPECT_EQ(_pixels.dispose(frame), host_api::kResultOk);
+
+    // Composited on black in 16 bits: each colour x 32768 / 65535, rounded; alpha then opaque.
+    params.compositeOnBlack = 1;
+    frame = Render(0, params);
+    EXPECT_EQ(sample(1, 2, 0), 500);
+    EXPECT_EQ(sample(1, 2, 2), 25000);
+    EXPECT_EQ(sample(1, 2, 3), 65535);
+    EXPECT_EQ(_pixels.dispose(frame), host_api::kResultOk);
+
+    _host.Video().SetDeliveredAlpha(0);
+    frame = Render(0, params);
+    EXPECT_EQ(sample(0, 0, 3), 0);
+    EXPECT_EQ(_pixels.dispose(frame), host_api::kResultOk);
+    _host.Video().SetDeliveredAlpha(128);
+    frame = Render(0, params);
+    EXPECT_EQ(sample(0, 0, 3), 128 * 257);
+    EXPECT_EQ(_pixels.dispose(frame), host_api::kResultOk);
+}
+
 TEST(TestPatternTest, RendersWhatPixelDescribesAndMovesOverTime) {
     constexpr std::int32_t kWidth = 70;
     constexpr std::int32_t kHeight = 48;
@@ -264,8 +396,8 @@ TEST(TestPatternTest, RendersWhatPixelDescribesAndMovesOverTime) {
     std::vector<std::uint8_t> first(kWidth * kHeight * 4);
     std::vector<std::uint8_t> later(first.size());
     TestPattern pattern;
-    pattern.Render(0, kTicks, kWidth, kHeight, first.data(), kWidth * 4);
-    pattern.Render(1000, kTicks, kWidth, kHeight, later.data(), kWidth * 4);
+    pattern.Render(0, kTicks, kWidth, kHeight, first.data(), kWidth * 4, SampleDepth::Eight);
+    pattern.Render(1000, kTicks, kWidth, kHeight, later.data(), kWidth * 4, SampleDepth::Eight);
     for (std::int32_t y = 0; y < kHeight; ++y) {
         for (std::int32_t x = 0; x < kWidth; ++x) {
             const auto expected = TestPattern::Pixel(x, y, kWidth, kHeight, 1000, kTicks);

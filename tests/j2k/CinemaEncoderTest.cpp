@@ -16,12 +16,15 @@ namespace {
 
 using test::Picture;
 
-// The byte budget of 250 Mbit/s at a whole number of frames per second.
+// The byte budgets of 250 Mbit/s and, per component, 200 Mbit/s at a whole number of frames per second.
 std::int64_t Budget(int fps) { return 31250000 / fps; }
+std::int64_t ComponentBudget(int fps) { return std::min<std::int64_t>(1041666, 1041666 * 24 / fps); }
 
 std::vector<std::uint8_t> EncodeOnce(const Picture& picture, int quality, std::int64_t budget,
                                      CinemaEncoder::FrameStatistics* statistics = nullptr) {
-    CinemaEncoder encoder({picture.width, picture.height, quality, budget});
+    CinemaEncoder::Settings settings{picture.width, picture.height, quality, budget};
+    settings.componentBudget = ComponentBudget(static_cast<int>(31250000 / budget));
+    CinemaEncoder encoder(settings);
     std::vector<std::uint8_t> out;
     encoder.Encode(picture.samples.data(), out);
     if (statistics != nullptr)
@@ -62,30 +65,47 @@ TEST_P(ConformanceTest, DecodesAndConforms) {
     EXPECT_EQ(m.progression, 4);
     EXPECT_EQ(m.layers, 1);
     EXPECT_EQ(m.mct, 1);
-    EXPECT_EQ(m.levels, 5);
+    EXPECT_EQ(m.levels, profile::Levels(fourK));
     EXPECT_EQ(m.blockWidth, 3);
     EXPECT_EQ(m.blockHeight, 3);
     EXPECT_EQ(m.blockStyle, 0);
     EXPECT_EQ(m.transform, 0);
-    EXPECT_EQ(m.precincts, (std::vector<std::uint8_t>{0x77, 0x88, 0x88, 0x88, 0x88, 0x88}));
-    EXPECT_EQ(m.sqcd, 0x22);
+    std::vector<std::uint8_t> precincts(static_cast<std::size_t>(profile::Resolutions(fourK)), 0x88);
+    precincts.front() = 0x77;
+    EXPECT_EQ(m.precincts, precincts);
+    EXPECT_EQ(m.sqcd, fourK ? 0x42 : 0x22);  // 4K: two guard bits
     std::vector<std::uint16_t> steps;
     for (double s : profile::LadderSteps(c.quality, fourK)) {
         const StepCode code = QuantisationSteps::Represent(s);
         steps.push_back(static_cast<std::uint16_t>(code.exponent << 11 | code.mantissa));
     }
     EXPECT_EQ(m.steps, steps);
-    EXPECT_EQ(m.mainHeaderMarkers, (std::vector<std::uint16_t>{0xFF4F, 0xFF51, 0xFF52, 0xFF5C, 0xFF55}));
+    // 4K: a progression order change puts the 2K picture of every component (resolutions 0 to 5) before the
+    // highest resolution, in two tile-parts per component.
+    if (fourK) {
+        EXPECT_EQ(m.mainHeaderMarkers, (std::vector<std::uint16_t>{0xFF4F, 0xFF51, 0xFF52, 0xFF5C, 0xFF5F, 0xFF55}));
+        EXPECT_EQ(m.poc, (std::vector<std::uint8_t>{0, 0, 0, 1, 6, 3, 4, 6, 0, 0, 1, 7, 3, 4}));
+    } else {
+        EXPECT_EQ(m.mainHeaderMarkers, (std::vector<std::uint16_t>{0xFF4F, 0xFF51, 0xFF52, 0xFF5C, 0xFF55}));
+    }
     EXPECT_EQ(m.stlm, 0x60);
-    ASSERT_EQ(m.tileParts.size(), 3u);
-    ASSERT_EQ(m.tlm.size(), 3u);
-    for (int k = 0; k < 3; ++k) {
+    const std::size_t tileParts = fourK ? 6 : 3;
+    ASSERT_EQ(m.tileParts.size(), tileParts);
+    ASSERT_EQ(m.tlm.size(), tileParts);
+    std::array<std::int64_t, 3> components{};
+    for (std::size_t k = 0; k < tileParts; ++k) {
         EXPECT_EQ(m.tileParts[k].tile, 0);
         EXPECT_EQ(m.tileParts[k].index, k);
-        EXPECT_EQ(m.tileParts[k].count, 3);
+        EXPECT_EQ(m.tileParts[k].count, tileParts);
         EXPECT_EQ(m.tlm[k], std::make_pair(0u, m.tileParts[k].length));
-        EXPECT_LE(m.tileParts[k].length, 1041666u);
-        EXPECT_EQ(static_cast<std::int64_t>(m.tileParts[k].length), statistics.componentBytes[k]);
+        components[k % 3] += m.tileParts[k].length;
+    }
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_LE(components[k], ComponentBudget(c.fps)) << k;
+        EXPECT_EQ(components[k], statistics.componentBytes[k]) << k;
+        if (fourK) {
+            EXPECT_EQ(static_cast<std::int64_t>(m.tileParts[k].length), statistics.lowerResolutionBytes[k]) << k;
+        }
     }
     EXPECT_TRUE(m.endsWithEoc);
     EXPECT_LE(static_cast<std::int64_t>(codestream.size()), Budget(c.fps));
@@ -116,7 +136,15 @@ TEST_P(ConformanceTest, DecodesAndConforms) {
     int status = 0;
     const std::string report = test::RunCommand(
         "python3 '" + tools + "/j2c_check.py' " + std::to_string(c.fps) + " '" + file + "' 2>&1", &status);
-    EXPECT_EQ(status, 0) << report;
+    if (fourK) {
+        // The checker wants one guard bit at 4K as at 2K; the 4K profile of SMPTE RDD 52 (10.2.1) wants two, and
+        // so do dcpverify and OpenJPEG's own 4K cinema codestreams. Every other check must pass.
+        EXPECT_EQ(report, file + ": 2 guard bits (DCI wants 1)\n0/1 codestreams conform; largest " +
+                              std::to_string(codestream.size()) + " of budget " + std::to_string(Budget(c.fps)) +
+                              " bytes\n");
+    } else {
+        EXPECT_EQ(status, 0) << report;
+    }
 }
 
 Picture NoiseOf(double sigma, int w, int h) { return test::Noise(w, h, sigma); }

@@ -133,19 +133,26 @@ Picture DetailInCb(int width, int height, int spacing) {
 }
 
 TEST(EncoderBehaviourTest, ComponentLimitBindsAlone) {
-    // One component would take more than 1041666 bytes while the codestream stays under its total.
-    CinemaEncoder encoder({2048, 1080, 57, profile::kMaxCodestreamBytes});
-    std::vector<std::uint8_t> out;
+    // One component would take more than its limit while the codestream stays under its total: 1041666 bytes at
+    // 24 frames per second, 520833 at 48.
     const Picture picture = DetailInCb(2048, 1080, 1);
-    encoder.Encode(picture.samples.data(), out);
-    const auto& frame = encoder.LastFrame();
-    EXPECT_TRUE(frame.limited);
-    EXPECT_LE(frame.componentBytes[1], profile::kMaxComponentBytes);
-    EXPECT_GE(frame.componentBytes[1], profile::kMaxComponentBytes - 200);
-    EXPECT_LT(frame.bytes, profile::kMaxCodestreamBytes - 100000);
-    const test::Markers markers = test::ReadMarkers(out);
-    ASSERT_EQ(markers.tileParts.size(), 3u);
-    EXPECT_EQ(static_cast<std::int64_t>(markers.tileParts[1].length), frame.componentBytes[1]);
+    for (const auto& [budget, componentBudget] : {std::pair<std::int64_t, std::int64_t>{1302083, 1041666},
+                                                  std::pair<std::int64_t, std::int64_t>{651041, 520833}}) {
+        SCOPED_TRACE(componentBudget);
+        CinemaEncoder::Settings settings{2048, 1080, 57, budget};
+        settings.componentBudget = componentBudget;
+        CinemaEncoder encoder(settings);
+        std::vector<std::uint8_t> out;
+        encoder.Encode(picture.samples.data(), out);
+        const auto& frame = encoder.LastFrame();
+        EXPECT_TRUE(frame.limited);
+        EXPECT_LE(frame.componentBytes[1], componentBudget);
+        EXPECT_GE(frame.componentBytes[1], componentBudget - 200);
+        EXPECT_LT(frame.bytes, budget - 100000);
+        const test::Markers markers = test::ReadMarkers(out);
+        ASSERT_EQ(markers.tileParts.size(), 3u);
+        EXPECT_EQ(static_cast<std::int64_t>(markers.tileParts[1].length), frame.componentBytes[1]);
+    }
 }
 
 TEST(EncoderBehaviourTest, FourKLimitOnTheTwoKPictureBindsAlone) {

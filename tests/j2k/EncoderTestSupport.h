@@ -276,6 +276,7 @@ struct Markers {
     };
     std::vector<Segment> mainHeader;
     std::vector<std::uint16_t> mainHeaderMarkers;
+    std::vector<std::uint8_t> poc;  // the POC marker segment's body after its length, when there is one
     bool endsWithEoc = false;
 };
 
@@ -287,6 +288,10 @@ inline Markers ReadMarkers(const std::vector<std::uint8_t>& d) {
     for (const MarkerSegment& segment : layout.mainHeader) {
         m.mainHeader.push_back({segment.marker, segment.offset, segment.length});
         m.mainHeaderMarkers.push_back(segment.marker);
+        if (segment.marker == 0xFF5F) {
+            m.poc.assign(d.begin() + static_cast<std::ptrdiff_t>(segment.offset + 4),
+                         d.begin() + static_cast<std::ptrdiff_t>(segment.offset + segment.length));
+        }
     }
     m.rsiz = h.rsiz;
     m.width = h.xsiz;

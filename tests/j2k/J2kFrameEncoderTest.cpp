@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -10,11 +11,14 @@
 #include "base/Exception.h"
 #include "base/MemoryStream.h"
 #include "j2k/ByteBudget.h"
+#include "j2k/CodestreamMarkers.h"
 #include "j2k/J2kFrameEncoder.h"
 
 using vantrel::base::ArgumentNullException;
 using vantrel::base::MemoryStream;
 using vantrel::j2k::ByteBudget;
+using vantrel::j2k::ComponentBudget;
+using vantrel::j2k::ComponentSizes;
 using vantrel::j2k::EncoderSettings;
 using vantrel::j2k::J2kFrameEncoder;
 using namespace vantrel::j2ktest;
@@ -124,6 +128,43 @@ TEST(J2kFrameEncoder, ByteBudgetFollowsBitRateAndFrameRate) {
     EncoderSettings settings = Settings(2048, 1080);
     settings.bitRate = 2147;  // the largest the 32-bit product allows
     EXPECT_EQ(ByteBudget(settings), 2147000000 / 8 / 24);
+}
+
+TEST(J2kFrameEncoder, ComponentBudgetIsEachFramesShareOfTwoHundredMegabits) {
+    struct Row {
+        std::int64_t numerator, denominator, budget;
+    };
+    for (const Row& row : {Row{24, 1, 1041666}, Row{24000, 1001, 1041666}, Row{25, 1, 999999}, Row{30, 1, 833332},
+                           Row{48, 1, 520833}, Row{50, 1, 499999}, Row{60, 1, 416666}, Row{1, 1, 1041666}}) {
+        EXPECT_EQ(ComponentBudget(Settings(2048, 1080, row.numerator, row.denominator)), row.budget)
+            << row.numerator << "/" << row.denominator;
+    }
+    EXPECT_THROW(ComponentBudget(Settings(2048, 1080, 0, 1)), std::invalid_argument);
+}
+
+// At every rate a package may have, a frame of heavy grain fills its budget and no component exceeds its own.
+TEST(J2kFrameEncoder, BudgetsHoldAtEveryRateOfThePackages) {
+    const int width = 2048;
+    const int height = 1080;
+    std::mt19937 random(5);
+    std::normal_distribution<double> grain(32768.0, 12000.0);
+    Frame frame(static_cast<std::size_t>(width) * height * 4);
+    for (std::uint16_t& sample : frame) {
+        sample = static_cast<std::uint16_t>(std::clamp(grain(random), 0.0, 65535.0));
+    }
+    for (const int fps : {24, 25, 30, 48, 50, 60}) {
+        SCOPED_TRACE(fps);
+        const EncoderSettings settings = Settings(width, height, fps, 1);
+        J2kFrameEncoder encoder(settings);
+        MemoryStream stream;
+        encoder.Encode(frame.data(), frame.size() * 2, &stream);
+        const std::vector<std::uint8_t> codestream(stream.GetBuffer(), stream.GetBuffer() + stream.Length());
+        EXPECT_LE(static_cast<std::int64_t>(codestream.size()), ByteBudget(settings));
+        EXPECT_GE(static_cast<std::int64_t>(codestream.size()), ByteBudget(settings) - 500);
+        for (const std::int64_t component : ComponentSizes(codestream.data(), codestream.size())) {
+            EXPECT_LE(component, ComponentBudget(settings));
+        }
+    }
 }
 
 TEST(J2kFrameEncoder, ByteBudgetRefusesRatesWithoutOne) {

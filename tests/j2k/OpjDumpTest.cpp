@@ -113,11 +113,17 @@ TEST_P(OpjDumpTest, ShowsTheProfileAndTheLadderOfOurs) {
         steps.push_back(static_cast<std::uint16_t>(code.exponent << 11 | code.mantissa));
     }
     EXPECT_EQ(m.steps, steps);
-    // SOC, SIZ, COD, QCD, then TLM of 2 + 22 bytes: three records of a 2-byte index and a 4-byte length.
-    ASSERT_EQ(m.mainHeader.size(), 5u);
-    EXPECT_EQ(m.mainHeader[4].marker, 0xFF55);
-    EXPECT_EQ(m.mainHeader[4].length, 24u);
-    EXPECT_EQ(m.tileParts.size(), 3u);
+    // SOC, SIZ, COD, QCD, then TLM of 2 + 22 bytes: three records of a 2-byte index and a 4-byte length. 4K has a
+    // POC of 2 + 16 bytes before it and six tile-parts: 2 + 40 bytes.
+    const bool fourK = profile::IsFourK(c.width, c.height);
+    ASSERT_EQ(m.mainHeader.size(), fourK ? 6u : 5u);
+    if (fourK) {
+        EXPECT_EQ(m.mainHeader[4].marker, 0xFF5F);
+        EXPECT_EQ(m.mainHeader[4].length, 18u);
+    }
+    EXPECT_EQ(m.mainHeader.back().marker, 0xFF55);
+    EXPECT_EQ(m.mainHeader.back().length, fourK ? 42u : 24u);
+    EXPECT_EQ(m.tileParts.size(), fourK ? 6u : 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, OpjDumpTest,

@@ -14,8 +14,8 @@ namespace {
 struct LayoutCase {
     int width;
     int height;
-    // Precincts at resolutions 0 to 5.
-    std::array<int, profile::kResolutions> precincts;
+    // Precincts at resolutions 0 to 5 (2K) or 6 (4K).
+    std::vector<int> precincts;
 };
 
 class TileLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
@@ -52,7 +52,7 @@ TEST_P(TileLayoutTest, PartitionCoversEveryCoefficientOnceInCprlOrder) {
     EXPECT_TRUE(std::all_of(covered.begin(), covered.end(), [](int n) { return n == 1; }));
 
     // Packets: the expected count per resolution; consecutive block ranges; subbands of the resolution.
-    std::array<int, profile::kResolutions> perResolution{};
+    std::vector<int> perResolution(static_cast<std::size_t>(layout.Resolutions()));
     int nextBlock = 0;
     for (const PacketArea& packet : layout.Packets()) {
         ++perResolution[packet.resolution];
@@ -77,9 +77,10 @@ TEST_P(TileLayoutTest, PartitionCoversEveryCoefficientOnceInCprlOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Sizes, TileLayoutTest,
     ::testing::Values(LayoutCase{2048, 1080, {1, 1, 1, 4, 12, 40}}, LayoutCase{1998, 1080, {1, 1, 1, 4, 12, 40}},
-                      LayoutCase{2048, 858, {1, 1, 1, 2, 8, 32}}, LayoutCase{4096, 2160, {1, 1, 4, 12, 40, 144}},
-                      LayoutCase{32, 32, {1, 1, 1, 1, 1, 1}}, LayoutCase{257, 259, {1, 1, 1, 1, 1, 4}},
-                      LayoutCase{33, 97, {1, 1, 1, 1, 1, 1}}));
+                      LayoutCase{2048, 858, {1, 1, 1, 2, 8, 32}}, LayoutCase{4096, 2160, {1, 1, 1, 4, 12, 40, 144}},
+                      LayoutCase{3996, 2160, {1, 1, 1, 4, 12, 40, 144}},
+                      LayoutCase{4096, 1716, {1, 1, 1, 2, 8, 32, 112}}, LayoutCase{32, 32, {1, 1, 1, 1, 1, 1}},
+                      LayoutCase{257, 259, {1, 1, 1, 1, 1, 4}}, LayoutCase{33, 97, {1, 1, 1, 1, 1, 1}}));
 
 TEST(TileLayoutOrderTest, PacketsFollowPositionThenResolution) {
     // 2048 x 1080: the first row of precincts on the reference grid starts with every resolution at (0, 0),
@@ -92,7 +93,8 @@ TEST(TileLayoutOrderTest, PacketsFollowPositionThenResolution) {
 }
 
 TEST(TileLayoutOrderTest, SizesOutsideTheProfilesAreRefused) {
-    for (auto [w, h] : {std::pair{31, 100}, {100, 31}, {4097, 2160}, {4096, 2161}, {0, 0}}) {
+    // 4K's six levels need 64 samples a side.
+    for (auto [w, h] : {std::pair{31, 100}, {100, 31}, {4097, 2160}, {4096, 2161}, {0, 0}, {4096, 63}}) {
         EXPECT_THROW(TileLayout(w, h), std::invalid_argument) << w << "x" << h;
     }
 }

@@ -26,11 +26,13 @@ void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
 }
 
 // A picture file of `frames` small codestreams whose sizes differ, frame i padded by 100 x i bytes.
-std::filesystem::path WritePicture(const TempDirectory& directory, int frames) {
+std::filesystem::path WritePicture(const TempDirectory& directory, int frames,
+                                   base::Standard standard = base::Standard::Interop) {
     PictureTrackParameters parameters;
     parameters.storedWidth = 1998;
     parameters.storedHeight = 1080;
     parameters.assetId = kAssetId;
+    parameters.standard = standard;
     const std::filesystem::path path = directory / "picture.mxf";
     J2kTrackFileWriter writer(path.string(), parameters);
     for (int i = 0; i < frames; ++i) {
@@ -41,12 +43,15 @@ std::filesystem::path WritePicture(const TempDirectory& directory, int frames) {
     return path;
 }
 
-std::filesystem::path WriteSound(const TempDirectory& directory, int frames, int channels) {
+std::filesystem::path WriteSound(const TempDirectory& directory, int frames, int channels,
+                                 base::Standard standard = base::Standard::Interop) {
     SoundTrackParameters parameters;
     parameters.editRateNumerator = 25;
     parameters.channelCount = channels;
     parameters.blockAlign = 3 * channels;
     parameters.assetId = kAssetId;
+    parameters.standard = standard;
+    parameters.language = "en";
     const std::filesystem::path path = directory / "sound.mxf";
     PcmTrackFileWriter writer(path.string(), parameters);
     for (int i = 0; i < frames; ++i) {
@@ -167,17 +172,19 @@ TEST(MxfReaderTest, NamesTheOffsetOfStructuralFaults) {
     }
 }
 
-// Random truncations and byte changes of a picture and a sound file (a fixed seed, so every run
-// tries the same files): each one reads, or fails with an MxfFormatError, and the pass over the
-// essence ends.
+// Random truncations and byte changes of picture and sound files of both standards (a fixed seed, so
+// every run tries the same files): each one reads, or fails with an MxfFormatError, and the pass over
+// the essence ends.
 TEST(MxfReaderTest, SurvivesFuzzedFiles) {
     TempDirectory directory;
-    const std::vector<Bytes> originals = {ReadFile(WritePicture(directory, 4)), ReadFile(WriteSound(directory, 3, 2))};
+    const std::vector<Bytes> originals = {ReadFile(WritePicture(directory, 4)), ReadFile(WriteSound(directory, 3, 2)),
+                                          ReadFile(WritePicture(directory, 4, base::Standard::Smpte)),
+                                          ReadFile(WriteSound(directory, 3, 6, base::Standard::Smpte))};
     std::mt19937 random(20240611);
     const std::filesystem::path path = directory / "fuzzed.mxf";
     int formatErrors = 0;
     int read = 0;
-    for (int trial = 0; trial < 400; ++trial) {
+    for (int trial = 0; trial < 800; ++trial) {
         Bytes bytes = originals[static_cast<std::size_t>(trial) % originals.size()];
         const int kind = static_cast<int>(random() % 3);
         if (kind == 0) {
@@ -214,8 +221,8 @@ TEST(MxfReaderTest, SurvivesFuzzedFiles) {
         }
     }
     // Both outcomes happen: the fuzzing reaches past the first checks.
-    EXPECT_GT(formatErrors, 50);
-    EXPECT_GT(read, 50);
+    EXPECT_GT(formatErrors, 100);
+    EXPECT_GT(read, 100);
 }
 
 }  // namespace

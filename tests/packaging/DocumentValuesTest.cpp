@@ -34,6 +34,16 @@ TEST(RateText, IsNumeratorSpaceDenominator) {
     EXPECT_EQ(RateText(-3, 2), "-3 2");
 }
 
+TEST(MainSoundConfigurationText, NamesTheSoundfieldAndEveryChannel) {
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {2, "51/L,R"}, {6, "51/L,R,C,LFE,Ls,Rs"},       {8, "71/L,R,C,LFE,Lss,Rss,Lrs,Rrs"},
+        {1, "51/L"},   {7, "71/L,R,C,LFE,Lss,Rss,Lrs"}, {10, "71/L,R,C,LFE,Lss,Rss,Lrs,Rrs,-,-"},
+    };
+    for (const auto& [channels, text] : cases) {
+        EXPECT_EQ(MainSoundConfigurationText(channels), text) << channels << " channels";
+    }
+}
+
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 TEST(Base64Text, MatchesTheRfc4648Vectors) {

@@ -386,7 +386,7 @@ TEST(InteropXmlWriter, WorksInsideTheCallersOwnXercesInitialisation) {
 }
 
 TEST(VolumeIndexDocument, IsTheFixedText) {
-    const std::string text = VolumeIndexDocument::Text();
+    const std::string text = VolumeIndexDocument::Text(DocumentTableOf(base::Standard::Interop));
     EXPECT_EQ(text,
               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
               "<VolumeIndex xmlns=\"http://www.digicine.com/PROTO-ASDCP-AM-20040311#\">\n"

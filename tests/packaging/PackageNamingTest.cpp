@@ -88,8 +88,10 @@ TEST(DocumentFileNames, AreFixedOrMadeFromTheirIdentifiers) {
     const base::Uuid id = UuidFromText("01234567-89ab-4def-8edc-ba9876543210");
     EXPECT_EQ(CplFileName(id), L"CPL_01234567-89ab-4def-8edc-ba9876543210.xml");
     EXPECT_EQ(PklFileName(id), L"PKL_01234567-89ab-4def-8edc-ba9876543210.xml");
-    EXPECT_EQ(kAssetMapFileName, L"ASSETMAP");
-    EXPECT_EQ(kVolumeIndexFileName, L"VOLINDEX");
+    EXPECT_EQ(AssetMapFileName(base::Standard::Interop), L"ASSETMAP");
+    EXPECT_EQ(VolumeIndexFileName(base::Standard::Interop), L"VOLINDEX");
+    EXPECT_EQ(AssetMapFileName(base::Standard::Smpte), L"ASSETMAP.xml");
+    EXPECT_EQ(VolumeIndexFileName(base::Standard::Smpte), L"VOLINDEX.xml");
     EXPECT_EQ(PackageFilePath(L"/out/pkg", L"ASSETMAP"), L"/out/pkg/ASSETMAP");
 }
 

@@ -12,15 +12,16 @@
 namespace vantrel::packaging::test {
 namespace {
 
-constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n";
+constexpr const char* kDeclarationLine = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+const std::string kDeclaration = std::string(kDeclarationLine) + "\r\n";
 
 TEST(XmlDocument, AnEmptyRootIsOneEmptyElementTag) {
-    XmlDocument document("urn:example:a", "Root");
-    EXPECT_EQ(document.Serialize(), std::string(kDeclaration) + "<Root xmlns=\"urn:example:a\"/>\r\n");
+    XmlDocument document("urn:example:a", "Root", kDeclarationLine);
+    EXPECT_EQ(document.Serialize(), kDeclaration + "<Root xmlns=\"urn:example:a\"/>\r\n");
 }
 
 TEST(XmlDocument, PutsAnEmptyLineBeforeEveryChildOfTheRootAndBeforeItsEndTag) {
-    XmlDocument document("urn:example:a", "Root");
+    XmlDocument document("urn:example:a", "Root", kDeclarationLine);
     XmlElement root = document.Root();
     root.Append("First", "one");
     XmlElement group = root.Append("Group");
@@ -28,7 +29,7 @@ TEST(XmlDocument, PutsAnEmptyLineBeforeEveryChildOfTheRootAndBeforeItsEndTag) {
     group.Append("Deeper").Append("Leaf", "three");
     group.Append("Empty");
     root.Append("Last");
-    EXPECT_EQ(document.Serialize(), std::string(kDeclaration) +
+    EXPECT_EQ(document.Serialize(), kDeclaration +
                                         "<Root xmlns=\"urn:example:a\">\r\n"
                                         "\r\n"
                                         "  <First>one</First>\r\n"
@@ -47,14 +48,14 @@ TEST(XmlDocument, PutsAnEmptyLineBeforeEveryChildOfTheRootAndBeforeItsEndTag) {
 }
 
 TEST(XmlDocument, EscapesAmpersandAndAngleBrackets) {
-    XmlDocument document("urn:example:a", "Root");
+    XmlDocument document("urn:example:a", "Root", kDeclarationLine);
     document.Root().Append("T", "a & b < c > d \"e\" 'f'");
     const std::string bytes = document.Serialize();
     EXPECT_NE(bytes.find("  <T>a &amp; b &lt; c &gt; d \"e\" 'f'</T>\r\n"), std::string::npos) << bytes;
 }
 
 TEST(XmlDocument, WritesWideTextAsUtf8WithEveryCharacter) {
-    XmlDocument document("urn:example:a", "Root");
+    XmlDocument document("urn:example:a", "Root", kDeclarationLine);
     document.Root().Append("Wide", std::wstring_view(L"Caf\u00e9 \u6620\u753b \U0001F3AC"));
     document.Root().Append("Narrow", std::string_view("Caf\xc3\xa9"));
     const std::string bytes = document.Serialize();
@@ -63,7 +64,7 @@ TEST(XmlDocument, WritesWideTextAsUtf8WithEveryCharacter) {
 }
 
 TEST(XmlDocument, SetTextReplacesTheContent) {
-    XmlDocument document("urn:example:a", "Root");
+    XmlDocument document("urn:example:a", "Root", kDeclarationLine);
     XmlElement element = document.Root().Append("T", "first");
     element.SetText("second");
     EXPECT_NE(document.Serialize().find("<T>second</T>"), std::string::npos);
@@ -71,7 +72,7 @@ TEST(XmlDocument, SetTextReplacesTheContent) {
 
 TEST(XmlDocument, EveryElementLiesInTheRootNamespace) {
     TempDirectory temp;
-    XmlDocument document("urn:example:a", "Root");
+    XmlDocument document("urn:example:a", "Root", kDeclarationLine);
     document.Root().Append("Group").Append("Leaf", "x");
     document.Save(Wide(temp.Path() / "doc.xml"));
     const XmlNode root = ReadXmlDocument(temp.Path() / "doc.xml");
@@ -81,9 +82,38 @@ TEST(XmlDocument, EveryElementLiesInTheRootNamespace) {
     EXPECT_EQ(root.Child("Group").Text("Leaf"), "x");
 }
 
+TEST(XmlDocument, WritesAnotherNamespaceWithItsPrefixDeclaredOnceAndAttributesByName) {
+    TempDirectory temp;
+    const XmlNamespace meta{"urn:example:meta", "m"};
+    XmlDocument document("urn:example:a", "Root", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    XmlElement outer = document.Root().Append(meta, "Outer");
+    outer.Append("Plain", "in the root namespace");
+    XmlElement inner = outer.Append(meta, "Inner");
+    inner.SetAttribute("scope", "a&\"b\"");
+    inner.SetAttribute("kind", "k");
+    inner.Append(meta, "Leaf", "x");
+    EXPECT_EQ(document.Serialize(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+              "<Root xmlns=\"urn:example:a\">\r\n"
+              "\r\n"
+              "  <m:Outer xmlns:m=\"urn:example:meta\">\r\n"
+              "    <Plain>in the root namespace</Plain>\r\n"
+              "    <m:Inner kind=\"k\" scope=\"a&amp;&quot;b&quot;\">\r\n"
+              "      <m:Leaf>x</m:Leaf>\r\n"
+              "    </m:Inner>\r\n"
+              "  </m:Outer>\r\n"
+              "\r\n"
+              "</Root>\r\n");
+    document.Save(Wide(temp.Path() / "doc.xml"));
+    const XmlNode root = ReadXmlDocument(temp.Path() / "doc.xml");
+    EXPECT_EQ(root.Child("Outer").namespaceUri, "urn:example:meta");
+    EXPECT_EQ(root.Child("Outer").Child("Plain").namespaceUri, "urn:example:a");
+    EXPECT_EQ(root.Child("Outer").Child("Inner").Child("Leaf").namespaceUri, "urn:example:meta");
+}
+
 TEST(XmlDocument, SavesTheSerializedBytesUnchanged) {
     TempDirectory temp;
-    XmlDocument document("urn:example:a", "Root");
+    XmlDocument document("urn:example:a", "Root", kDeclarationLine);
     document.Root().Append("T", "x");
     document.Save(Wide(temp.Path() / "doc.xml"));
     EXPECT_EQ(ReadBytes(temp.Path() / "doc.xml"), document.Serialize());

@@ -82,6 +82,17 @@ TEST_F(ExportParametersTest, DefaultsForAWideSequence) {
         {"YMOXAudioRatePerSecond", "YMOXBasicAudioGroup", ParamType::Floating, "0", "0", "48000", 0},
         {"YMOXAudioNumChannels", "YMOXBasicAudioGroup", ParamType::Integer, "0", "0", "2", 0},
         {"AudioSampleSize", "YMOXBasicAudioGroup", ParamType::Integer, "0", "0", "1", 0},
+        // What the package is, after the specified ones: Interop, 2K, a feature, the folder's name as title.
+        {"Standard", "PackageGroup", ParamType::Integer, "0", "0", "0", 0},
+        {"Resolution", "YMOXBasicVideoGroup", ParamType::Integer, "0", "0", "2", 0},
+        {"ContentKind", "PackageGroup", ParamType::Integer, "0", "0", "0", 0},
+        {"NamingConvention", "PackageGroup", ParamType::Integer, "0", "0", "0", 0},
+        {"AudioLanguage", "YMOXBasicAudioGroup", ParamType::Integer, "0", "0", "0", 1},
+        {"ReelMarkers", "PackageGroup", ParamType::Integer, "0", "0", "0", 1},
+        {"NamingTerritory", "PackageGroup", ParamType::Integer, "0", "0", "0", 1},
+        {"NamingRating", "PackageGroup", ParamType::Integer, "0", "0", "0", 1},
+        {"NamingStudio", "PackageGroup", ParamType::Integer, "0", "0", "0", 1},
+        {"NamingFacility", "PackageGroup", ParamType::Integer, "0", "0", "0", 1},
     };
     ASSERT_EQ(params.Params().size(), expected.size());
     for (std::size_t index = 0; index < expected.size(); ++index) {
@@ -116,6 +127,7 @@ TEST_F(ExportParametersTest, DefaultsForAWideSequence) {
         {"YMOXVideoTabGroup", "YMOXVideoCodecGroup", u"Additional DCP Tools"},
         {"YMOXTopParamGroup", "YMOXAudioTabGroup", u"test"},
         {"YMOXAudioTabGroup", "YMOXBasicAudioGroup", u"Basic Audio Settings"},
+        {"YMOXVideoTabGroup", "PackageGroup", u"Package"},
     };
     ASSERT_EQ(params.Groups().size(), groups.size());
     for (std::size_t index = 0; index < groups.size(); ++index) {
@@ -179,6 +191,17 @@ TEST_F(ExportParametersTest, PostProcessNamesAndListsEverything) {
         {"YMOXAudioRatePerSecond", u"Sample Rate"},
         {"YMOXAudioNumChannels", u"Channels"},
         {"AudioSampleSize", u"Sample Size"},
+        {"PackageGroup", u"Package"},
+        {"Standard", u"Standard"},
+        {"Resolution", u"Resolution"},
+        {"ContentKind", u"Content Kind"},
+        {"NamingConvention", u"Naming Convention"},
+        {"AudioLanguage", u"Audio Language"},
+        {"ReelMarkers", u"Reel Markers"},
+        {"NamingTerritory", u"Territory"},
+        {"NamingRating", u"Rating"},
+        {"NamingStudio", u"Studio"},
+        {"NamingFacility", u"Facility"},
     };
     for (const auto& [id, name] : names) {
         EXPECT_EQ(Name(params, id), name) << id;
@@ -200,8 +223,87 @@ TEST_F(ExportParametersTest, PostProcessNamesAndListsEverything) {
         "YMOXAudioRatePerSecond: 48000=48000 Hz;",
         "YMOXAudioNumChannels: 2=Stereo; 3=5.1;",
         "AudioSampleSize: 1=24 bit;",
+        "Standard: 0=Interop; 1=SMPTE;",
+        "Resolution: 2=2K; 4=4K;",
+        "ContentKind: 0=feature; 1=trailer; 2=teaser; 3=short; 4=test; 5=advertisement; 6=rating; 7=transitional; "
+        "8=psa; 9=policy;",
+        "NamingConvention: 0=Off; 1=On;",
+        "AudioLanguage:",
+        "ReelMarkers:",
+        "NamingTerritory:",
+        "NamingRating:",
+        "NamingStudio:",
+        "NamingFacility:",
     };
     EXPECT_EQ(ListsOf(params), lists);
+}
+
+// The frame rates and sound each standard offers at each resolution, after the change that chose it.
+TEST_F(ExportParametersTest, StandardAndResolutionChooseTheRatesAndTheSoundOffered) {
+    BuildParams();
+    const auto ticks = [](int rate) { return std::to_string(hosting::HostClock::kDefaultTicksPerSecond / rate); };
+    const auto rates = [&](std::initializer_list<int> offered) {
+        std::string text = "YMOXVideoFPS:";
+        for (const int rate : offered) {
+            text += " " + ticks(rate) + "=" + (rate == 25 ? "25 (PAL)" : std::to_string(rate)) + ";";
+        }
+        return text;
+    };
+    const auto listOf = [this](const char* id) {
+        for (const std::string& list : ListsOf(_host.Params())) {
+            if (list.rfind(std::string(id) + ":", 0) == 0) {
+                return list;
+            }
+        }
+        return std::string("<none>");
+    };
+    struct Case {
+        std::int32_t standard;
+        std::int32_t resolution;
+        std::string frameRates;
+        std::string channels;
+    };
+    const Case cases[] = {
+        {1, 2, rates({24, 25, 30, 48, 50, 60}), "YMOXAudioNumChannels: 2=Stereo; 3=5.1; 71=7.1;"},
+        {1, 4, rates({24, 25, 30}), "YMOXAudioNumChannels: 2=Stereo; 3=5.1; 71=7.1;"},
+        {0, 4, rates({24, 25}), "YMOXAudioNumChannels: 2=Stereo; 3=5.1;"},
+        {0, 2, rates({24, 25}), "YMOXAudioNumChannels: 2=Stereo; 3=5.1;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.standard) + " at " + std::to_string(c.resolution) + "K");
+        _host.Params().SetInt("Standard", c.standard);
+        EXPECT_TRUE(_session.ParamChanged("Standard").rebuildAll);
+        _host.Params().SetInt("Resolution", c.resolution);
+        EXPECT_TRUE(_session.ParamChanged("Resolution").rebuildAll);
+        ASSERT_EQ(_session.PostProcessParams(), 0);
+        EXPECT_EQ(listOf("YMOXVideoFPS"), c.frameRates);
+        EXPECT_EQ(listOf("YMOXAudioNumChannels"), c.channels);
+    }
+}
+
+TEST_F(ExportParametersTest, ChoicesNoLongerOfferedFallBackToTwentyFourAndStereo) {
+    BuildParams();
+    const host_api::HostTime ticksPerSecond = hosting::HostClock::kDefaultTicksPerSecond;
+    _host.Params().SetInt("Standard", 1);
+    ASSERT_TRUE(_session.ParamChanged("Standard").rebuildAll);
+    _host.Params().SetTicks("YMOXVideoFPS", ticksPerSecond / 48);
+    _host.Params().SetInt("YMOXAudioNumChannels", host_api::kChannelType71);
+
+    // 48 fps is SMPTE's at 2K only; 7.1 stays.
+    _host.Params().SetInt("Resolution", 4);
+    ASSERT_TRUE(_session.ParamChanged("Resolution").rebuildAll);
+    EXPECT_EQ(_host.Params().Param("YMOXVideoFPS").values.value.timeValue, ticksPerSecond / 24);
+    EXPECT_EQ(_host.Params().Param("YMOXAudioNumChannels").values.value.intValue, host_api::kChannelType71);
+
+    // Interop has neither 30 fps nor 7.1; 25 it has.
+    _host.Params().SetTicks("YMOXVideoFPS", ticksPerSecond / 30);
+    _host.Params().SetInt("Standard", 0);
+    ASSERT_TRUE(_session.ParamChanged("Standard").rebuildAll);
+    EXPECT_EQ(_host.Params().Param("YMOXVideoFPS").values.value.timeValue, ticksPerSecond / 24);
+    EXPECT_EQ(_host.Params().Param("YMOXAudioNumChannels").values.value.intValue, host_api::kChannelTypeStereo);
+    _host.Params().SetTicks("YMOXVideoFPS", ticksPerSecond / 25);
+    ASSERT_TRUE(_session.ParamChanged("Standard").rebuildAll);
+    EXPECT_EQ(_host.Params().Param("YMOXVideoFPS").values.value.timeValue, ticksPerSecond / 25);
 }
 
 TEST_F(ExportParametersTest, PostProcessingTwiceEqualsOnce) {
@@ -234,31 +336,43 @@ TEST_F(ExportParametersTest, FrameDurationsAreTruncatedWhenTicksDoNotDivide) {
 struct ContainerCase {
     std::int32_t width;
     std::int32_t height;
+    std::int32_t resolution;  // 2 or 4: the 4K containers are the 2K ones doubled
 };
 
 class ContainerChangeTest : public PluginTest, public ::testing::WithParamInterface<ContainerCase> {};
 
 TEST_P(ContainerChangeTest, CopiesThePictureSizeAndAsksForARebuild) {
+    const ContainerCase& c = GetParam();
+    const std::int32_t scale = c.resolution / 2;
     BuildParams();
-    _host.Params().SetPair("Container", GetParam().width, GetParam().height);
-    const hosting::ParamChangedAnswer answer = _session.ParamChanged("Container");
-    EXPECT_EQ(answer.result, 0);
-    EXPECT_TRUE(answer.rebuildAll);
-    const hosting::ExportParam& width = _host.Params().Param("YMOXVideoWidth");
-    const hosting::ExportParam& height = _host.Params().Param("YMOXVideoHeight");
-    EXPECT_EQ(width.values.value.intValue, GetParam().width);
-    EXPECT_EQ(width.values.rangeMin.intValue, 1998);
-    EXPECT_EQ(width.values.rangeMax.intValue, 2048);
-    EXPECT_EQ(width.values.hidden, 1);
-    EXPECT_EQ(height.values.value.intValue, GetParam().height);
-    EXPECT_EQ(height.values.rangeMin.intValue, 857);
-    EXPECT_EQ(height.values.rangeMax.intValue, 1080);
-    EXPECT_EQ(height.values.hidden, 1);
+    // Either order: the resolution first, then the container, or the container, then the resolution.
+    for (const char* last : {"Container", "Resolution"}) {
+        SCOPED_TRACE(last);
+        _host.Params().SetPair("Container", 2048, 1080);
+        _host.Params().SetInt("Resolution", 2);
+        ASSERT_TRUE(_session.ParamChanged("Container").rebuildAll);
+        _host.Params().SetPair("Container", c.width, c.height);
+        _host.Params().SetInt("Resolution", c.resolution);
+        const hosting::ParamChangedAnswer answer = _session.ParamChanged(last);
+        EXPECT_EQ(answer.result, 0);
+        EXPECT_TRUE(answer.rebuildAll);
+        const hosting::ExportParam& width = _host.Params().Param("YMOXVideoWidth");
+        const hosting::ExportParam& height = _host.Params().Param("YMOXVideoHeight");
+        EXPECT_EQ(width.values.value.intValue, scale * c.width);
+        EXPECT_EQ(width.values.rangeMin.intValue, scale * 1998);
+        EXPECT_EQ(width.values.rangeMax.intValue, scale * 2048);
+        EXPECT_EQ(width.values.hidden, 1);
+        EXPECT_EQ(height.values.value.intValue, scale * c.height);
+        EXPECT_EQ(height.values.rangeMin.intValue, scale == 1 ? 857 : 1715);  // one below Scope's
+        EXPECT_EQ(height.values.rangeMax.intValue, scale * 1080);
+        EXPECT_EQ(height.values.hidden, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, ContainerChangeTest,
-                         ::testing::Values(ContainerCase{2048, 858}, ContainerCase{1998, 1080},
-                                           ContainerCase{2048, 1080}));
+                         ::testing::Values(ContainerCase{2048, 858, 2}, ContainerCase{1998, 1080, 2},
+                                           ContainerCase{2048, 1080, 2}, ContainerCase{2048, 858, 4},
+                                           ContainerCase{1998, 1080, 4}, ContainerCase{2048, 1080, 4}));
 
 TEST_F(ExportParametersTest, OtherChangesChangeNothing) {
     _host.Source().width = 1920;
@@ -309,7 +423,7 @@ TEST_F(ExportParametersTest, WithoutTheTimeSuiteTheFrameRateIsLeftOut) {
     _host.Suites().Withhold(kTimeSuite);
     BuildParams();
     EXPECT_EQ(_host.Params().FindParam("YMOXVideoFPS"), nullptr);
-    EXPECT_EQ(_host.Params().Params().size(), 13u);
+    EXPECT_EQ(_host.Params().Params().size(), 23u);
     EXPECT_EQ(_host.Params().Param("YMOXVideoAspect").list.size(), 1u);
     EXPECT_EQ(Name(_host.Params(), "YMOXVideoWidth"), u"Width");
 }

@@ -145,6 +145,62 @@ TEST_P(ExportThroughHostTest, PackageValidates) {
         << "extracted " << samples.size() << " bytes";
 }
 
+// The built plug-in, loaded as a host does, set to SMPTE at 48 fps with 7.1 through its dialog: the picture track
+// holds every frame at that rate, the sound track the host's eight tones in the host's order.
+TEST(SmpteThroughHostTest, SevenOneAtFortyEight) {
+    const fs::path directory = fs::temp_directory_path() / ("vantrel-plugin-smpte-" + std::to_string(::getpid()));
+    fs::remove_all(directory);
+    fs::create_directories(directory);
+    const fs::path package = directory / "Scope 48";
+    hosting::PluginLibrary library(VANTREL_PLUGIN_PATH);
+    hosting::Host host;
+    host.Output().SetPath(package.u16string());
+    const host_api::HostTime ticksPerSecond = host.Clock().TicksPerSecond();
+    {
+        hosting::ExporterSession session(library.EntryPoint(), host);
+        ASSERT_EQ(session.Startup().result, 0);
+        ASSERT_EQ(session.BeginInstance(), 0);
+        ASSERT_EQ(session.GenerateDefaultParams(), 0);
+        ASSERT_EQ(session.PostProcessParams(), 0);
+        host.Params().SetInt("Standard", 1);
+        ASSERT_TRUE(session.ParamChanged("Standard").rebuildAll);
+        ASSERT_EQ(session.PostProcessParams(), 0);
+        host.Params().SetPair("Container", 2048, 858);
+        ASSERT_TRUE(session.ParamChanged("Container").rebuildAll);
+        host.Params().SetTicks("YMOXVideoFPS", ticksPerSecond / 48);
+        host.Params().SetInt("YMOXAudioNumChannels", host_api::kChannelType71);
+        EXPECT_EQ(session.GetParamSummary().video, u"2048x858 (1.0), 48.0 fps, Progressive, 2K, SMPTE");
+        EXPECT_EQ(session.Export(true, true, 0, ticksPerSecond), 0);
+        EXPECT_EQ(session.EndInstance(), 0);
+    }
+    fs::path picture;
+    fs::path sound;
+    for (const fs::directory_entry& entry : fs::directory_iterator(package)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with("_video.mxf")) {
+            picture = entry.path();
+        } else if (name.ends_with("_audio.mxf")) {
+            sound = entry.path();
+        }
+    }
+    ASSERT_FALSE(picture.empty());
+    ASSERT_FALSE(sound.empty());
+    const auto [probed, frames] =
+        RunCommand("ffprobe -v error -count_packets -show_entries stream=nb_read_packets,r_frame_rate -of csv=p=0 '" +
+                   picture.string() + "'");
+    ASSERT_EQ(probed, 0) << frames;
+    EXPECT_EQ(frames, "48/1,48\n");
+    const fs::path extracted = directory / "sound.raw";
+    const auto [extractedStatus, said] = RunCommand("ffmpeg -nostdin -v error -i '" + sound.string() +
+                                                    "' -f s24le -c:a pcm_s24le '" + extracted.string() + "'");
+    ASSERT_EQ(extractedStatus, 0) << said;
+    std::ifstream raw(extracted, std::ios::binary);
+    const std::vector<std::uint8_t> samples((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(samples == hosting::ToneSource::ExpectedPcm24(0, 48000, 8))
+        << "extracted " << samples.size() << " bytes";
+    fs::remove_all(directory);
+}
+
 INSTANTIATE_TEST_SUITE_P(Exports, ExportThroughHostTest,
                          ::testing::Values(ExportCase{"Flat24Stereo", 24, host_api::kChannelTypeStereo},
                                            ExportCase{"Flat25FiveOne", 25, host_api::kChannelType51}),

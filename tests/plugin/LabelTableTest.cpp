@@ -48,6 +48,9 @@ TEST(LabelTableTest, SampleTextsOfSeveralLanguages) {
     EXPECT_EQ(std::u16string(LabelTable::Text(LabelRow::LabelSquarePixels, 9)), u"正方形ピクセル \uFF081.0\uFF09");
     EXPECT_EQ(std::u16string(LabelTable::Text(LabelRow::LabelScope, 2)), u"2048x858 \uFF08示波器\uFF09");
     EXPECT_EQ(std::u16string(LabelTable::Text(LabelRow::LabelFlat, 3)), u"1998x1080 (遮幅寬螢幕)");
+    EXPECT_EQ(std::u16string(LabelTable::Text(LabelRow::LabelStandard, 5)), u"Norme");
+    EXPECT_EQ(std::u16string(LabelTable::Text(LabelRow::LabelResolution, 13)), u"Çözünürlük");
+    EXPECT_EQ(std::u16string(LabelTable::Text(LabelRow::LabelSmpte, 8)), u"SMPTE");
 }
 
 TEST(LabelTableTest, FrenchAndSpanish24BitsKeepANoBreakSpace) {
@@ -78,7 +81,7 @@ TEST(LabelTableTest, CurrentColumnIsUsedAtEachLookup) {
 TEST(LabelTableTest, OutsideTheTableIsAnError) {
     EXPECT_THROW(LabelTable::Text(LabelRow::LabelWidth, 16), std::out_of_range);
     EXPECT_THROW(LabelTable::Text(LabelRow::LabelWidth, -1), std::out_of_range);
-    EXPECT_THROW(LabelTable::Text(static_cast<LabelRow>(27), 0), std::out_of_range);
+    EXPECT_THROW(LabelTable::Text(static_cast<LabelRow>(LabelTable::kRowCount), 0), std::out_of_range);
 }
 
 }  // namespace

@@ -36,16 +36,18 @@ TEST_P(ParamSummaryTest, DescribesTheSettings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, ParamSummaryTest,
-    ::testing::Values(
-        SummaryCase{"en_US", 2, u"2048x1080 (1.0), 25.0 fps, Progressive ", u"48000 Hz, Stereo", u"Target 250 Mbps"},
-        SummaryCase{"en_US", 3, u"2048x1080 (1.0), 25.0 fps, Progressive ", u"48000 Hz, 5.1", u"Target 250 Mbps"},
-        SummaryCase{"en_US", 1, u"2048x1080 (1.0), 25.0 fps, Progressive ", u"48000 Hz, Unknown channel type",
-                    u"Target 250 Mbps"},
-        SummaryCase{"ru_RU", 2, u"2048x1080 (1.0), 25.0 fps, Прогрессивная развертка ", u"48000 Гц, Стерео",
-                    u"Заданная 250 Мбит/с"},
-        SummaryCase{"ru_RU", 3, u"2048x1080 (1.0), 25.0 fps, Прогрессивная развертка ", u"48000 Гц, 5.1",
-                    u"Заданная 250 Мбит/с"},
-        SummaryCase{"de_DE", 2, u"2048x1080 (1.0), 25.0 fps, Progressiv ", u"48000 Hz, Stereo", u"Ziel 250 MBit/s"}));
+    ::testing::Values(SummaryCase{"en_US", 2, u"2048x1080 (1.0), 25.0 fps, Progressive, 2K, Interop",
+                                  u"48000 Hz, Stereo", u"Target 250 Mbps"},
+                      SummaryCase{"en_US", 3, u"2048x1080 (1.0), 25.0 fps, Progressive, 2K, Interop", u"48000 Hz, 5.1",
+                                  u"Target 250 Mbps"},
+                      SummaryCase{"en_US", 1, u"2048x1080 (1.0), 25.0 fps, Progressive, 2K, Interop",
+                                  u"48000 Hz, Unknown channel type", u"Target 250 Mbps"},
+                      SummaryCase{"ru_RU", 2, u"2048x1080 (1.0), 25.0 fps, Прогрессивная развертка, 2K, Interop",
+                                  u"48000 Гц, Стерео", u"Заданная 250 Мбит/с"},
+                      SummaryCase{"ru_RU", 3, u"2048x1080 (1.0), 25.0 fps, Прогрессивная развертка, 2K, Interop",
+                                  u"48000 Гц, 5.1", u"Заданная 250 Мбит/с"},
+                      SummaryCase{"de_DE", 2, u"2048x1080 (1.0), 25.0 fps, Progressiv, 2K, Interop",
+                                  u"48000 Hz, Stereo", u"Ziel 250 MBit/s"}));
 
 class SummaryDetailTest : public PluginTest {};
 
@@ -53,7 +55,7 @@ TEST_F(SummaryDetailTest, PixelAspectAlwaysReadsOne) {
     BuildParams();
     _host.Params().SetPair("YMOXVideoAspect", 10, 11);
     _host.Params().SetInt("YMOXVideoWidth", 1998);
-    EXPECT_EQ(_session.GetParamSummary().video, u"1998x1080 (1.0), 24.0 fps, Progressive ");
+    EXPECT_EQ(_session.GetParamSummary().video, u"1998x1080 (1.0), 24.0 fps, Progressive, 2K, Interop");
 }
 
 TEST_F(SummaryDetailTest, FrameRateIsWorkedOutInSinglePrecision) {
@@ -61,9 +63,22 @@ TEST_F(SummaryDetailTest, FrameRateIsWorkedOutInSinglePrecision) {
     // 1001 ticks per frame at 24000 ticks per second: 23.976..., shown with one decimal.
     _host.Clock().SetTicksPerSecond(24000);
     _host.Params().SetTicks("YMOXVideoFPS", 1001);
-    EXPECT_EQ(_session.GetParamSummary().video, u"2048x1080 (1.0), 24.0 fps, Progressive ");
+    EXPECT_EQ(_session.GetParamSummary().video, u"2048x1080 (1.0), 24.0 fps, Progressive, 2K, Interop");
     _host.Params().SetTicks("YMOXVideoFPS", 2000);
-    EXPECT_EQ(_session.GetParamSummary().video, u"2048x1080 (1.0), 12.0 fps, Progressive ");
+    EXPECT_EQ(_session.GetParamSummary().video, u"2048x1080 (1.0), 12.0 fps, Progressive, 2K, Interop");
+}
+
+TEST_F(SummaryDetailTest, SaysTheStandardAndTheResolution) {
+    BuildParams();
+    _host.Params().SetInt("Standard", 1);
+    _host.Params().SetTicks("YMOXVideoFPS", kTicks / 48);
+    _host.Params().SetInt("YMOXAudioNumChannels", host_api::kChannelType71);
+    EXPECT_EQ(_session.GetParamSummary().video, u"2048x1080 (1.0), 48.0 fps, Progressive, 2K, SMPTE");
+    EXPECT_EQ(_session.GetParamSummary().audio, u"48000 Hz, 7.1");
+    _host.Params().SetInt("Resolution", 4);
+    _host.Params().SetPair("Container", 1998, 1080);
+    ASSERT_TRUE(_session.ParamChanged("Resolution").rebuildAll);
+    EXPECT_EQ(_session.GetParamSummary().video, u"3996x2160 (1.0), 24.0 fps, Progressive, 4K, SMPTE");
 }
 
 TEST_F(SummaryDetailTest, TheBitRateParameterIsNotRead) {
@@ -137,6 +152,14 @@ TEST_F(OutputSettingsTest, FiveOneSound) {
     const hosting::OutputSettingsAnswer answer = _session.QueryOutputSettings(true, true);
     EXPECT_EQ(answer.record.audioChannelType, 3);
     EXPECT_EQ(answer.record.dataRateKbps, 1778688u);
+}
+
+TEST_F(OutputSettingsTest, SevenOneSoundCountsEightChannels) {
+    _host.Params().SetInt("YMOXAudioNumChannels", host_api::kChannelType71);
+    const hosting::OutputSettingsAnswer answer = _session.QueryOutputSettings(true, true);
+    EXPECT_EQ(answer.record.audioChannelType, host_api::kChannelType71);
+    // (221184000 + 8 x 192000) bytes per second as kilobits.
+    EXPECT_EQ(answer.record.dataRateKbps, 1781760u);
 }
 
 TEST_F(OutputSettingsTest, VideoOnlyWritesOnlyThePictureOutputs) {

@@ -116,17 +116,23 @@ Uuid ParseUuid(const std::string& text) {
     return uuid;
 }
 
-std::optional<std::filesystem::path> ReferenceDirectory() {
+std::filesystem::path SharedDirectory() {
     const char* fromEnvironment = std::getenv("VANTREL_SHARED_DIR");
-    const std::filesystem::path shared = fromEnvironment != nullptr && *fromEnvironment != '\0'
-                                             ? std::filesystem::path(fromEnvironment)
-                                             : std::filesystem::path(VANTREL_SHARED_DIR);
-    const std::filesystem::path reference = shared / "fixtures" / "interop-reference";
-    if (!std::filesystem::is_directory(reference)) {
+    return fromEnvironment != nullptr && *fromEnvironment != '\0' ? std::filesystem::path(fromEnvironment)
+                                                                  : std::filesystem::path(VANTREL_SHARED_DIR);
+}
+
+std::optional<std::filesystem::path> SharedFixture(const std::string& name) {
+    const std::filesystem::path fixture = SharedDirectory() / "fixtures" / name;
+    if (!std::filesystem::is_directory(fixture)) {
         return std::nullopt;
     }
-    return reference;
+    return fixture;
 }
+
+std::optional<std::filesystem::path> ReferenceDirectory() { return SharedFixture("interop-reference"); }
+
+std::filesystem::path JudgePath(const std::string& name) { return SharedDirectory() / "judges" / name; }
 
 Bytes WavSamples(const std::filesystem::path& path) {
     const Bytes wav = ReadFile(path);

@@ -6,10 +6,19 @@
 #include <memory>
 #include <sstream>
 
+#include "base/WideText.h"
 #include "host/ExporterSession.h"
 #include "host/Host.h"
 #include "host/PluginLibrary.h"
 #include "host_api/HostTypes.h"
+#include "mxf/J2kMxfFileWriter.h"
+#include "mxf/J2kTrackFileWriter.h"
+#include "mxf/MxfReader.h"
+#include "mxf/PcmMxfFileWriter.h"
+#include "mxf/PcmTrackFileWriter.h"
+#include "mxf/SoundFraming.h"
+#include "packaging/InteropXmlWriter.h"
+#include "packaging/PackageNaming.h"
 #include "verify/FileDigest.h"
 
 namespace vantrel::verify::test {
@@ -36,6 +45,63 @@ const fs::path& ExportedPackage() {
         host.Params().SetInt("YMOXAudioNumChannels", host_api::kChannelType51);
         EXPECT_EQ(session.Export(true, true, 0, second), 0);
         EXPECT_EQ(session.EndInstance(), 0);
+        return path;
+    }();
+    return package;
+}
+
+void MakeSmptePackage(const fs::path& directory, const SmpteChoices& choices) {
+    fs::create_directories(directory);
+    const mxf::MxfReader exported(PackageFile(ExportedPackage(), "_video.mxf").string());
+    packaging::PackageInfo package;
+    package.directory = base::WideFromUtf8(directory.string());
+    package.title = packaging::PackageTitle(package.directory);
+    package.composition.standard = base::Standard::Smpte;
+    package.composition.kind = choices.kind;
+    package.composition.markers = choices.markers;
+    package.composition.audioLanguage = "en";
+
+    const auto frames = static_cast<std::uint32_t>(choices.frames);
+    const std::int32_t width = static_cast<std::int32_t>(exported.Description().picture.storedWidth);
+    const std::int32_t height = static_cast<std::int32_t>(exported.Description().picture.storedHeight);
+    const packaging::PictureTrackInfo picture{static_cast<float>(width) / static_cast<float>(height),
+                                              choices.rate,
+                                              1,
+                                              frames,
+                                              base::NewUuid(),
+                                              height,
+                                              width,
+                                              base::Standard::Smpte};
+    const packaging::SoundTrackInfo sound{
+        choices.rate,          1,   48000, 1, 24, static_cast<std::int32_t>(frames), 0, base::NewUuid(), 6, 18,
+        base::Standard::Smpte, "en"};
+    const std::wstring pictureName = packaging::PictureTrackFileName(package.title, picture.assetId);
+    const std::wstring soundName = packaging::SoundTrackFileName(package.title, sound.assetId);
+    package.pictureTracks.emplace(picture.assetId, pictureName);
+    package.soundTracks.emplace(sound.assetId, soundName);
+
+    mxf::J2kTrackFileWriter pictures((directory / base::Utf8FromWide(pictureName)).string(),
+                                     mxf::ParametersOf(picture));
+    for (std::int64_t frame = 0; frame < choices.frames; ++frame) {
+        const std::vector<std::uint8_t> codestream = exported.ReadFrame(frame % exported.FrameCount());
+        pictures.WriteFrame(codestream.data(), codestream.size());
+    }
+    pictures.Finish();
+    mxf::PcmTrackFileWriter sounds((directory / base::Utf8FromWide(soundName)).string(), mxf::ParametersOf(sound));
+    const std::vector<std::uint8_t> silence(
+        static_cast<std::size_t>(mxf::SamplesPerFrame(48000, 1, choices.rate, 1) * sound.blockAlign));
+    for (std::int64_t frame = 0; frame < choices.frames; ++frame) {
+        sounds.WriteFrame(silence.data(), silence.size());
+    }
+    sounds.Finish();
+    packaging::InteropXmlWriter(picture, sound, nullptr).Write(package);
+}
+
+const fs::path& SmptePackage() {
+    static const std::unique_ptr<TempDirectory> directory = std::make_unique<TempDirectory>();
+    static const fs::path package = [] {
+        const fs::path path = *directory / "Verify_SMPTE";
+        MakeSmptePackage(path, {});
         return path;
     }();
     return package;
@@ -95,8 +161,8 @@ void SetElement(std::string& text, const std::string& tag, std::size_t from, std
 
 }  // namespace
 
-void Repack(const fs::path& package) {
-    const fs::path assetMapPath = package / "ASSETMAP";
+void Repack(const fs::path& package, bool playlistHashes) {
+    const fs::path assetMapPath = fs::exists(package / "ASSETMAP") ? package / "ASSETMAP" : package / "ASSETMAP.xml";
     std::string assetMap = ReadText(assetMapPath);
     // Id -> path, from the asset map.
     std::vector<std::pair<std::string, std::string>> paths;
@@ -115,6 +181,22 @@ void Repack(const fs::path& package) {
         }
         return fs::path();
     };
+    if (playlistHashes) {
+        const fs::path cplPath = PackageFile(package, "CPL_", true);
+        std::string cpl = ReadText(cplPath);
+        for (const std::string element : {"<MainPicture>", "<MainSound>"}) {
+            for (std::size_t at = cpl.find(element); at != std::string::npos; at = cpl.find(element, at + 1)) {
+                const std::size_t limit = cpl.find("</" + element.substr(1), at);
+                std::size_t end = 0;
+                const std::size_t id = Element(cpl, "Id", at, end);
+                const fs::path file = pathOf(cpl.substr(id, end - id));
+                if (!file.empty() && fs::is_regular_file(file)) {
+                    SetElement(cpl, "Hash", at, limit, FileDigest::OfFile(file));
+                }
+            }
+        }
+        WriteText(cplPath, cpl);
+    }
     const fs::path pklPath = PackageFile(package, "PKL_", true);
     std::string pkl = ReadText(pklPath);
     for (std::size_t at = pkl.find("<Asset>"); at != std::string::npos; at = pkl.find("<Asset>", at + 1)) {

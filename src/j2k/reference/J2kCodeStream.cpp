@@ -18,9 +18,10 @@ namespace {
 
 constexpr std::int32_t kComponents = 3;
 constexpr std::int32_t kPrecision = 12;
-constexpr std::int32_t kResolutions = profile::kResolutions;
+// Five decomposition levels at 2K and 4K alike, as the reference has always coded them.
+constexpr std::int32_t kResolutions = profile::Resolutions(false);
 // OpenJPEG needs 2^5 samples in each direction for five decomposition levels.
-constexpr std::int32_t kMinSide = profile::kMinSide;
+constexpr std::int32_t kMinSide = profile::MinSide(false);
 constexpr std::int32_t kMaxWidth = profile::kMaxWidth4K;
 constexpr std::int32_t kMaxHeight = profile::kMaxHeight4K;
 // Bytes by which the library's rate control may overshoot its maximum codestream size: it leaves out the

@@ -3,29 +3,29 @@
 #include <string_view>
 
 #include "base/Uuid.h"
+#include "packaging/DocumentTable.h"
 #include "packaging/PackagingSources.h"
 #include "packaging/XmlDocument.h"
 
-// What the composition playlist, the packing list and the asset map share.
+// What the composition playlist, the packing list and the asset map share, in either standard.
 namespace vantrel::packaging {
 
-/// The published Interop namespaces.
-inline constexpr std::string_view kCplNamespace = "http://www.digicine.com/PROTO-ASDCP-CPL-20040511#";
-inline constexpr std::string_view kPklNamespace = "http://www.digicine.com/PROTO-ASDCP-PKL-20040311#";
-inline constexpr std::string_view kAssetMapNamespace = "http://www.digicine.com/PROTO-ASDCP-AM-20040311#";
-
-/// An Interop document under construction: its tree and the shared header fields. Each document
-/// builds its elements in document order, one at a time, and is saved once.
-class InteropDocument {
+/// A packaging document under construction: its tree, its standard's table and the shared header
+/// fields. Each document builds its elements in document order, one at a time, and is saved once.
+class PackageDocument {
 public:
     /// The saved form of the document (see XmlDocument::Serialize).
     std::string Serialize() const { return _document.Serialize(); }
     /// Saves the document; raises base::IOException when the file cannot be created or written.
     void Save(const std::wstring& path) const { _document.Save(path); }
 
+    const DocumentTable& Table() const { return _table; }
+
 protected:
-    InteropDocument(std::string_view namespaceUri, std::string_view rootName, const PackagingSources& sources);
-    ~InteropDocument() = default;
+    /// The root element lies in namespaceUri; the declaration is the table's.
+    PackageDocument(std::string_view namespaceUri, std::string_view rootName, const DocumentTable& table,
+                    const PackagingSources& sources);
+    ~PackageDocument() = default;
 
     XmlElement Root() { return _document.Root(); }
     const PackagingSources& Sources() const { return _sources; }
@@ -34,9 +34,14 @@ protected:
     void AppendId(const base::Uuid& id);
     /// Appends IssueDate (reading the clock now), Issuer and Creator.
     void AppendIssue();
+    /// The three on their own, for a document that orders them otherwise.
+    void AppendIssueDate();
+    void AppendIssuer();
+    void AppendCreator();
 
 private:
     XmlDocument _document;
+    const DocumentTable& _table;
     const PackagingSources& _sources;
 };
 

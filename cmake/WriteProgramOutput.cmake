@@ -1,0 +1,25 @@
+# cmake -DOUTPUT=FILE [-DGZIP=ON] -P WriteProgramOutput.cmake -- PROGRAM ARGUMENT...
+# Writes what the program prints to FILE, compressed as Debian ships documentation (gzip -9n: no name,
+# no time stamp) when GZIP is on. A failing program fails the build and leaves no FILE.
+set(command)
+set(after_separator OFF)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE ${last})
+  if(after_separator)
+    list(APPEND command "${CMAKE_ARGV${i}}")
+  elseif(CMAKE_ARGV${i} STREQUAL "--")
+    set(after_separator ON)
+  endif()
+endforeach()
+
+set(text ${OUTPUT}.text)
+execute_process(COMMAND ${command} OUTPUT_FILE ${text} RESULT_VARIABLE failed)
+if(NOT failed AND GZIP)
+  execute_process(COMMAND gzip -9nf ${text} RESULT_VARIABLE failed)
+  set(text ${text}.gz)
+endif()
+if(failed)
+  file(REMOVE ${text})
+  message(FATAL_ERROR "${command}: ${failed}")
+endif()
+file(RENAME ${text} ${OUTPUT})

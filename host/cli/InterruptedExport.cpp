@@ -26,9 +26,14 @@ fs::path RequestFile(const fs::path& directory) {
 // The option a recorded setting comes from, as a message names it.
 std::string OptionName(const std::string& key) {
     static const std::map<std::string, std::string> names{
-        {"version", "vantrel-dcp version"},      {"input", "input"},
-        {"input-size", "input's size in bytes"}, {"video", "pictures (--no-video)"},
-        {"parts", "number of parts (--part)"},   {"frame-rate", "--frame-rate"},
+        {"version", "vantrel-dcp version"},
+        {"input", "input"},
+        {"input-size", "input's size in bytes"},
+        {"video", "pictures (--no-video)"},
+        {"parts", "number of parts (--part)"},
+        {"frame-rate", "--frame-rate"},
+        {"markers", "reel markers (--marker)"},
+        {"naming", "naming convention's fields (--isdcf, --territory, --rating, --studio, --facility)"},
     };
     const auto found = names.find(key);
     return found != names.end() ? found->second : "--" + key;
@@ -36,7 +41,8 @@ std::string OptionName(const std::string& key) {
 
 // A recorded value as a user gave it; the words for an option not given.
 std::string Shown(const std::string& value) {
-    if (value.empty() || value == "-" || value == "default" || value == "auto" || value == "frame-rate") {
+    if (value.empty() || value == "-" || value == "default" || value == "auto" || value == "frame-rate" ||
+        value == "first") {
         return "not given";
     }
     return value;

@@ -1,13 +1,16 @@
 #include "export/ResumeJournal.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/Standard.h"
 #include "base/Version.h"
+#include "export/CompositionParameters.h"
 #include "export/ExportError.h"
 #include "export/ParamIds.h"
+#include "export/ReelMarkers.h"
 #include "packaging/PackageNaming.h"
 
 namespace vantrel::exportjob {
@@ -22,11 +25,30 @@ struct JournalSetting {
     std::string name;
 };
 
+// The naming convention's fields as territory_rating_studio_facility, "no" when the title is the package's own.
+std::string NamingText(const std::optional<packaging::NamingFields>& naming) {
+    if (!naming) {
+        return "no";
+    }
+    return naming->territory + "_" + naming->rating + "_" + naming->studio + "_" + naming->facility;
+}
+
 std::vector<JournalSetting> SettingsOf(const ExportSettings& settings, const host_api::ExportRecord& record) {
     const auto yesNo = [](std::int32_t flag) { return std::string(flag != 0 ? "yes" : "no"); };
+    const auto orNone = [](const std::string& text) { return text.empty() ? std::string("none") : text; };
+    const packaging::CompositionSettings& composition = settings.composition;
     return {
         {"version", base::kVersionText, "plug-in version"},
-        {"standard", std::string(base::StandardName(base::Standard::Interop)), "standard"},
+        {"standard", std::string(base::StandardName(settings.standard)),
+         std::string("standard (") + paramid::Standard + ")"},
+        {"content-kind", std::string(ContentKindName(composition.kind)),
+         std::string("content kind (") + paramid::ContentKind + ")"},
+        {"reel-markers", orNone(ReelMarkersText(composition.markers)),
+         std::string("reel markers (") + paramid::ReelMarkers + ")"},
+        {"audio-language", orNone(composition.audioLanguage),
+         std::string("sound's language (") + paramid::AudioLanguage + ")"},
+        {"naming", NamingText(composition.naming),
+         std::string("naming convention's fields (") + paramid::NamingConvention + ")"},
         {"ticks-per-second", std::to_string(settings.ticksPerSecond), "host's ticks per second"},
         {"start", std::to_string(record.startTime), "range's start (in host ticks)"},
         {"end", std::to_string(record.endTime), "range's end (in host ticks)"},

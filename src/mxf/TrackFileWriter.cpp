@@ -57,15 +57,19 @@ TrackFileWriter::TrackFileWriter(std::string path, HeaderMetadata header, IndexT
       _index(std::move(index)),
       _newUuid(std::move(newUuid)),
       _body(BodyPartitionOf(_header)) {
-    _file = std::make_unique<base::OutputFile>(_path, "MXF track file", kept.end);
-    ReserveHeader();
-    if (kept.essenceStart != _essenceStart) {
+    // Checked before the file is touched; with no frame kept, the file goes on after the essence's
+    // partition pack ReserveHeader writes.
+    const std::uint64_t essenceStart = kHeaderSize + (_body ? _body->Size() : 0);
+    const std::uint64_t first = kept.frames.empty() ? essenceStart : kept.frames.front().offset;
+    if (first != essenceStart) {
         BOOST_THROW_EXCEPTION(MxfArgumentError(_path, "continue",
-                                               "its essence starts at byte " + std::to_string(kept.essenceStart) +
-                                                   ", not at byte " + std::to_string(_essenceStart) +
+                                               "its essence starts at byte " + std::to_string(first) +
+                                                   ", not at byte " + std::to_string(essenceStart) +
                                                    " as in the track files this writer makes"));
     }
-    _file->Seek(kept.end);
+    _file = std::make_unique<base::OutputFile>(_path, "MXF track file", kept.end);
+    ReserveHeader();
+    _file->Seek(kept.frames.empty() ? _essenceStart : kept.end);
     for (const RecoveredFrame& frame : kept.frames) {
         _index.Add(frame.offset - _essenceStart);
     }

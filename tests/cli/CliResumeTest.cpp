@@ -99,9 +99,9 @@ protected:
     // Starts the export into `package` and sends `signal` once `reached` holds of the directory (or as
     // soon as the export ended by itself).
     static ProcessResult StopWhen(const fs::path& package, const std::function<bool(const fs::path&)>& reached,
-                                  int signal) {
+                                  int signal, const std::vector<std::string>& options = {}) {
         std::vector<std::string> command{CliProgram().string()};
-        const std::vector<std::string> arguments = Arguments(package);
+        const std::vector<std::string> arguments = Arguments(package, options);
         command.insert(command.end(), arguments.begin(), arguments.end());
         ChildProcess child(command);
         const auto limit = std::chrono::steady_clock::now() + 120s;
@@ -118,10 +118,12 @@ protected:
         return child.Wait();
     }
 
-    // The package as an uninterrupted export makes it, with nothing of the interruption left.
-    void ExpectFinished(const fs::path& package) {
-        EXPECT_EQ(EssenceDigests(OnlyFile(package, "_video.mxf")), pictures);
-        EXPECT_EQ(EssenceDigests(OnlyFile(package, "_audio.mxf")), sound);
+    // The package as an uninterrupted export makes it (whose essence digests are given, the Interop
+    // reference's when not), with nothing of the interruption left.
+    void ExpectFinished(const fs::path& package, const std::vector<std::string>& picture = pictures,
+                        const std::vector<std::string>& audio = sound) {
+        EXPECT_EQ(EssenceDigests(OnlyFile(package, "_video.mxf")), picture);
+        EXPECT_EQ(EssenceDigests(OnlyFile(package, "_audio.mxf")), audio);
         EXPECT_EQ(FilesLike(package, "CPL_", ".xml").size(), 1u);
         EXPECT_EQ(FilesLike(package, "PKL_", ".xml").size(), 1u);
         EXPECT_FALSE(fs::exists(package / kResumeFolder));
@@ -209,6 +211,46 @@ TEST_F(ResumeTest, KilledAtAnyMomentAndResumedEndsAsAnUninterruptedExport) {
     SkipWhereTheJudgesAreAbsent();
 }
 
+TEST_F(ResumeTest, ASmpteExportKilledAndResumedEndsAsAnUninterruptedOne) {
+    const std::vector<std::string> smpte{"--standard", "smpte"};
+    const fs::path reference = dir / "reference";
+    ASSERT_EQ(Run(reference, smpte).status, 0);
+    const std::vector<std::string> smptePictures = EssenceDigests(OnlyFile(reference, "_video.mxf"));
+    const std::vector<std::string> smpteSound = EssenceDigests(OnlyFile(reference, "_audio.mxf"));
+    ASSERT_EQ(smptePictures.size(), static_cast<std::size_t>(kFrames));
+    const std::uintmax_t bytes = SizeOf(OnlyFile(reference, "_video.mxf"));
+    const auto share = [=](double fraction) {
+        return [=](const fs::path& p) { return SizeOf(OnlyFile(p, "_video.mxf")) >= fraction * bytes; };
+    };
+    const std::vector<Moment> moments{
+        {"the body partition", [](const fs::path& p) { return SizeOf(OnlyFile(p, "_video.mxf")) >= 16524; }, 0},
+        {"half the frames", share(0.5), 1},
+        {"the last frames", share(0.97), 1},
+        {"the playlist", [](const fs::path& p) { return !FilesLike(p, "CPL_", ".xml").empty(); }, kFrames},
+    };
+    for (std::size_t i = 0; i < moments.size(); ++i) {
+        const Moment& moment = moments[i];
+        SCOPED_TRACE("killed at " + moment.name);
+        const fs::path package = dir / ("smpte-" + std::to_string(i));
+        if (StopWhen(package, moment.reached, SIGKILL, smpte).status == 0) {
+            continue;  // it ended before the moment could be caught
+        }
+        std::vector<std::string> options = smpte;
+        options.push_back("--resume");
+        const ProcessResult resumed = Run(package, options);
+        ASSERT_EQ(resumed.status, 0) << resumed.out << resumed.err;
+        const auto [kept, encoded] = KeptAndEncoded(resumed.out);
+        if (kept >= 0) {
+            EXPECT_EQ(kept + encoded, kFrames) << resumed.out;
+            EXPECT_GE(kept, moment.keptAtLeast) << resumed.out;
+        }
+        ExpectFinished(package, smptePictures, smpteSound);
+        const ProcessResult verified = RunCli({"verify", package.string()});
+        EXPECT_THAT(verified.out, HasSubstr("SMPTE")) << verified.out;
+    }
+    SkipWhereTheJudgesAreAbsent();
+}
+
 TEST_F(ResumeTest, CtrlCLeavesAPackageThatSaysItIsUnfinishedAndResumeFinishesIt) {
     const fs::path package = dir / "stopped";
     const ProcessResult stopped = StopWhen(
@@ -279,7 +321,9 @@ TEST_F(ResumeTest, OtherSettingsAreRefusedByNameAndAFinishedPackageLeavesNothing
                              Refusal{{"-r", "25"}, "its --frame-rate was 24 and is now 25"},
                              Refusal{{"-s", "5.1"}, "its --sound was not given and is now 5.1"},
                              Refusal{{"--duration", "2"}, "its --duration was not given and is now "},
-                             Refusal{{"--no-video"}, "its pictures (--no-video) was yes and is now no"}}) {
+                             Refusal{{"--no-video"}, "its pictures (--no-video) was yes and is now no"},
+                             Refusal{{"--standard", "smpte"}, "its --standard was interop and is now smpte"},
+                             Refusal{{"--kind", "trailer"}, "its --kind was feature and is now trailer"}}) {
         SCOPED_TRACE(c.named);
         std::vector<std::string> options = c.options;
         options.push_back("--resume");

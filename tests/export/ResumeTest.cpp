@@ -165,7 +165,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "frame rate (YMOXVideoFPS) was 24/1, this export's is 25/1"},
         OtherSetting{"Sound", [](Resume& r) { r.SetSettings(1998, 1080, 24, host_api::kChannelType51); },
                      "channel type (YMOXAudioNumChannels) was 2, this export's is 3"},
-        OtherSetting{"Range", [](Resume& r) { r._end = 9 * r.F(); }, "range's end (in host ticks) was "}),
+        OtherSetting{"Range", [](Resume& r) { r._end = 9 * r.F(); }, "range's end (in host ticks) was "},
+        OtherSetting{"Standard",
+                     [](Resume& r) {
+                         r.DefinePackageParams();
+                         r._host->Params().SetInt("Standard", 1);
+                     },
+                     "its standard (Standard) was Interop, this export's is SMPTE"}),
     [](const ::testing::TestParamInfo<OtherSetting>& info) { return std::string(info.param.name); });
 
 TEST_F(Resume, WithNothingToResumeFailsSayingSo) {

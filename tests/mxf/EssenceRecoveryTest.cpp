@@ -194,13 +194,19 @@ TEST(EssenceRecovery, PartitionPacksAndFillBeforeTheEssenceArePassedOver) {
     ASSERT_EQ(kept.frames.size(), 5u);
     EXPECT_EQ(kept.frames.front().offset, kHeaderSize + between.size());
     EXPECT_EQ(kept.lastFrame, frames.back());
-    // This writer's own layout has the essence right after the header; it does not continue another.
+    // An Interop writer has the essence right after the header; it does not continue another layout,
+    // and leaves the file as it was.
+    const Bytes before = ReadFile(path);
     try {
-        J2kTrackFileWriter writer(path.string(), Picture(), RecoveredEssence{kHeaderSize + 1, {}, 0, {}, {}});
+        J2kTrackFileWriter writer(path.string(), Picture(), kept);
         ADD_FAILURE() << "continued a file laid out otherwise";
     } catch (const MxfArgumentError& error) {
-        EXPECT_NE(std::string(error.what()).find("essence starts at byte 16385"), std::string::npos) << error.what();
+        EXPECT_NE(
+            std::string(error.what()).find("essence starts at byte " + std::to_string(kHeaderSize + between.size())),
+            std::string::npos)
+            << error.what();
     }
+    EXPECT_EQ(ReadFile(path), before);
 }
 
 TEST(EssenceRecovery, AFileWithoutAWholeHeaderIsNotATrackFileToContinue) {

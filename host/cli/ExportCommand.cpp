@@ -30,6 +30,7 @@
 #include "host/cli/ExportKeys.h"
 #include "host/cli/ExportRollback.h"
 #include "host/cli/Interrupt.h"
+#include "host/cli/InterruptedExport.h"
 #include "host/cli/PackageDirectoryLock.h"
 #include "host/cli/PackageReplacement.h"
 #include "host/cli/PackageReport.h"
@@ -214,6 +215,7 @@ public:
             }
             _subtitles = std::make_unique<SubtitleSource>(*_request.subtitles, _request.input);
         }
+        _resume = _request.resume;
         OpenSources();
         if (_subtitles) {
             _subtitles->Retime(_speed);
@@ -528,8 +530,9 @@ private:
         return error ? std::string("-") : std::to_string(size);
     }
 
-    // The part's package goes into its own folder of the farm's directory, made afresh: what an
-    // earlier, failed run of the same part left there is removed with its settings file.
+    // The part's package goes into its own folder of the farm's directory. With --resume, what an earlier
+    // run of the same part with the same settings left there is kept, to be continued or found complete;
+    // anything else an earlier run left is removed with its settings file and the part made afresh.
     void PreparePart() {
         std::error_code error;
         std::filesystem::create_directory(_output, error);
@@ -538,10 +541,28 @@ private:
         }
         _settingsFile = _output / _request.part->SettingsFileName();
         _output /= _request.part->DirectoryName();
+        if (_resume && EarlierRunOfThisPart()) {
+            return;
+        }
+        _resume = false;
         std::filesystem::remove(_settingsFile, error);
         std::filesystem::remove_all(_output, error);
         if (error) {
             throw CliError("cannot remove the earlier " + _output.string() + ": " + error.message());
+        }
+    }
+
+    // Whether the part's folder holds this part, complete or interrupted, made with these settings.
+    bool EarlierRunOfThisPart() const {
+        try {
+            std::error_code error;
+            if (std::filesystem::exists(_settingsFile, error)) {
+                return PartSettings::Read(_settingsFile).Differences(_settings, {}).empty();
+            }
+            const std::optional<InterruptedExport> interrupted = InterruptedExport::Find(_output);
+            return interrupted && interrupted->Request() && interrupted->Differences(_settings).empty();
+        } catch (const CliError&) {
+            return false;  // unreadable: made afresh
         }
     }
 
@@ -627,12 +648,35 @@ private:
         }
     }
 
-    // Takes the package directory for this export: locked, and holding no package, or with
-    // --overwrite the previous package, whose files _previousFiles lists.
+    // Takes the package directory for this export, locked: holding no package and no interrupted export;
+    // with --overwrite, those whose files _previousFiles lists; with --resume, the interrupted export
+    // this one continues (or a finished package: nothing to do).
     std::unique_ptr<PackageDirectoryLock> TakeOutput() {
         auto lock = std::make_unique<PackageDirectoryLock>(_output);
         const PreviousPackage previous(_output);
-        if (!previous.Found()) {
+        _interrupted = InterruptedExport::Find(_output);
+        if (!_interrupted && _resume) {
+            // An export that was replacing the package, killed outright, left its own in the staging folder.
+            _interrupted = InterruptedExport::Find(PackageReplacement::DirectoryFor(_output));
+            if (_interrupted) {
+                CheckResumable(previous);
+                _previousFiles = previous.Files();
+                _resumesReplacement = true;
+                return lock;
+            }
+        }
+        if (_resume) {
+            CheckResumable(previous);
+            return lock;
+        }
+        if (!_interrupted) {
+            InterruptedExport::RemoveRequest(_output);  // what an export stopped before its journal left
+        }
+        if (_interrupted && !_request.overwrite) {
+            throw CliError(_output.string() + " holds an interrupted export (" + _interrupted->Progress() +
+                           "): give --resume to finish it, --overwrite to start afresh, or choose another directory");
+        }
+        if (!previous.Found() && !_interrupted) {
             return lock;
         }
         if (!_request.overwrite) {
@@ -642,7 +686,15 @@ private:
             throw CliError(_output.string() + " already holds a package (" + documents.front().filename().string() +
                            more + "): give --overwrite to replace it, or choose another directory");
         }
-        const std::vector<std::filesystem::path> files = previous.Files();
+        std::vector<std::filesystem::path> files =
+            previous.Found() ? previous.Files() : std::vector<std::filesystem::path>{};
+        if (_interrupted) {
+            for (const std::filesystem::path& file : _interrupted->Files()) {
+                if (std::find(files.begin(), files.end(), file) == files.end()) {
+                    files.push_back(file);
+                }
+            }
+        }
         std::error_code error;
         for (const std::filesystem::path& file : files) {
             if (!_request.input.empty() && std::filesystem::equivalent(file, _request.input, error)) {
@@ -652,6 +704,51 @@ private:
         }
         _previousFiles = files;
         return lock;
+    }
+
+    void CheckResumable(const PreviousPackage& previous) {
+        if (_interrupted) {
+            RefuseOtherSettings(_interrupted->Request());
+            return;
+        }
+        if (previous.Found()) {
+            InterruptedExport::RemoveRequest(_output);  // what a finished export stopped before it tidied up left
+            _nothingToDo = true;
+            return;
+        }
+        // An export begun here and stopped before it wrote anything: made afresh.
+        const std::optional<PartSettings> begun = InterruptedExport::RecordedRequest(_output);
+        if (!begun) {
+            throw CliError(_output.string() +
+                           " holds no interrupted export to resume: give the export without --resume");
+        }
+        RefuseOtherSettings(begun);
+        InterruptedExport::RemoveRequest(_output);
+        _resume = false;
+        _beginsAfresh = true;
+    }
+
+    void RefuseOtherSettings(const std::optional<PartSettings>& recorded) const {
+        const std::vector<std::string> differences =
+            recorded ? InterruptedExport::Differences(*recorded, ResumeSettings()) : std::vector<std::string>{};
+        if (!differences.empty()) {
+            std::string list;
+            for (const std::string& difference : differences) {
+                list += (list.empty() ? "" : "; ") + difference;
+            }
+            throw CliError("cannot resume the export in " + _output.string() + ": " + list +
+                           ": give the settings the interrupted export was given, or --overwrite to start afresh");
+        }
+    }
+
+    // What a resumed export must share with the one it continues: the command's settings and the input's size.
+    PartSettings ResumeSettings() const {
+        if (_request.part) {
+            return _settings;
+        }
+        PartSettings settings = RequestSettings(_request, 0);
+        settings.Set("input-size", InputSize());
+        return settings;
     }
 
     void PrintSummary() const {
@@ -683,36 +780,59 @@ private:
     int Export(ExporterSession& session) {
         const bool audio = _sound != Sound::None;
         const std::unique_ptr<PackageDirectoryLock> lock = TakeOutput();
+        if (_nothingToDo) {
+            std::printf("Nothing to do: %s holds a finished package, and no interrupted export\n",
+                        Printable(_output.string()).c_str());
+            std::fflush(stdout);
+            return kExitOk;
+        }
         ExportRollback rollback(_output);
         // A package replaced is written aside, and takes the previous one's place once it is complete.
         std::optional<PackageReplacement> replacement;
         if (_previousFiles) {
-            replacement.emplace(_output, *_previousFiles);
+            replacement.emplace(_output, *_previousFiles, _resumesReplacement);
             std::printf("Replacing the package in %s once the new one is complete\n",
                         Printable(_output.string()).c_str());
         }
         ExportKeys keys(_request.encrypt, _request.signer, _output, replacement.has_value());
+        const std::filesystem::path directory = replacement ? replacement->Directory() : _output;
+        if (!_resume) {
+            InterruptedExport::RecordRequest(directory, ResumeSettings());
+        }
+        // The plug-in learns from its environment, under any host, that it continues an interrupted export.
+        setenv("VANTREL_DCP_RESUME", _resume ? "1" : "0", 1);
         CatchInterrupt();
+        if (_resume) {
+            std::printf("Resuming the interrupted export in %s (%s)\n", Printable(_output.string()).c_str(),
+                        _interrupted->Progress().c_str());
+        } else if (_beginsAfresh) {
+            std::printf("Nothing of the interrupted export in %s was written: it begins afresh\n",
+                        Printable(_output.string()).c_str());
+        }
         PrintSummary();
 
-        _host.Output().SetPath(replacement ? replacement->Directory().u16string() : _output.u16string());
+        _host.Output().SetPath(directory.u16string());
         ProgressDisplay display(stdout, isatty(STDOUT_FILENO) != 0, _frameCount);
         _host.Progress().SetAnswerer([this, &display](std::size_t, float) {
-            display.Update(FramesRendered());
+            display.Update(FramesRendered(), FramesKept(false));
             return Interrupted() ? host_api::kResultCancelled : host_api::kResultOk;
         });
         const host_api::HostResult result = session.Export(_video, audio, _start, _end);
         display.Finish();
         const host_api::HostResult ended = session.EndInstance();
 
-        const std::int64_t framesWritten = FramesRendered();
+        const std::int64_t framesKept = FramesKept(result == host_api::kResultOk);
+        const std::int64_t framesWritten = framesKept + FramesRendered();
         const PictureSize size = SizeOf(_request.container, _request.resolution);
-        const PackageContents contents{_output,
-                                       _video ? framesWritten : _frameCount,
-                                       _request.frameRate,
-                                       _video ? size.width : 0,
-                                       _video ? size.height : 0,
-                                       NameOf(_sound)};
+        PackageContents contents{_output,
+                                 _video ? framesWritten : _frameCount,
+                                 _request.frameRate,
+                                 _video ? size.width : 0,
+                                 _video ? size.height : 0,
+                                 NameOf(_sound)};
+        if (_resume && _video) {
+            contents.framesKept = framesKept;
+        }
         if (result == host_api::kResultCancelled && replacement) {
             std::fprintf(stderr,
                          "vantrel-dcp: cancelled: the package in %s is as it was; the new one's %lld frames written "
@@ -723,7 +843,9 @@ private:
         }
         if (result == host_api::kResultCancelled) {
             rollback.Keep();  // a consistent package of the frames written
-            std::fprintf(stderr, "vantrel-dcp: cancelled: %s holds the %lld frames written of %lld\n",
+            std::fprintf(stderr,
+                         "vantrel-dcp: cancelled: %s holds the %lld frames written of %lld; the same command with "
+                         "--resume finishes the export\n",
                          Printable(_output.string()).c_str(), static_cast<long long>(framesWritten),
                          static_cast<long long>(_frameCount));
             if (_video) {
@@ -732,12 +854,24 @@ private:
             return kExitCancelled;
         }
         if (result != host_api::kResultOk) {
+            // What is on the disk is kept for --resume, unless the input was at fault or a package is replaced.
+            const bool sourceFailed = (_frames && _frames->Failure()) || (_samples && _samples->Failure());
+            if (!sourceFailed && !replacement) {
+                if (const std::optional<InterruptedExport> interrupted = FindInterrupted()) {
+                    rollback.Keep();
+                    std::fprintf(stderr,
+                                 "vantrel-dcp: the interrupted export is kept in %s (%s): once the cause is mended, "
+                                 "the same command with --resume finishes it\n",
+                                 Printable(_output.string()).c_str(), interrupted->Progress().c_str());
+                }
+            }
             if (const auto reason = FailureReason(result)) {
                 throw CliError(*reason);
             }
             return kExitFailed;  // the plug-in's own line says why
         }
         rollback.Keep();
+        InterruptedExport::RemoveRequest(directory);
         Require(ended, "end instance");
         if (replacement) {
             const std::size_t removed = replacement->Commit();
@@ -761,10 +895,31 @@ private:
         return kExitOk;
     }
 
+    std::optional<InterruptedExport> FindInterrupted() const {
+        try {
+            return InterruptedExport::Find(_output);
+        } catch (const CliError&) {
+            return std::nullopt;
+        }
+    }
+
     std::int64_t FramesRendered() {
         const auto& requests = _host.Video().Requests();
         return std::count_if(requests.begin(), requests.end(),
                              [](const RenderRequest& request) { return request.result == host_api::kResultOk; });
+    }
+
+    // The frames the plug-in kept of the interrupted export it continues: those before the first it asked
+    // for, or all of them when it asked for none and the export is `done`.
+    std::int64_t FramesKept(bool done) {
+        if (!_resume || !_video) {
+            return 0;
+        }
+        const auto& requests = _host.Video().Requests();
+        if (requests.empty()) {
+            return done ? _frameCount : 0;
+        }
+        return (requests.front().time - _start) / _ticksPerFrame;
     }
 
     // The cause of a failed export: what our sources ran into, else what the host ran into, else
@@ -820,6 +975,11 @@ private:
     PartSettings _settings;                       // a part's, written once its package is complete
     std::filesystem::path _settingsFile;
     std::optional<std::vector<std::filesystem::path>> _previousFiles;  // of the package --overwrite replaces
+    bool _resume = false;                                              // the plug-in continues an interrupted export
+    std::optional<InterruptedExport> _interrupted;                     // in the output directory
+    bool _nothingToDo = false;         // --resume, and the directory holds a finished package
+    bool _resumesReplacement = false;  // the interrupted export was replacing the package in the directory
+    bool _beginsAfresh = false;        // --resume, and the interrupted export had written nothing
 };
 
 }  // namespace

@@ -48,6 +48,7 @@ struct ExportRequest {
     std::optional<std::int64_t> sequenceStart;    // the image a sequence starts from; no value: its lowest
     media::Deinterlace deinterlace = media::Deinterlace::Auto;
     bool overwrite = false;  // replace a package already in the output directory
+    bool resume = false;     // continue the interrupted export in the output directory
     std::string language;
     std::filesystem::path plugin;
     std::int64_t demoSeconds = 10;  // the length of the demonstration sequence
@@ -101,7 +102,8 @@ std::vector<std::string> Bv21Notes(const ExportRequest& request, bool picture);
 PartSettings RequestSettings(const ExportRequest& request, std::int64_t parts);
 
 /// Checks the request, loads the plug-in, sets the export dialog's parameters as a user would,
-/// exports and says what came of it. Problems found before the export starts are thrown
+/// exports (or with `resume` continues the interrupted export in the output directory, which must have
+/// been given the same settings) and says what came of it. Problems found before the export starts are thrown
 /// (CliError, media::MediaError, std::runtime_error); afterwards the exit status tells.
 int RunExport(const ExportRequest& request);
 

@@ -236,9 +236,13 @@ private:
         command.insert(command.end(), _request.exportOptions.begin(), _request.exportOptions.end());
         command.push_back("--part");
         command.push_back("auto/" + Count());
+        // A task run again (preempted and requeued, or submitted anew) continues what its part's earlier
+        // run left.
+        command.push_back("--resume");
         return "#!/bin/sh\n"
                "# One part of a farm export per array task; every part writes into the same directory.\n"
                "#SBATCH --job-name=vantrel-dcp-parts\n"
+               "#SBATCH --requeue\n"
                "#SBATCH --array=" +
                (pending.empty() ? std::string("0") : ArrayIndexRanges(pending)) +
                "\n"

@@ -14,13 +14,20 @@ namespace vantrel::hosting::cli {
 
 namespace fs = std::filesystem;
 
-PackageReplacement::PackageReplacement(const fs::path& packageDirectory, std::vector<fs::path> previousFiles)
+fs::path PackageReplacement::DirectoryFor(const fs::path& packageDirectory) {
+    return packageDirectory / kFolderName / packageDirectory.filename();
+}
+
+PackageReplacement::PackageReplacement(const fs::path& packageDirectory, std::vector<fs::path> previousFiles,
+                                       bool continued)
     : _packageDirectory(packageDirectory),
       _folder(packageDirectory / kFolderName),
-      _directory(_folder / packageDirectory.filename()),
+      _directory(DirectoryFor(packageDirectory)),
       _previousFiles(std::move(previousFiles)) {
     std::error_code error;
-    fs::remove_all(_folder, error);  // does not follow links
+    if (!continued) {
+        fs::remove_all(_folder, error);  // does not follow links
+    }
     if (!error) {
         fs::create_directories(_directory, error);
     }

@@ -17,9 +17,14 @@ public:
     static constexpr const char* kFolderName = ".vantrel-dcp-staging";
 
     /// Makes the staging folder in `packageDirectory`, which the caller holds locked: a folder of
-    /// that name is what an export ended by force left, and is removed first. `previousFiles` are
-    /// the previous package's (PreviousPackage::Files()). Throws CliError when it cannot be made.
-    PackageReplacement(const std::filesystem::path& packageDirectory, std::vector<std::filesystem::path> previousFiles);
+    /// that name is what an export ended by force left, and is removed first, unless `continued`
+    /// (the export resumes the replacement it holds). `previousFiles` are the previous package's
+    /// (PreviousPackage::Files()). Throws CliError when it cannot be made.
+    PackageReplacement(const std::filesystem::path& packageDirectory, std::vector<std::filesystem::path> previousFiles,
+                       bool continued = false);
+
+    /// Where an export replacing the package in `packageDirectory` writes the new one.
+    static std::filesystem::path DirectoryFor(const std::filesystem::path& packageDirectory);
 
     /// Removes the staging folder with all it holds, unless Commit() emptied it or left the rest of
     /// the new package in it; never throws.

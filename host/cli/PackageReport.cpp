@@ -38,6 +38,11 @@ void PrintPackageReport(std::FILE* out, const PackageContents& contents) {
         std::fprintf(out, "no pictures, ");
     }
     std::fprintf(out, "%s\n", contents.sound == "no sound" ? "no sound" : ("sound " + contents.sound).c_str());
+    if (contents.framesKept) {
+        std::fprintf(out, "  %lld frames kept from the interrupted export, %lld encoded\n",
+                     static_cast<long long>(*contents.framesKept),
+                     static_cast<long long>(contents.frames - *contents.framesKept));
+    }
 }
 
 void WarnOfShortReel(std::FILE* err, const PackageContents& contents) {

@@ -2,19 +2,15 @@
 #include "host/cli/PartSettings.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <set>
+#include <sstream>
+#include <string_view>
 
+#include "base/DurableFile.h"
 #include "host/cli/CliError.h"
 
 namespace vantrel::hosting::cli {
-namespace {
-
-constexpr const char* kFirstLine = "vantrel-dcp part settings";
-
-}  // namespace
 
 const std::vector<std::string>& PartSettings::PartKeys() {
     static const std::vector<std::string> keys{"part", "part-first-frame", "part-frames"};
@@ -51,31 +47,26 @@ std::string PartSettings::Get(const std::string& key) const {
     return found == _values.end() ? std::string() : found->second;
 }
 
-void PartSettings::Write(const std::filesystem::path& file) const {
-    const std::filesystem::path temporary = file.string() + ".partial";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << kFirstLine << '\n';
-        for (const auto& [key, value] : _values) {
-            out << key << '=' << value << '\n';
-        }
-        out.close();
-        if (!out) {
-            throw CliError("cannot write " + temporary.string() + ": " + std::strerror(errno));
-        }
+void PartSettings::Write(const std::filesystem::path& file, const char* firstLine) const {
+    std::ostringstream text;
+    text << firstLine << '\n';
+    for (const auto& [key, value] : _values) {
+        text << key << '=' << value << '\n';
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        throw CliError("cannot write " + file.string() + ": " + error.message());
+    try {
+        base::ReplaceFile(file.string(), text.str(), "settings file");
+    } catch (const std::exception& error) {
+        throw CliError(std::string("cannot write ") + error.what());
     }
 }
 
-PartSettings PartSettings::Read(const std::filesystem::path& file) {
+PartSettings PartSettings::Read(const std::filesystem::path& file, const char* firstLine) {
     std::ifstream in(file, std::ios::binary);
     std::string line;
-    if (!in || !std::getline(in, line) || line != kFirstLine) {
-        throw CliError(file.string() + " is not a part's settings file");
+    if (!in || !std::getline(in, line) || line != firstLine) {
+        throw CliError(file.string() + (std::string_view(firstLine) == kPartFile
+                                            ? " is not a part's settings file"
+                                            : " is not an export's settings file"));
     }
     PartSettings settings;
     while (std::getline(in, line)) {

@@ -7,11 +7,16 @@
 
 namespace vantrel::hosting::cli {
 
-/// How one part of a farm export was made, as "key=value" lines in a small text file beside the
-/// part's package. A part writes it only once its package is complete, so the file also says that
-/// the part is done. Merge and the farm compare parts by it.
+/// How an export was asked for, as "key=value" lines in a small text file. A farm's part writes one
+/// beside its package only once the package is complete, so the file also says that the part is done;
+/// merge and the farm compare parts by it. An export being made keeps one beside its journal, which a
+/// resumed export is compared with.
 class PartSettings {
 public:
+    /// The first line of each kind of file.
+    static constexpr const char* kPartFile = "vantrel-dcp part settings";
+    static constexpr const char* kExportFile = "vantrel-dcp export settings";
+
     /// The keys that differ from part to part: which part, and its own frames.
     static const std::vector<std::string>& PartKeys();
     /// The keys the farm knows before any part runs: what the command line asked for.
@@ -21,10 +26,11 @@ public:
     /// The value of `key`; empty when it is not set.
     std::string Get(const std::string& key) const;
 
-    /// Writes the file whole or not at all (a temporary file renamed). Raises CliError on failure.
-    void Write(const std::filesystem::path& file) const;
-    /// Reads a file Write wrote. Raises CliError when it cannot be read or is not such a file.
-    static PartSettings Read(const std::filesystem::path& file);
+    /// Writes the file whole or not at all, and on the disk (base::ReplaceFile), opening with
+    /// `firstLine`. Raises CliError on failure.
+    void Write(const std::filesystem::path& file, const char* firstLine = kPartFile) const;
+    /// Reads a file Write wrote with `firstLine`. Raises CliError when it cannot be read or is not such a file.
+    static PartSettings Read(const std::filesystem::path& file, const char* firstLine = kPartFile);
 
     /// The keys whose values differ between the two, the keys in `ignored` left out.
     std::vector<std::string> Differences(const PartSettings& other, const std::vector<std::string>& ignored) const;

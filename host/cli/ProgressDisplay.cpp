@@ -26,24 +26,26 @@ ProgressDisplay::ProgressDisplay(std::FILE* out, bool terminal, std::int64_t tot
       _started(std::chrono::steady_clock::now()),
       _lastLine(_started) {}
 
-void ProgressDisplay::Update(std::int64_t framesDone) {
+void ProgressDisplay::Update(std::int64_t framesEncoded, std::int64_t framesKept) {
     const auto now = std::chrono::steady_clock::now();
-    const bool last = framesDone >= _totalFrames;
+    const bool last = framesEncoded + framesKept >= _totalFrames;
     if (!_terminal && !last && now - _lastLine < kPlainLineInterval) {
         return;
     }
     _lastLine = now;
-    Print(framesDone, std::chrono::duration<double>(now - _started).count());
+    Print(framesEncoded, framesKept, std::chrono::duration<double>(now - _started).count());
 }
 
-void ProgressDisplay::Print(std::int64_t framesDone, double seconds) {
+void ProgressDisplay::Print(std::int64_t framesEncoded, std::int64_t framesKept, double seconds) {
+    const std::int64_t framesDone = framesEncoded + framesKept;
     const double fraction = std::clamp(double(framesDone) / double(_totalFrames), 0.0, 1.0);
-    const double rate = seconds > 0 ? framesDone / seconds : 0.0;
+    const double rate = seconds > 0 ? framesEncoded / seconds : 0.0;
     const std::string left = rate > 0 ? Duration(double(_totalFrames - framesDone) / rate) : "--:--:--";
-    char figures[128];
-    std::snprintf(figures, sizeof figures, "%3d%%  %lld/%lld frames  %.1f fps  %s left",
+    const std::string kept = framesKept > 0 ? " (" + std::to_string(framesKept) + " kept)" : "";
+    char figures[160];
+    std::snprintf(figures, sizeof figures, "%3d%%  %lld/%lld frames%s  %.1f fps  %s left",
                   static_cast<int>(fraction * 100.0), static_cast<long long>(framesDone),
-                  static_cast<long long>(_totalFrames), rate, left.c_str());
+                  static_cast<long long>(_totalFrames), kept.c_str(), rate, left.c_str());
     if (_terminal) {
         const int filled = static_cast<int>(fraction * kBarWidth);
         const std::string bar = std::string(filled, '#') + std::string(kBarWidth - filled, '.');

@@ -476,7 +476,7 @@ int main(int argc, char** argv) {
         "stereo channels or the 5.1 and 7.1 centre, stereo to left and right of 5.1 and 7.1, 5.1's "
         "surround (side or back) to 7.1's side surround; 5.1 is mixed down for stereo, 7.1 for 5.1 "
         "and stereo. Ctrl-C stops the export: the package keeps the frames written (with --overwrite, "
-        "the old package stays instead), and the status is 130.");
+        "the old package stays instead), and the status is 130; --resume finishes it.");
     exportCommand
         ->add_option("INPUT", request.input,
                      "The media file FFmpeg reads: a video file, a still, or an image sequence "
@@ -489,11 +489,20 @@ int main(int argc, char** argv) {
                      "holds a package is refused unless --overwrite; its name becomes the package's title")
         ->required()
         ->type_name("DIR");
-    exportCommand->add_flag("--overwrite", request.overwrite,
-                            "Replace a package in the output directory: the new one is written aside (in its "
-                            ".vantrel-dcp-staging folder) and, once complete, takes the old one's place: the files "
-                            "its ASSETMAP and packing lists name are removed, nothing else. A failed or cancelled "
-                            "export leaves the old package as it was, and keeps nothing of the new one");
+    CLI::Option* overwrite = exportCommand->add_flag(
+        "--overwrite", request.overwrite,
+        "Replace a package, or an interrupted export, in the output directory: the new one is written aside (in "
+        "its .vantrel-dcp-staging folder) and, once complete, takes the old one's place: the files its ASSETMAP "
+        "and packing lists (or the interrupted export's journal) name are removed, nothing else. A failed or "
+        "cancelled export leaves the old package as it was, and keeps nothing of the new one");
+    exportCommand
+        ->add_flag("--resume", request.resume,
+                   "Finish the export that was interrupted (Ctrl-C, a crash, a full disk, a power cut) in the "
+                   "output directory, given the same input and options: the whole frames it wrote are kept, only "
+                   "the missing ones are encoded, and the package ends as an uninterrupted export's. A finished "
+                   "package leaves nothing to do. With --part: the part's earlier run if it had the same "
+                   "settings, else the part afresh")
+        ->excludes(overwrite);
     AddThreadsOption(*exportCommand, request);
     ExportOptions exportOptions;
     exportOptions.AddTo(*exportCommand);
@@ -514,11 +523,13 @@ int main(int argc, char** argv) {
     exportCommand->add_flag("--verify", request.verify,
                             "Verify the package once it is written (every file read back from disk); "
                             "an error fails the export");
-    exportCommand->add_flag("--encrypt", request.encrypt,
-                            "Encrypt the picture and sound (--standard smpte): each track file with its own random "
-                            "AES-128 key, the playlist and packing list signed by our signer; the keys are kept only "
-                            "in DKDM_<directory name>.xml beside the package, from which \"vantrel-dcp kdm\" issues "
-                            "KDMs");
+    exportCommand
+        ->add_flag("--encrypt", request.encrypt,
+                   "Encrypt the picture and sound (--standard smpte): each track file with its own random "
+                   "AES-128 key, the playlist and packing list signed by our signer; the keys are kept only "
+                   "in DKDM_<directory name>.xml beside the package, from which \"vantrel-dcp kdm\" issues "
+                   "KDMs")
+        ->excludes("--resume");
     exportCommand
         ->add_option("--signer", request.signer,
                      "With --encrypt: the signer's directory (default: $XDG_CONFIG_HOME/vantrel-dcp/signer or "
@@ -535,8 +546,10 @@ int main(int argc, char** argv) {
         ->type_name("DIR");
     AddQualityOption(*demoCommand, request.quality);
     AddThreadsOption(*demoCommand, request);
-    demoCommand->add_flag("--overwrite", request.overwrite,
-                          "Replace a package in the output directory (as for export)");
+    CLI::Option* demoOverwrite = demoCommand->add_flag("--overwrite", request.overwrite,
+                                                       "Replace a package in the output directory (as for export)");
+    demoCommand->add_flag("--resume", request.resume, "Finish an interrupted export (as for export)")
+        ->excludes(demoOverwrite);
     demoCommand->footer("The package's files, frames and duration are listed when it is done.");
     AddPluginOption(*demoCommand, request.plugin);
     demoCommand->add_flag("--verify", request.verify, "Verify the package once it is written, as for export");

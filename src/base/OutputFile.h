@@ -10,7 +10,7 @@ namespace vantrel::base {
 
 /// A file opened for writing. Small writes are gathered in a buffer of kBufferSize bytes; a write
 /// larger than the room left goes straight to the file after the buffer. So a write the file system
-/// refuses is reported by the call that hands the bytes over (Write, Seek, Flush or Close), at the
+/// refuses is reported by the call that hands the bytes over (Write, Seek, Flush, Sync or Close), at the
 /// latest by Close. Every failure raises FileError naming the file, the operation and the system's
 /// reason; after one, the file refuses further writes.
 class OutputFile {
@@ -19,6 +19,10 @@ public:
 
     /// Creates the file, or empties it when it exists. `path` is UTF-8; `kind` names the file in messages.
     explicit OutputFile(std::string path, std::string kind = "file");
+    /// Opens the existing file to go on writing it: its first `keptBytes` stay, anything after them is
+    /// cut off, and the position is at its (new) end. Raises FileError when the file cannot be opened
+    /// or is shorter than `keptBytes`.
+    OutputFile(std::string path, std::string kind, std::uint64_t keptBytes);
     /// Closes the file when Close was not called, without reporting anything.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
@@ -30,6 +34,8 @@ public:
     void Seek(std::uint64_t position);
     /// Writes out the buffer.
     void Flush();
+    /// Writes out the buffer and has the system put the file's bytes on the disk before it returns.
+    void Sync();
     /// Writes out the buffer and closes the file. Later calls but Path and Position are refused.
     void Close();
 

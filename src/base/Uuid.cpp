@@ -38,4 +38,39 @@ std::wstring UuidWideText(const Uuid& id) {
     return std::wstring(text.begin(), text.end());
 }
 
+std::optional<Uuid> UuidFromText(std::string_view text) {
+    const auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') {
+            return c - '0';
+        }
+        if (c >= 'a' && c <= 'f') {
+            return c - 'a' + 10;
+        }
+        if (c >= 'A' && c <= 'F') {
+            return c - 'A' + 10;
+        }
+        return -1;
+    };
+    if (text.size() != 36) {
+        return std::nullopt;
+    }
+    Uuid id{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) {
+            if (text[at++] != '-') {
+                return std::nullopt;
+            }
+        }
+        const int high = digit(text[at]);
+        const int low = digit(text[at + 1]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        id[i] = static_cast<std::uint8_t>(high << 4 | low);
+        at += 2;
+    }
+    return id;
+}
+
 }  // namespace vantrel::base

@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // Identifiers: random version-4 UUIDs (RFC 4122) and their text forms.
 namespace vantrel::base {
@@ -19,5 +21,8 @@ Uuid NewUuid();
 /// 9 (8-4-4-4-12). The narrow form goes into documents, the wide one into file names.
 std::string UuidText(const Uuid& id);
 std::wstring UuidWideText(const Uuid& id);
+
+/// The identifier of a 36-character text form (either case); nothing for any other text.
+std::optional<Uuid> UuidFromText(std::string_view text);
 
 }  // namespace vantrel::base

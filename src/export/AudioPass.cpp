@@ -8,8 +8,8 @@
 
 #include "base/Exception.h"
 #include "export/ExportError.h"
+#include "export/ResumeJournal.h"
 #include "mxf/SoundFraming.h"
-#include "packaging/Identifiers.h"
 #include "packaging/PackageNaming.h"
 
 namespace vantrel::exportjob {
@@ -76,7 +76,7 @@ host_api::HostResult RunAudioPass(ExportContext& context, host_api::HostTime dur
     sound.editRateDenominator = settings.rateDenominator;
     sound.sampleRateNumerator = static_cast<std::int64_t>(std::floor(settings.audioRate));
     sound.sampleRateDenominator = 1;
-    sound.assetId = context.components.newUuid();
+    sound.assetId = context.journal->SoundId(package.title, context.components.newUuid);
     sound.duration = static_cast<std::int32_t>(duration / settings.ticksPerFrame);
     sound.channelFormat = 0;
     sound.channelCount = channels;
@@ -97,7 +97,8 @@ host_api::HostResult RunAudioPass(ExportContext& context, host_api::HostTime dur
         channelBuffers.push_back(static_cast<float*>(channelBlocks.back()->Get()));
     }
 
-    const std::wstring name = packaging::SoundTrackFileName(package.title, sound.assetId);
+    // Made afresh when resuming too: the sound takes a fraction of the time the pictures do.
+    const std::wstring& name = context.journal->Journal().soundFile;
     std::optional<mxf::TrackEncryption> encryption;
     if (context.encryption) {
         encryption = context.encryption->Sound();

@@ -91,6 +91,11 @@ void EncodePipeline::Flush() {
     }
 }
 
+void EncodePipeline::ContinueAfter(const std::vector<std::uint8_t>& codestream) {
+    _lastWritten = std::make_unique<base::MemoryStream>(codestream.size());
+    _lastWritten->Write(codestream.data(), 0, codestream.size());
+}
+
 void EncodePipeline::WriteOldest() {
     Pending pending = std::move(_pending.front());
     _pending.pop_front();

@@ -37,6 +37,8 @@ public:
     void SubmitRepeat(std::int32_t frameNumber);
     // Writes every submitted frame.
     void Flush();
+    // The track file already ends with `codestream`, which a repeat of the first frame submitted repeats.
+    void ContinueAfter(const std::vector<std::uint8_t>& codestream);
     // The threads the frames share, for work of the caller's that is worth spreading.
     const j2k::Executor& Executor() const {
         return _pool ? static_cast<const j2k::Executor&>(*_pool) : j2k::SerialExecutor::Instance();

@@ -84,4 +84,15 @@ std::size_t ThreadsFromEnvironment() {
     return static_cast<std::size_t>(value);
 }
 
+bool ResumeFromEnvironment() {
+    const char* text = std::getenv("VANTREL_DCP_RESUME");
+    if (text == nullptr || std::string_view(text) == "0") {
+        return false;
+    }
+    if (std::string_view(text) != "1") {
+        BOOST_THROW_EXCEPTION(ExportError("VANTREL_DCP_RESUME", "\"" + std::string(text) + "\" is not 1 or 0"));
+    }
+    return true;
+}
+
 }  // namespace vantrel::exportjob

@@ -15,6 +15,10 @@ std::int32_t QualityFromEnvironment();
 /// anything else.
 std::size_t ThreadsFromEnvironment();
 
+/// Whether the export continues the interrupted export in its package directory: VANTREL_DCP_RESUME "1"; not
+/// when it is "0" or not set. Raises ExportError naming the value for anything else.
+bool ResumeFromEnvironment();
+
 /// The cores this process may run on: its affinity mask, lowered by a cgroup CPU quota; at least 1.
 std::size_t AvailableCores();
 

@@ -1,6 +1,12 @@
 #include "export/ExportJob.h"
+
+#include <filesystem>
+
+#include "base/FileStreamSupport.h"
+#include "base/WideText.h"
 #include "j2k/J2kFrameEncoder.h"
 #include "mxf/J2kMxfFileWriter.h"
+#include "mxf/MxfFormatError.h"
 #include "mxf/PcmMxfFileWriter.h"
 #include "packaging/InteropXmlWriter.h"
 
@@ -14,6 +20,21 @@ ExportComponents ExportComponents::Real() {
     components.makePictureWriter = [](const std::wstring& path, const packaging::PictureTrackInfo& picture,
                                       const std::optional<mxf::TrackEncryption>& encryption) {
         return std::make_unique<mxf::J2kMxfFileWriter>(path, picture, encryption);
+    };
+    components.continuePictureWriter = [](const std::wstring& path, const packaging::PictureTrackInfo& picture) {
+        std::error_code error;
+        if (!std::filesystem::exists(base::detail::PlatformPath(path), error)) {
+            return ContinuedTrack{std::make_unique<mxf::J2kMxfFileWriter>(path, picture), {}};
+        }
+        mxf::RecoveredEssence kept;
+        try {
+            kept = mxf::J2kTrackFileWriter::Recover(base::Utf8FromWide(path), mxf::ParametersOf(picture));
+        } catch (const mxf::MxfFormatError&) {
+            // Stopped before its header was whole: it holds nothing to keep.
+            return ContinuedTrack{std::make_unique<mxf::J2kMxfFileWriter>(path, picture), {}};
+        }
+        std::vector<std::uint8_t> last = std::move(kept.lastFrame);
+        return ContinuedTrack{std::make_unique<mxf::J2kMxfFileWriter>(path, picture, kept), std::move(last)};
     };
     components.makeSoundWriter = [](const std::wstring& path, const packaging::SoundTrackInfo& sound,
                                     const std::optional<mxf::TrackEncryption>& encryption) {

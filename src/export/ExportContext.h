@@ -27,9 +27,12 @@ struct ExportSettings {
     host_api::HostTime ticksPerSample = 0;
     std::int32_t quality = 0;  // the quality index of every frame
     std::size_t threads = 1;   // frames encoded at once
+    bool resume = false;       // continue the interrupted export in the package directory
     base::Standard standard = base::Standard::Interop;
     packaging::CompositionSettings composition = {};
 };
+
+class ResumeJournal;
 
 /// What the passes of one export share.
 struct ExportContext {
@@ -39,6 +42,7 @@ struct ExportContext {
     const ExportComponents& components;
     ExportSettings settings;
     const PackageEncryption* encryption = nullptr;  // set for an encrypted export
+    ResumeJournal* journal = nullptr;               // set once the package directory is there
 };
 
 }  // namespace vantrel::exportjob

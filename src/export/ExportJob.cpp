@@ -8,7 +8,9 @@
 #include <numeric>
 #include <string>
 
+#include "base/DurableFile.h"
 #include "base/Exception.h"
+#include "base/FileStreamSupport.h"
 #include "export/AudioPass.h"
 #include "export/ChannelLayout.h"
 #include "export/CompositionParameters.h"
@@ -18,6 +20,7 @@
 #include "export/ExportError.h"
 #include "export/PackageDirectory.h"
 #include "export/ParamIds.h"
+#include "export/ResumeJournal.h"
 #include "export/SubtitlePass.h"
 #include "export/SubtitleSettings.h"
 #include "export/VideoPass.h"
@@ -73,6 +76,7 @@ void RequireSuites(const exportjob::ExporterInstance& instance, bool video, bool
 ExportSettings ReadSettings(const host_api::ExportRecord& record, const exportjob::ExporterInstance& instance,
                             const HostParameters& parameters, bool video, bool audio) {
     ExportSettings s;
+    s.resume = ResumeFromEnvironment();
     instance.timeSuite->getTicksPerSecond(&s.ticksPerSecond);
     Require(s.ticksPerSecond > 0, "the host counts " + std::to_string(s.ticksPerSecond) + " ticks per second");
     Require(record.endTime >= record.startTime, "the export range ends (" + std::to_string(record.endTime) +
@@ -142,6 +146,14 @@ std::int64_t ReelFrames(const packaging::PictureTrackInfo& picture, const packag
     return video ? std::int64_t{picture.duration} : sound.duration;
 }
 
+// The files are on the disk once written; their entries in the package directory, and the directory's
+// own in its parent, join them.
+void PutEntriesOnDisk(const std::filesystem::path& directory) {
+    base::SyncDirectory(directory.string());
+    const std::filesystem::path parent = directory.parent_path();
+    base::SyncDirectory(parent.empty() ? std::string(".") : parent.string());
+}
+
 host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponents& components) {
     Require(record.privateData != nullptr, "the export record carries no exporter instance");
     auto& instance = *static_cast<exportjob::ExporterInstance*>(record.privateData);
@@ -169,6 +181,14 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
     }
     MakePackageDirectory(package.directory);
 
+    const std::filesystem::path directory = base::detail::PlatformPath(package.directory);
+    const host_api::HostTime F = context.settings.ticksPerFrame;
+    const std::int64_t frames = F > 0 ? record.endTime / F - record.startTime / F : 0;
+    ResumeJournal journal = context.settings.resume ? ResumeJournal::Resume(directory, context.settings, record)
+                                                    : ResumeJournal(directory, package.title, context.settings, record,
+                                                                    frames, components.newUuid);
+    context.journal = &journal;
+
     packaging::PictureTrackInfo picture{};
     packaging::SoundTrackInfo sound{};
     host_api::HostResult result = host_api::kResultOk;
@@ -184,9 +204,14 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
     }
     packaging::ApplyNamingConvention(package, picture, sound,
                                      std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+    journal.DocumentIds(package, components.newUuid);
     components.makeXmlWriter(picture, sound, encryption ? encryption->Signer() : nullptr)->Write(package);
     if (encryption) {
         encryption->WriteDkdm(package);
+    }
+    PutEntriesOnDisk(directory);
+    if (result == host_api::kResultOk) {
+        journal.Remove();
     }
     return result;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Uuid.h"
 #include "host_api/HostResults.h"
@@ -20,6 +21,12 @@
 // The export job; "export" itself is a keyword.
 namespace vantrel::exportjob {
 
+/// A picture track file an interrupted export left, continued after its last whole frame.
+struct ContinuedTrack {
+    std::unique_ptr<mxf::MxfFileWriter> writer;  // FramesWritten() counts the frames kept
+    std::vector<std::uint8_t> lastFrame;         // the last of them; empty when none is kept
+};
+
 /// What the job builds its encoder, track-file writers and packaging writer with. The defaults are
 /// the real classes; tests put recording ones in their place.
 struct ExportComponents {
@@ -30,6 +37,9 @@ struct ExportComponents {
     std::function<std::unique_ptr<mxf::MxfFileWriter>(const std::wstring& path, const packaging::PictureTrackInfo&,
                                                       const std::optional<mxf::TrackEncryption>&)>
         makePictureWriter;
+    // Continues the picture track file at `path` after its last whole frame; one that is not there or
+    // holds no whole header is made anew.
+    std::function<ContinuedTrack(const std::wstring& path, const packaging::PictureTrackInfo&)> continuePictureWriter;
     std::function<std::unique_ptr<mxf::MxfFileWriter>(const std::wstring& path, const packaging::SoundTrackInfo&,
                                                       const std::optional<mxf::TrackEncryption>&)>
         makeSoundWriter;
@@ -47,7 +57,11 @@ struct ExportComponents {
     static ExportComponents Real();
 };
 
-/// Runs one export for the export selector. Never throws: 0 done, 1 cancelled by the user,
+/// Runs one export for the export selector, or with VANTREL_DCP_RESUME=1 continues the interrupted
+/// export in the package directory: its whole picture frames are kept and only the others rendered
+/// and encoded; sound and documents are written as by an export that was never interrupted. A journal
+/// beside the package says how far an unfinished export got (packaging::ExportJournal) until the
+/// finished package is on the disk. Never throws: 0 done, 1 cancelled by the user,
 /// kResultOutOfMemory when a needed suite is missing, kResultExportFailed (with one line on standard
 /// error naming the cause) when the export failed.
 [[nodiscard]] host_api::HostResult RunExport(host_api::StandardParams* standardParams, host_api::ExportRecord* record);

@@ -1,10 +1,14 @@
 #include "export/VideoPass.h"
 
 #include <optional>
+#include <string>
 
+#include "base/Exception.h"
+#include "base/WideText.h"
 #include "export/EncodePipeline.h"
+#include "export/ExportError.h"
 #include "export/FrameStep.h"
-#include "packaging/Identifiers.h"
+#include "export/ResumeJournal.h"
 #include "packaging/PackageNaming.h"
 
 namespace vantrel::exportjob {
@@ -36,10 +40,11 @@ host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host
                                   packaging::PictureTrackInfo& picture, packaging::PackageInfo& package) {
     const ExportSettings& settings = context.settings;
     const host_api::HostTime F = settings.ticksPerFrame;
+    ResumeJournal& journal = *context.journal;
     std::optional<VideoRendererLease> renderer(std::in_place, context);
 
     const auto frameCount = static_cast<std::int32_t>(duration / F);
-    picture.assetId = context.components.newUuid();
+    picture.assetId = journal.Journal().pictureId;
     picture.duration = static_cast<std::uint32_t>(frameCount);
     picture.editRateNumerator = settings.rateNumerator;
     picture.editRateDenominator = settings.rateDenominator;
@@ -62,32 +67,55 @@ host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host
     encoderSettings.frameRateDenominator = settings.rateDenominator;
     encoderSettings.frameCount = frameCount;
 
-    const std::wstring name = packaging::PictureTrackFileName(package.title, picture.assetId);
+    const std::wstring& name = journal.Journal().pictureFile;
+    const std::wstring path = packaging::PackageFilePath(package.directory, name);
     std::optional<mxf::TrackEncryption> encryption;
     if (context.encryption) {
         encryption = context.encryption->Picture();
         package.keyIds[picture.assetId] = encryption->keyId;
     }
-    std::unique_ptr<mxf::MxfFileWriter> writer =
-        context.components.makePictureWriter(packaging::PackageFilePath(package.directory, name), picture, encryption);
+    ContinuedTrack track;
+    if (journal.Resuming()) {
+        if (encryption) {
+            // Its frames were encrypted with keys kept only in a DKDM that is written at the end.
+            BOOST_THROW_EXCEPTION(ExportError("an encrypted export cannot be resumed: export it afresh"));
+        }
+        track = context.components.continuePictureWriter(path, picture);
+        journal.Continued(*track.writer);
+    } else {
+        track.writer = context.components.makePictureWriter(path, picture, encryption);
+    }
+    mxf::MxfFileWriter& writer = *track.writer;
     package.pictureTracks[picture.assetId] = name;
+
+    const host_api::HostTime start = context.record.startTime;
+    const host_api::HostTime first = F * (start / F);
+    const host_api::HostTime limit = F * (context.record.endTime / F);
+    const std::int64_t kept = writer.FramesWritten();
+    if (kept > (limit - first) / F) {
+        BOOST_THROW_EXCEPTION(ExportError("the picture track file " + base::Utf8FromWide(path) + " holds " +
+                                          std::to_string(kept) + " frames, more than the export's " +
+                                          std::to_string((limit - first) / F)));
+    }
 
     host_api::HostResult result = host_api::kResultOk;
     {
         const std::size_t threads =
             context.components.concurrency > 0 ? context.components.concurrency : settings.threads;
-        EncodePipeline pipeline(context.components, encoderSettings, *writer, threads);
+        EncodePipeline pipeline(context.components, encoderSettings, writer, threads);
+        if (!track.lastFrame.empty()) {
+            pipeline.ContinueAfter(track.lastFrame);
+        }
         FrameStep step(context, pipeline.Executor());
-        const host_api::HostTime start = context.record.startTime;
-        const host_api::HostTime limit = F * (context.record.endTime / F);
-        std::int32_t frameNumber = 0;
-        for (host_api::HostTime t = F * (start / F); t <= limit - F; t += F, ++frameNumber) {
+        auto frameNumber = static_cast<std::int32_t>(kept);
+        for (host_api::HostTime t = first + kept * F; t <= limit - F; t += F, ++frameNumber) {
             std::uint16_t* samples = pipeline.NextSamples();
             if (step.Render(t, samples)) {
                 pipeline.SubmitEncode(frameNumber);
             } else {
                 pipeline.SubmitRepeat(frameNumber);
             }
+            journal.FramesWritten(writer);
             const float fraction = static_cast<float>(t - start) / static_cast<float>(duration) * videoShare;
             host_api::HostResult report =
                 context.instance.exportProgressSuite->updateProgress(context.record.exporterId, fraction);
@@ -103,8 +131,9 @@ host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host
         pipeline.Flush();
     }
     renderer.reset();
-    writer->Finish();
-    picture.duration = writer->FramesWritten();
+    writer.Finish();
+    picture.duration = writer.FramesWritten();
+    journal.PictureFinished(picture.duration);
     return result;
 }
 

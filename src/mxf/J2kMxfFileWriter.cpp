@@ -30,4 +30,8 @@ J2kMxfFileWriter::J2kMxfFileWriter(const std::wstring& path, const packaging::Pi
     : MxfTrackFile(std::make_unique<mxf::J2kTrackFileWriter>(base::Utf8FromWide(path),
                                                              Encrypted(ParametersOf(info), encryption))) {}
 
+J2kMxfFileWriter::J2kMxfFileWriter(const std::wstring& path, const packaging::PictureTrackInfo& info,
+                                   const mxf::RecoveredEssence& kept)
+    : MxfTrackFile(std::make_unique<mxf::J2kTrackFileWriter>(base::Utf8FromWide(path), ParametersOf(info), kept)) {}
+
 }  // namespace vantrel::mxf

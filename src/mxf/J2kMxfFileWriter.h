@@ -21,6 +21,10 @@ public:
     /// `encryption`, when set, encrypts every frame (SMPTE files only).
     J2kMxfFileWriter(const std::wstring& path, const packaging::PictureTrackInfo& info,
                      const std::optional<TrackEncryption>& encryption = std::nullopt);
+    /// Continues the file an interrupted export left at `path` after its whole frames `kept`
+    /// (J2kTrackFileWriter::Recover); FramesWritten() starts at their number.
+    J2kMxfFileWriter(const std::wstring& path, const packaging::PictureTrackInfo& info,
+                     const mxf::RecoveredEssence& kept);
 };
 
 }  // namespace vantrel::mxf

@@ -2,9 +2,12 @@
 // coding labels), SMPTE 422M (JPEG 2000 sub-descriptor), SMPTE 377M annex F (RGBA descriptor).
 #include "mxf/J2kTrackFileWriter.h"
 
+#include <span>
+
 #include "j2k/CodestreamMarkers.h"
 #include "mxf/Dictionary.h"
 #include "mxf/Error.h"
+#include "mxf/HeaderMetadata.h"
 #include "mxf/Rates.h"
 #include "mxf/TrackFileWriter.h"
 
@@ -79,7 +82,43 @@ void FillFromCodestream(HeaderMetadata& header, const j2k::J2kMainHeader& codest
     header.Rgba().componentMaxRef = bits >= 32 ? 0xffffffffu : (1u << bits) - 1;
 }
 
+// A whole codestream of the track's picture: every marker segment and tile-part within the bytes, the
+// tile-parts ending at EOC, the TLM (when there is one) giving their lengths.
+bool IsWholeCodestream(std::span<const std::uint8_t> value, std::uint64_t width, std::uint64_t height) {
+    j2k::CodestreamLayout layout;
+    try {
+        layout = j2k::ReadCodestream(value.data(), value.size());
+    } catch (const std::exception&) {
+        return false;
+    }
+    const j2k::J2kMainHeader& header = layout.header;
+    if (layout.tileParts.empty() || !layout.endsWithEoc || std::uint64_t{header.xsiz} - header.xOsiz != width ||
+        std::uint64_t{header.ysiz} - header.yOsiz != height) {
+        return false;
+    }
+    if (layout.tileLengths.empty()) {
+        return true;
+    }
+    if (layout.tileLengths.size() != layout.tileParts.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < layout.tileParts.size(); ++i) {
+        if (layout.tileLengths[i].second != layout.tileParts[i].length) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+RecoveredEssence J2kTrackFileWriter::Recover(const std::string& path, const PictureTrackParameters& parameters) {
+    const auto width = static_cast<std::uint64_t>(parameters.storedWidth);
+    const auto height = static_cast<std::uint64_t>(parameters.storedHeight);
+    return RecoverEssence(
+        path, LabelsFor(EssenceKind::Jpeg2000Picture).essenceKey,
+        [width, height](std::span<const std::uint8_t> value) { return IsWholeCodestream(value, width, height); });
+}
 
 J2kTrackFileWriter::J2kTrackFileWriter(std::string path, const PictureTrackParameters& parameters,
                                        WriterEnvironment environment) {
@@ -98,7 +137,61 @@ J2kTrackFileWriter::J2kTrackFileWriter(std::string path, const PictureTrackParam
     }
 }
 
+J2kTrackFileWriter::J2kTrackFileWriter(std::string path, const PictureTrackParameters& parameters,
+                                       const RecoveredEssence& kept, WriterEnvironment environment) {
+    const Rational editRate = CheckedEditRate(path, parameters);
+    CheckSize(path, parameters);
+    HeaderMetadata header(EssenceKind::Jpeg2000Picture, parameters.standard, editRate, parameters.assetId,
+                          environment.newUuid, environment.now());
+    FillFromParameters(header, static_cast<std::uint32_t>(parameters.storedWidth),
+                       static_cast<std::uint32_t>(parameters.storedHeight), parameters.expectedDuration);
+    if (!kept.frames.empty()) {
+        // The descriptors are checked and filled in a writer of no file before the file is touched.
+        const std::string frame = "frame 0";
+        std::string error;
+        const auto mainHeader = j2k::ParseJ2kMainHeader(kept.firstFrame.data(), kept.firstFrame.size(), error);
+        if (!mainHeader) {
+            BOOST_THROW_EXCEPTION(
+                MxfArgumentError(path, "continue", frame + " is not a JPEG 2000 codestream: " + error));
+        }
+        FillFromCodestream(header, *mainHeader);
+    }
+    _writer = std::make_unique<TrackFileWriter>(std::move(path), std::move(header), IndexTable::VariableSize(editRate),
+                                                environment.newUuid, kept);
+}
+
 J2kTrackFileWriter::~J2kTrackFileWriter() = default;
+
+void J2kTrackFileWriter::TakeDescriptorsFrom(const std::uint8_t* codestream, std::size_t size,
+                                             const std::string& frame) {
+    std::string error;
+    const auto mainHeader = j2k::ParseJ2kMainHeader(codestream, size, error);
+    if (!mainHeader) {
+        BOOST_THROW_EXCEPTION(
+            MxfArgumentError(_writer->Path(), "write frame", frame + " is not a JPEG 2000 codestream: " + error));
+    }
+    const RgbaEssenceDescriptorSet& rgba = _writer->Header().Rgba();
+    const std::uint64_t width = std::uint64_t{mainHeader->xsiz} - mainHeader->xOsiz;
+    const std::uint64_t height = std::uint64_t{mainHeader->ysiz} - mainHeader->yOsiz;
+    if (width != rgba.storedWidth || height != rgba.storedHeight) {
+        BOOST_THROW_EXCEPTION(MxfArgumentError(
+            _writer->Path(), "write frame",
+            frame + " is a " + std::to_string(width) + " x " + std::to_string(height) + " codestream, the track is " +
+                std::to_string(rgba.storedWidth) + " x " + std::to_string(rgba.storedHeight)));
+    }
+    const RgbaEssenceDescriptorSet rgbaBefore = _writer->Header().Rgba();
+    const Jpeg2000PictureSubDescriptorSet j2kBefore = _writer->Header().Jpeg2000();
+    FillFromCodestream(_writer->Header(), *mainHeader);
+    if (!_writer->HeaderFits()) {
+        const std::size_t headerSize = _writer->HeaderMetadataSize();
+        _writer->Header().Rgba() = rgbaBefore;
+        _writer->Header().Jpeg2000() = j2kBefore;
+        BOOST_THROW_EXCEPTION(MxfArgumentError(
+            _writer->Path(), "write frame",
+            frame + "'s coding style and quantisation would make the header metadata " + std::to_string(headerSize) +
+                " bytes, more than the " + std::to_string(TrackFileWriter::kHeaderSize) + " the header reserves"));
+    }
+}
 
 void J2kTrackFileWriter::WriteFrame(const std::uint8_t* codestream, std::size_t size) {
     _writer->EnsureWritable("write frame");
@@ -107,37 +200,12 @@ void J2kTrackFileWriter::WriteFrame(const std::uint8_t* codestream, std::size_t 
         BOOST_THROW_EXCEPTION(MxfArgumentError(_writer->Path(), "write frame", frame + " is empty"));
     }
     if (_writer->FramesWritten() == 0) {
-        std::string error;
-        const auto mainHeader = j2k::ParseJ2kMainHeader(codestream, size, error);
-        if (!mainHeader) {
-            BOOST_THROW_EXCEPTION(
-                MxfArgumentError(_writer->Path(), "write frame", frame + " is not a JPEG 2000 codestream: " + error));
-        }
-        const RgbaEssenceDescriptorSet& rgba = _writer->Header().Rgba();
-        const std::uint64_t width = std::uint64_t{mainHeader->xsiz} - mainHeader->xOsiz;
-        const std::uint64_t height = std::uint64_t{mainHeader->ysiz} - mainHeader->yOsiz;
-        if (width != rgba.storedWidth || height != rgba.storedHeight) {
-            BOOST_THROW_EXCEPTION(MxfArgumentError(_writer->Path(), "write frame",
-                                                   frame + " is a " + std::to_string(width) + " x " +
-                                                       std::to_string(height) + " codestream, the track is " +
-                                                       std::to_string(rgba.storedWidth) + " x " +
-                                                       std::to_string(rgba.storedHeight)));
-        }
-        const RgbaEssenceDescriptorSet rgbaBefore = _writer->Header().Rgba();
-        const Jpeg2000PictureSubDescriptorSet j2kBefore = _writer->Header().Jpeg2000();
-        FillFromCodestream(_writer->Header(), *mainHeader);
-        if (!_writer->HeaderFits()) {
-            const std::size_t size = _writer->HeaderMetadataSize();
-            _writer->Header().Rgba() = rgbaBefore;
-            _writer->Header().Jpeg2000() = j2kBefore;
-            BOOST_THROW_EXCEPTION(MxfArgumentError(
-                _writer->Path(), "write frame",
-                frame + "'s coding style and quantisation would make the header metadata " + std::to_string(size) +
-                    " bytes, more than the " + std::to_string(TrackFileWriter::kHeaderSize) + " the header reserves"));
-        }
+        TakeDescriptorsFrom(codestream, size, frame);
     }
     _writer->WriteElement(codestream, size);
 }
+
+void J2kTrackFileWriter::Sync() { _writer->Sync(); }
 
 void J2kTrackFileWriter::Finish() { _writer->Finish(); }
 

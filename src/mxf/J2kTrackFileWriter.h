@@ -9,6 +9,7 @@
 #include "base/Standard.h"
 #include "mxf/EncryptedTriplet.h"
 #include "mxf/Environment.h"
+#include "mxf/EssenceRecovery.h"
 #include "mxf/Types.h"
 
 namespace vantrel::mxf {
@@ -36,6 +37,12 @@ public:
     /// `path` is UTF-8. Raises MxfArgumentError (operation "open") for an edit rate or a size the
     /// format does not allow, base::FileError when the file cannot be created or written.
     J2kTrackFileWriter(std::string path, const PictureTrackParameters& parameters, WriterEnvironment environment = {});
+    /// Continues the file an interrupted writer left at `path` after its frames `kept` (as Recover
+    /// found them): the descriptors take the first of them, the next frame follows the last. Raises as
+    /// the first constructor does, and MxfArgumentError when the file is not laid out as this writer
+    /// lays it out, MxfError when its first frame would not fit the header.
+    J2kTrackFileWriter(std::string path, const PictureTrackParameters& parameters, const RecoveredEssence& kept,
+                       WriterEnvironment environment = {});
     /// Closes the file; one that was not finished stays incomplete.
     ~J2kTrackFileWriter();
     J2kTrackFileWriter(const J2kTrackFileWriter&) = delete;
@@ -46,14 +53,28 @@ public:
     /// fit the 16384-byte header (nothing is written then), base::FileError when the write fails, MxfStateError after
     /// Finish or a failure.
     void WriteFrame(const std::uint8_t* codestream, std::size_t size);
-    /// Writes the index, footer and final durations and closes the file; raises on failure.
+    /// Has every frame written so far put on the disk; raises on failure.
+    void Sync();
+    /// Writes the index, footer and final durations, puts the file on the disk and closes it; raises
+    /// on failure.
     void Finish();
+
+    /// The whole frames of the picture track file an interrupted writer left at `path` (UTF-8), up to
+    /// the first that is not: essence elements whose values are whole codestreams (SOC to EOC, every
+    /// marker segment and tile-part within its length, the TLM's lengths those of the tile-parts) of
+    /// the picture size of `parameters`. Raises base::FileError when the file cannot be read and
+    /// MxfFormatError when it is not a track file.
+    static RecoveredEssence Recover(const std::string& path, const PictureTrackParameters& parameters);
 
     std::uint64_t FramesWritten() const noexcept;
     bool IsFinished() const noexcept;
     const std::string& Path() const noexcept;
 
 private:
+    // Fills the descriptors' codestream fields from the first frame's main header; raises, changing
+    // nothing, when it is not a codestream of the track's size or would not fit the header.
+    void TakeDescriptorsFrom(const std::uint8_t* codestream, std::size_t size, const std::string& frame);
+
     std::unique_ptr<TrackFileWriter> _writer;
 };
 

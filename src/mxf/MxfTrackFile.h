@@ -27,6 +27,8 @@ public:
         _file->WriteFrame(bytes, size);
     }
 
+    void Sync() override { _file->Sync(); }
+
     // Writes the index, footer and final durations (the frames written); raises on failure.
     void Finish() override {
         _finishCalled = true;

@@ -157,6 +157,8 @@ void PcmTrackFileWriter::WriteFrame(const std::uint8_t* samples, std::size_t siz
     _shortFrameWritten = size < _frameCapacity;
 }
 
+void PcmTrackFileWriter::Sync() { _writer->Sync(); }
+
 void PcmTrackFileWriter::Finish() { _writer->Finish(); }
 
 std::uint64_t PcmTrackFileWriter::FramesWritten() const noexcept { return _writer->FramesWritten(); }

@@ -55,7 +55,10 @@ public:
     /// MxfStateError for a frame after a shorter one, after Finish or after a failure, and
     /// base::FileError when the write fails.
     void WriteFrame(const std::uint8_t* samples, std::size_t size);
-    /// Writes the index, footer and final durations and closes the file; raises on failure.
+    /// Has every frame written so far put on the disk; raises on failure.
+    void Sync();
+    /// Writes the index, footer and final durations, puts the file on the disk and closes it; raises
+    /// on failure.
     void Finish();
 
     /// Sample frames in one edit unit: the sampling rate over the edit rate, rounded up.

@@ -48,13 +48,45 @@ TrackFileWriter::TrackFileWriter(std::string path, HeaderMetadata header, IndexT
       _index(std::move(index)),
       _newUuid(std::move(newUuid)),
       _body(BodyPartitionOf(_header)) {
+    _file = std::make_unique<base::OutputFile>(_path, "MXF track file");
+    ReserveHeader();
+}
+
+TrackFileWriter::TrackFileWriter(std::string path, HeaderMetadata header, IndexTable index, UuidSource newUuid,
+                                 const RecoveredEssence& kept)
+    : _path(std::move(path)),
+      _header(std::move(header)),
+      _index(std::move(index)),
+      _newUuid(std::move(newUuid)),
+      _body(BodyPartitionOf(_header)) {
+    // Checked before the file is touched; with no frame kept, the file goes on after the essence's
+    // partition pack ReserveHeader writes.
+    const std::uint64_t essenceStart = kHeaderSize + (_body ? _body->Size() : 0);
+    const std::uint64_t first = kept.frames.empty() ? essenceStart : kept.frames.front().offset;
+    if (first != essenceStart) {
+        BOOST_THROW_EXCEPTION(MxfArgumentError(_path, "continue",
+                                               "its essence starts at byte " + std::to_string(first) +
+                                                   ", not at byte " + std::to_string(essenceStart) +
+                                                   " as in the track files this writer makes"));
+    }
+    _file = std::make_unique<base::OutputFile>(_path, "MXF track file", kept.end);
+    ReserveHeader();
+    _file->Seek(kept.frames.empty() ? _essenceStart : kept.end);
+    for (const RecoveredFrame& frame : kept.frames) {
+        _index.Add(frame.offset - _essenceStart);
+    }
+    _framesWritten = kept.frames.size();
+    _state = kept.frames.empty() ? State::Ready : State::Running;
+}
+
+void TrackFileWriter::ReserveHeader() {
     // The reserved header: an open, incomplete header partition whose footer is not written yet.
     // Its Primer already holds the index table's tags, as the final one does.
     Primer primer;
     ByteWriter scratch;
     _index.WriteTo(scratch, primer, [] { return Uuid{}; });
     const std::vector<std::uint8_t> bytes = HeaderBytes(dict::OpenHeader, 0, primer);
-    _file = std::make_unique<base::OutputFile>(_path, "MXF track file");
+    _file->Seek(0);
     _file->Write(bytes.data(), bytes.size());
     _partitions.push_back({HeaderBodySid(), 0});
     if (_body) {
@@ -188,6 +220,11 @@ void TrackFileWriter::WriteGenericStream(std::uint32_t streamId, const std::uint
     });
 }
 
+void TrackFileWriter::Sync() {
+    EnsureWritable("sync");
+    Guarded([&] { _file->Sync(); });
+}
+
 void TrackFileWriter::Finish() {
     EnsureWritable("finish");
     Guarded([&] {
@@ -216,6 +253,7 @@ void TrackFileWriter::Finish() {
         _file->Write(tail.Data().data(), tail.Size());
         _file->Seek(0);
         _file->Write(header.data(), header.size());
+        _file->Sync();
         _file->Close();
     });
     _state = State::Finished;

@@ -8,6 +8,7 @@
 //   end         random index pack
 // The header is reserved (written with what is known) when the file is created and rewritten by
 // Finish with the final durations and the footer's position. The standard is the header metadata's.
+// A file an interrupted writer left is continued after its last whole frame, its header reserved anew.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "crypto/EssenceCipher.h"
 #include "mxf/EncryptedTriplet.h"
 #include "mxf/Environment.h"
+#include "mxf/EssenceRecovery.h"
 #include "mxf/HeaderMetadata.h"
 #include "mxf/Index.h"
 #include "mxf/Partition.h"
@@ -56,6 +58,13 @@ public:
     /// Raises base::FileError when the file cannot be created or written, MxfError when the header
     /// metadata does not fit the 16384 bytes.
     TrackFileWriter(std::string path, HeaderMetadata header, IndexTable index, UuidSource newUuid);
+    /// Continues the file an interrupted writer left at `path`, whose whole frames are `kept`: what
+    /// follows them is cut off, the header is reserved anew from `header` and the frames are indexed,
+    /// so that the next element follows the last of them (state Running, or Ready when there is none).
+    /// Raises MxfArgumentError when the essence does not start where this layout puts it, and as the
+    /// first constructor does.
+    TrackFileWriter(std::string path, HeaderMetadata header, IndexTable index, UuidSource newUuid,
+                    const RecoveredEssence& kept);
     /// Closes the file without finishing it.
     ~TrackFileWriter();
     TrackFileWriter(const TrackFileWriter&) = delete;
@@ -85,8 +94,12 @@ public:
     /// The duration the header states from now on, instead of the frames written: a timed-text
     /// file holds one document that plays for the whole reel.
     void StateDuration(std::int64_t duration) { _statedDuration = duration; }
+    /// Has every frame written so far put on the disk. Raises on failure, after which the state is Failed.
+    void Sync();
+
     /// Writes the footer, the index and the RIP, rewrites the header with every duration set to the
-    /// frames written, and closes the file. Raises on any failure, after which the state is Failed.
+    /// frames written, puts the file on the disk and closes it. Raises on any failure, after which the
+    /// state is Failed.
     void Finish();
 
     std::uint64_t FramesWritten() const noexcept { return _framesWritten; }
@@ -94,6 +107,8 @@ public:
     const std::string& Path() const noexcept { return _path; }
 
 private:
+    /// Writes the reserved header and the essence's partition pack at the file's start.
+    void ReserveHeader();
     /// The header partition's BodySID: 1 when the essence is in it, 0 when a body partition holds it.
     std::uint32_t HeaderBodySid() const;
     ByteWriter HeaderWithoutFill(const UlEntry& packKey, std::uint64_t footerPosition, Primer& primer) const;

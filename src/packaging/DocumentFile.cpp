@@ -18,6 +18,7 @@ void WriteDocumentFile(const std::wstring& path, std::string_view bytes) {
         BOOST_THROW_EXCEPTION(base::IOException("Could not open file " + name + " for writing."));
     }
     file->Write(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    file->Sync();
     file->Close();
 }
 

@@ -33,8 +33,8 @@ InteropXmlWriter::~InteropXmlWriter() = default;
 void InteropXmlWriter::Write(const packaging::PackageInfo& package) {
     const base::Standard standard = package.composition.standard;
     const DocumentTable& table = DocumentTableOf(standard);
-    const base::Uuid pklId = _sources.newUuid();
-    const base::Uuid cplId = _sources.newUuid();
+    const base::Uuid pklId = package.packingListId ? *package.packingListId : _sources.newUuid();
+    const base::Uuid cplId = package.playlistId ? *package.playlistId : _sources.newUuid();
     const std::wstring& directory = package.directory;
     const PackageAsset pkl(PackageAsset::Kind::PackingList, pklId, PklFileName(pklId));
     const PackageAsset cpl(PackageAsset::Kind::CompositionPlaylist, cplId, CplFileName(cplId));

@@ -39,8 +39,8 @@ public:
     /// are never signed here). Call before Write.
     void SignWith(std::shared_ptr<const DocumentSigner> signer) { _signer = std::move(signer); }
 
-    /// Takes the packing list's identifier, then the playlist's, from the identifier source, then
-    /// writes the four documents.
+    /// Takes the packing list's identifier, then the playlist's, from the package or else from the
+    /// identifier source, then writes the four documents, each put on the disk.
     void Write(const packaging::PackageInfo& package) override;
 
 private:

@@ -18,6 +18,9 @@ struct PackageInfo {
     CompositionSettings composition;
     std::map<base::Uuid, base::Uuid> keyIds = {};     // track asset id -> the KeyId of its encrypted essence
     std::optional<SubtitleTrackInfo> subtitles = {};  // set when the package carries subtitles
+    // The documents' identifiers, chosen when the export began; none: new ones from the writer's source.
+    std::optional<base::Uuid> packingListId = {};
+    std::optional<base::Uuid> playlistId = {};
 };
 
 }  // namespace vantrel::packaging

@@ -15,6 +15,7 @@
 #include "base/WideText.h"
 #include "mxf/Rates.h"
 #include "packaging/DocumentTable.h"
+#include "packaging/ExportJournal.h"
 #include "packaging/PackageNaming.h"
 #include "verify/CompositionCheck.h"
 #include "verify/DocumentSignature.h"
@@ -147,6 +148,7 @@ private:
             _findings.Error(NoteCode::MissingDocument, _directory.string(), "not a directory");
             return;
         }
+        CheckInterruptedExport();
         const std::optional<fs::path> volumeIndex = FindDocument(_directory, "VOLINDEX");
         const std::optional<fs::path> assetMapPath = FindDocument(_directory, "ASSETMAP");
         DetectStandard(assetMapPath, volumeIndex);
@@ -176,6 +178,29 @@ private:
         ReadAssets();
         CheckPlaylists();
         CheckUnlistedFiles();
+    }
+
+    // Our exports keep a journal beside the package until it is finished.
+    void CheckInterruptedExport() {
+        const std::string name = fs::path(packaging::ExportJournal::kFolderName) / packaging::ExportJournal::kFileName;
+        std::optional<packaging::ExportJournal> journal;
+        try {
+            journal = packaging::ExportJournal::Read(_directory);
+        } catch (const std::exception& error) {
+            _findings.Error(NoteCode::InterruptedExport, name,
+                            std::string("an export into this directory did not finish, and ") + error.what());
+            return;
+        }
+        if (!journal) {
+            return;
+        }
+        const std::string made = journal->pictureFile.empty()
+                                     ? "its sound and documents are not all written"
+                                     : std::to_string(journal->framesWritten) + " of its " +
+                                           std::to_string(journal->frames) + " frames are made";
+        _findings.Error(NoteCode::InterruptedExport, name,
+                        "the export into this directory was interrupted: " + made +
+                            "; the same vantrel-dcp export command with --resume finishes it");
     }
 
     // The asset map's standard, or the volume index's when the asset map does not tell; Interop

@@ -4,6 +4,8 @@ namespace vantrel::verify {
 
 std::string_view CodeName(NoteCode code) {
     switch (code) {
+        case NoteCode::InterruptedExport:
+            return "InterruptedExport";
         case NoteCode::MissingDocument:
             return "MissingDocument";
         case NoteCode::MalformedDocument:

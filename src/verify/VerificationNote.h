@@ -14,6 +14,8 @@ enum class Severity : std::uint8_t { Error, Warning, Profile };
 
 /// The kinds of finding, each named for what is wrong.
 enum class NoteCode : std::uint8_t {
+    // The package as a whole.
+    InterruptedExport,  ///< an export into the directory did not finish: its journal is still there
     // Documents and references.
     MissingDocument,        ///< no ASSETMAP, VOLINDEX, packing list or playlist
     MalformedDocument,      ///< not well-formed XML, or an element it must hold is missing or not a number

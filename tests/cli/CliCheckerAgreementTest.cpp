@@ -24,48 +24,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 
-// ClairMeta's messages, by the section of its report they are in.
-struct CheckerReport {
-    std::vector<std::string> errors;
-    std::vector<std::string> warnings;
-};
-
-// The report on standard error: a section's heading, then for each file "+ name", for each check
-// ". what it checks", and its messages below, indented further.
-CheckerReport ReadCheckerReport(const std::string& log) {
-    CheckerReport report;
-    std::vector<std::string>* section = nullptr;
-    for (const std::string& line : Lines(log)) {
-        if (line == "Error(s):" || line == "Warning(s):") {
-            section = line == "Error(s):" ? &report.errors : &report.warnings;
-        } else if (line.empty() || line[0] != ' ') {
-            section = nullptr;
-        } else if (section != nullptr) {
-            const std::string text = line.substr(line.find_first_not_of(' '));
-            if (!text.starts_with("+ ") && !text.starts_with(". ")) {
-                section->push_back(text);
-            }
-        }
-    }
-    return report;
-}
-
-// ClairMeta's check of `package`; nothing, and the test skipped, when the judge is not built.
-std::optional<CheckerReport> ClairMeta(const fs::path& package) {
-    const fs::path judge = fs::path(VANTREL_SHARED_DIR) / "judges" / "clairmeta";
-    if (!fs::exists(judge)) {
-        return std::nullopt;
-    }
-    const ProcessResult result = RunProgram({judge.string(), "check", "-type", "dcp", package.string()});
-    if (result.status == 77) {
-        return std::nullopt;
-    }
-    EXPECT_THAT(result.err, HasSubstr("Check report:")) << result.out << result.err;
-    return ReadCheckerReport(result.err);
-}
-
-// Our documents declare standalone="yes", which ClairMeta alone refuses (see the judges' README).
-constexpr const char* kDeclaration = "Invalid XML Declaration";
+constexpr const char* kDeclaration = kClairMetaDeclarationError;
 
 class CheckerAgreementTest : public testing::Test {
 protected:

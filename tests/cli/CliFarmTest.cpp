@@ -288,9 +288,10 @@ TEST(FarmSlurmTest, DryRunPrintsTheScriptsAndCommandsAndWritesNothing) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_THAT(result.out, HasSubstr("# would make " + output.string() + "/logs\n"));
     EXPECT_THAT(result.out, HasSubstr("# would write " + output.string() + "/farm-parts.sh\n#!/bin/sh\n"));
-    EXPECT_THAT(result.out, HasSubstr("#SBATCH --array=0-3\n"));
+    EXPECT_THAT(result.out, HasSubstr("#SBATCH --requeue\n#SBATCH --array=0-3\n"));
+    // A task run again continues its part.
     EXPECT_THAT(result.out, HasSubstr("'export' '" + files.Path().string() + "/it'\\''s.mov' '-o' '" + output.string() +
-                                      "' '-c' 'scope' '-r' '24' '--start' '0.5' '--part' 'auto/4'\n"));
+                                      "' '-c' 'scope' '-r' '24' '--start' '0.5' '--part' 'auto/4' '--resume'\n"));
     EXPECT_THAT(result.out, HasSubstr("# would write " + output.string() + "/farm-merge.sh\n"));
     EXPECT_THAT(result.out, HasSubstr("'merge' '" + output.string() + "'\n# would run\n'sbatch' '--parsable'"));
     EXPECT_THAT(result.out, HasSubstr("'--dependency=afterok:PARTS_JOB_ID'"));

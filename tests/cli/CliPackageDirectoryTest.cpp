@@ -2,12 +2,7 @@
 // vantrel-dcp and the package directory: one package per directory, replaced only when asked and
 // then file by file as the previous package names them, only once the new one is complete, one
 // export at a time, and nothing left behind by an export that fails.
-#include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -324,69 +319,6 @@ INSTANTIATE_TEST_SUITE_P(Directories, FailedExportTest, testing::Values(false, t
                          [](const testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "ThatExisted" : "ItMade");
                          });
-
-// Gives this process a mount namespace of its own (inside a user namespace of its own when it may
-// not make one otherwise) whose mounts no other process sees; false when the machine allows none.
-bool EnterOwnMountNamespace() {
-    const std::string uid = std::to_string(getuid());
-    const std::string gid = std::to_string(getgid());
-    if (unshare(CLONE_NEWNS) != 0) {
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
-            return false;
-        }
-        for (const auto& [file, text] :
-             {std::pair{"/proc/self/setgroups", std::string("deny")},
-              std::pair{"/proc/self/uid_map", "0 " + uid + " 1"}, std::pair{"/proc/self/gid_map", "0 " + gid + " 1"}}) {
-            std::ofstream out(file);
-            out << text;
-            out.close();
-            if (!out) {
-                return false;
-            }
-        }
-    }
-    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
-
-// Runs vantrel-dcp with `arguments` in a child process that sees a file system of `bytes` (a
-// tmpfs) at `mountPoint`, which nothing else sees: the directory `seed` is copied into it first,
-// and afterwards copied back to `copyBack`; the folder `results` passes on how the program ended.
-// No value when the machine allows no such file system.
-std::optional<ProcessResult> RunOnASmallFileSystem(const std::vector<std::string>& arguments,
-                                                   const fs::path& mountPoint, std::size_t bytes, const fs::path& seed,
-                                                   const fs::path& copyBack, const fs::path& results) {
-    constexpr int kNotAllowed = 77;
-    fs::create_directories(mountPoint);
-    fs::create_directories(results);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        int code = kNotAllowed;
-        const std::string size = "size=" + std::to_string(bytes);
-        if (EnterOwnMountNamespace() && mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, size.c_str()) == 0) {
-            std::error_code error;
-            fs::copy(seed, mountPoint / seed.filename(), fs::copy_options::recursive, error);
-            const ProcessResult result = RunCli(arguments);
-            std::ofstream(results / "status") << result.status;
-            std::ofstream(results / "out") << result.out;
-            std::ofstream(results / "err") << result.err;
-            fs::create_directories(copyBack.parent_path(), error);
-            fs::copy(mountPoint / seed.filename(), copyBack, fs::copy_options::recursive, error);
-            code = error ? 1 : 0;
-        }
-        _exit(code);
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kNotAllowed) {
-        return std::nullopt;
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        ADD_FAILURE() << "the run on the small file system did not end well (wait status " << status << ")";
-        return ProcessResult{};
-    }
-    return ProcessResult{std::stoi(ReadText(results / "status")), ReadText(results / "out"), ReadText(results / "err")};
-}
 
 // How a replacing export fails or stops before its package is complete.
 enum class Stop { InputFailsMidway, FileSystemFills, Cancelled };

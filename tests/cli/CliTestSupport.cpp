@@ -2,7 +2,9 @@
 #include "cli/CliTestSupport.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -19,6 +22,34 @@
 extern char** environ;
 
 namespace vantrel::hosting::cli::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Gives this process a mount namespace of its own (inside a user namespace of its own when it may
+// not make one otherwise) whose mounts no other process sees; false when the machine allows none.
+bool EnterOwnMountNamespace() {
+    const std::string uid = std::to_string(getuid());
+    const std::string gid = std::to_string(getgid());
+    if (unshare(CLONE_NEWNS) != 0) {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+            return false;
+        }
+        for (const auto& [file, text] :
+             {std::pair{"/proc/self/setgroups", std::string("deny")},
+              std::pair{"/proc/self/uid_map", "0 " + uid + " 1"}, std::pair{"/proc/self/gid_map", "0 " + gid + " 1"}}) {
+            std::ofstream out(file);
+            out << text;
+            out.close();
+            if (!out) {
+                return false;
+            }
+        }
+    }
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+}  // namespace
 
 std::filesystem::path CliProgram() { return VANTREL_CLI_PATH; }
 
@@ -141,6 +172,95 @@ std::vector<std::filesystem::path> FilesLike(const std::filesystem::path& direct
         }
     }
     return files;
+}
+
+std::optional<ProcessResult> RunOnASmallFileSystem(const std::vector<std::string>& arguments,
+                                                   const fs::path& mountPoint, std::size_t bytes, const fs::path& seed,
+                                                   const fs::path& copyBack, const fs::path& results) {
+    constexpr int kNotAllowed = 77;
+    fs::create_directories(mountPoint);
+    fs::create_directories(results);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int code = kNotAllowed;
+        const std::string size = "size=" + std::to_string(bytes);
+        if (EnterOwnMountNamespace() && mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, size.c_str()) == 0) {
+            std::error_code error;
+            fs::copy(seed, mountPoint / seed.filename(), fs::copy_options::recursive, error);
+            const ProcessResult result = RunCli(arguments);
+            std::ofstream(results / "status") << result.status;
+            std::ofstream(results / "out") << result.out;
+            std::ofstream(results / "err") << result.err;
+            fs::create_directories(copyBack.parent_path(), error);
+            fs::copy(mountPoint / seed.filename(), copyBack, fs::copy_options::recursive, error);
+            code = error ? 1 : 0;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNotAllowed) {
+        return std::nullopt;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        ADD_FAILURE() << "the run on the small file system did not end well (wait status " << status << ")";
+        return ProcessResult{};
+    }
+    return ProcessResult{std::stoi(ReadText(results / "status")), ReadText(results / "out"), ReadText(results / "err")};
+}
+
+CheckerReport ReadCheckerReport(const std::string& log) {
+    CheckerReport report;
+    std::vector<std::string>* section = nullptr;
+    for (const std::string& line : Lines(log)) {
+        if (line == "Error(s):" || line == "Warning(s):") {
+            section = line == "Error(s):" ? &report.errors : &report.warnings;
+        } else if (line.empty() || line[0] != ' ') {
+            section = nullptr;
+        } else if (section != nullptr) {
+            const std::string text = line.substr(line.find_first_not_of(' '));
+            if (!text.starts_with("+ ") && !text.starts_with(". ")) {
+                section->push_back(text);
+            }
+        }
+    }
+    return report;
+}
+
+std::optional<CheckerReport> ClairMeta(const std::filesystem::path& package) {
+    const std::filesystem::path judge = std::filesystem::path(VANTREL_SHARED_DIR) / "judges" / "clairmeta";
+    if (!std::filesystem::exists(judge)) {
+        return std::nullopt;
+    }
+    const ProcessResult result = RunProgram({judge.string(), "check", "-type", "dcp", package.string()});
+    if (result.status == 77) {
+        return std::nullopt;
+    }
+    EXPECT_NE(result.err.find("Check report:"), std::string::npos) << result.out << result.err;
+    return ReadCheckerReport(result.err);
+}
+
+std::optional<std::string> JudgesRefusal(const std::filesystem::path& package) {
+    const std::filesystem::path dcpverify = std::filesystem::path(VANTREL_SHARED_DIR) / "judges" / "dcpverify";
+    if (!std::filesystem::exists(dcpverify)) {
+        return std::nullopt;
+    }
+    const ProcessResult verified = RunProgram({dcpverify.string(), package.string()});
+    const std::optional<CheckerReport> report = ClairMeta(package);
+    if (verified.status == 77 || !report) {
+        return std::nullopt;
+    }
+    std::string refusal;
+    if (verified.status != 0) {
+        refusal += "dcpverify: " + verified.out + verified.err;
+    }
+    for (const std::string& error : report->errors) {
+        if (error != kClairMetaDeclarationError) {
+            refusal += "ClairMeta: " + error + "\n";
+        }
+    }
+    return refusal;
 }
 
 }  // namespace vantrel::hosting::cli::test

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,5 +68,35 @@ std::vector<std::filesystem::path> FilesLike(const std::filesystem::path& direct
                                              const std::string& suffix);
 
 std::string ReadText(const std::filesystem::path& file);
+
+/// Runs vantrel-dcp with `arguments` in a child process that sees a file system of `bytes` (a
+/// tmpfs) at `mountPoint`, which nothing else sees: the directory `seed` is copied into it first,
+/// and afterwards copied back to `copyBack`; the folder `results` passes on how the program ended.
+/// No value when the machine allows no such file system.
+std::optional<ProcessResult> RunOnASmallFileSystem(const std::vector<std::string>& arguments,
+                                                   const std::filesystem::path& mountPoint, std::size_t bytes,
+                                                   const std::filesystem::path& seed,
+                                                   const std::filesystem::path& copyBack,
+                                                   const std::filesystem::path& results);
+
+/// ClairMeta's messages, by the section of its report they are in.
+struct CheckerReport {
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+};
+
+/// ClairMeta's report on standard error: a section's heading, then for each file "+ name", for each
+/// check ". what it checks", and its messages below, indented further.
+CheckerReport ReadCheckerReport(const std::string& log);
+
+/// ClairMeta's check of `package`; nothing when the judge is not built.
+std::optional<CheckerReport> ClairMeta(const std::filesystem::path& package);
+
+/// Our documents declare standalone="yes", which ClairMeta alone refuses (see the judges' README).
+inline constexpr const char* kClairMetaDeclarationError = "Invalid XML Declaration";
+
+/// What dcpverify and ClairMeta hold against `package`: empty when both accept it (ClairMeta's
+/// refusal of our XML declaration aside); no value when they are not built.
+std::optional<std::string> JudgesRefusal(const std::filesystem::path& package);
 
 }  // namespace vantrel::hosting::cli::test

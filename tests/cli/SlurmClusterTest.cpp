@@ -346,5 +346,46 @@ TEST_F(SlurmClusterTest, AKilledPartLeavesTheMergeUnrunAndIsSubmittedAlone) {
     EXPECT_EQ(verify.status, 0) << verify.out;
 }
 
+TEST_F(SlurmClusterTest, ARequeuedPartResumesByItselfAndTheMergeCompletes) {
+    const fs::path output = *_files / "requeued";
+    std::string printed;
+    const Submission jobs = Submit(*_files / "clip.mov", output, printed);
+    ASSERT_FALSE(jobs.partsJob.empty()) << printed;
+
+    // Part 1 is requeued (as a preempted task is) once frames of it are on the disk.
+    const std::string task = jobs.partsJob + "_1";
+    const fs::path part = output / "part-1-of-4";
+    const auto limit = std::chrono::steady_clock::now() + kJobLimit;
+    const auto framesWritten = [&part] {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(part, error)) {
+            if (entry.path().string().ends_with("_video.mxf") && entry.file_size(error) > 2 * 16384) {
+                return true;
+            }
+        }
+        return false;
+    };
+    while (!framesWritten() && JobField(task, "JobState") != "COMPLETED" && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(20ms);
+    }
+    const ProcessResult requeued = RunProgram({"scontrol", "requeue", task});
+    ASSERT_EQ(requeued.status, 0) << requeued.out << requeued.err;
+    // Slurm holds a requeued job back for a couple of minutes; the test lets it start at once.
+    while (JobField(task, "JobState") != "PENDING" && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(50ms);
+    }
+    RunProgram({"scontrol", "update", "JobId=" + task, "StartTime=now"});
+
+    ASSERT_TRUE(WaitForQueueToEmpty(jobs.partsJob + "," + jobs.mergeJob))
+        << "the jobs did not finish within " << kJobLimit.count() << " s";
+    EXPECT_EQ(JobField(jobs.mergeJob, "JobState"), "COMPLETED") << ReadText(output / "logs" / "merge.log");
+    EXPECT_GE(std::stoi("0" + JobField(task, "Restarts")), 1) << "the task ran again";
+    const std::string log = ReadText(output / "logs" / "part-1-of-4.log");
+    EXPECT_THAT(log, HasSubstr("Resuming the interrupted export in " + part.string())) << log;
+    EXPECT_THAT(log, HasSubstr("frames kept from the interrupted export")) << log;
+    ASSERT_TRUE(fs::exists(output / "ASSETMAP")) << ReadText(output / "logs" / "merge.log");
+    ExpectSameEssenceAsSingleExport(output);
+}
+
 }  // namespace
 }  // namespace vantrel::hosting::cli::test

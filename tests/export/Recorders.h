@@ -25,6 +25,7 @@ struct TrackRecord {
     packaging::PictureTrackInfo picture{};
     packaging::SoundTrackInfo sound{};
     std::vector<WrittenFrame> frames;
+    int syncs = 0;
     bool finished = false;
     bool destroyed = false;
 };
@@ -80,6 +81,7 @@ public:
     void WriteFrame(const std::uint8_t* bytes, std::int32_t frameNumber, std::uint32_t size) override {
         _track->frames.push_back({frameNumber, std::vector<std::uint8_t>(bytes, bytes + size)});
     }
+    void Sync() override { ++_track->syncs; }
     void Finish() override { _track->finished = true; }
     std::uint32_t FramesWritten() const override { return static_cast<std::uint32_t>(_track->frames.size()); }
 
@@ -117,6 +119,21 @@ inline exportjob::ExportComponents RecordingComponents(Recording& recording) {
         track->picture = info;
         recording.pictureTracks.push_back(track);
         return std::make_unique<RecordingWriter>(track);
+    };
+    // Continues the last picture track recorded at the path, keeping its frames.
+    components.continuePictureWriter = [&recording](const std::wstring& path, const packaging::PictureTrackInfo& info) {
+        auto track = std::make_shared<TrackRecord>();
+        track->path = path;
+        track->picture = info;
+        for (const auto& earlier : recording.pictureTracks) {
+            if (earlier->path == path) {
+                track->frames = earlier->frames;
+            }
+        }
+        recording.pictureTracks.push_back(track);
+        std::vector<std::uint8_t> last =
+            track->frames.empty() ? std::vector<std::uint8_t>{} : track->frames.back().bytes;
+        return exportjob::ContinuedTrack{std::make_unique<RecordingWriter>(track), std::move(last)};
     };
     components.makeSoundWriter = [&recording](const std::wstring& path, const packaging::SoundTrackInfo& info,
                                               const std::optional<mxf::TrackEncryption>&) {

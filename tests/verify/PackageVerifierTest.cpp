@@ -304,6 +304,23 @@ const DamageCase kDamages[] = {
      {"error ShortReel"}},
     {"FramesAtTheSafeAverage", EveryFrameOf(1276041), {}},
     {"FramesAboveTheSafeAverage", EveryFrameOf(1276042), {"warning ExcessiveAverageBitRate"}},
+    {"JournalOfAnInterruptedExport",
+     [](const fs::path& package) {
+         fs::create_directory(package / ".vantrel-dcp-resume");
+         WriteText(package / ".vantrel-dcp-resume" / "journal",
+                   "vantrel-dcp export journal\nsetting.version=0\nframes=240\n"
+                   "picture-id=11111111-2222-4333-8444-555555555555\nsound-id=11111111-2222-4333-8444-555555555556\n"
+                   "playlist-id=11111111-2222-4333-8444-555555555557\n"
+                   "packing-list-id=11111111-2222-4333-8444-555555555558\npicture-file=a_video.mxf\n"
+                   "sound-file=a_audio.mxf\nframes-written=24\n");
+     },
+     {"error InterruptedExport"}},
+    {"UnreadableJournal",
+     [](const fs::path& package) {
+         fs::create_directory(package / ".vantrel-dcp-resume");
+         WriteText(package / ".vantrel-dcp-resume" / "journal", "vantrel-dcp export journal\nframes=many\n");
+     },
+     {"error InterruptedExport"}},
     {"PlaylistPlaysAnUnknownAsset",
      [](const fs::path& package) {
          const std::string name = PackageFile(package, "_audio.mxf").filename().string();

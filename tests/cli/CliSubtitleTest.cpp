@@ -184,7 +184,8 @@ TEST_P(CliSubtitleTest, WritesTheDocumentAndFontTheJudgesAccept) {
                                           "--subtitle-language",
                                           "fr"};
     if (smpte) {
-        arguments.insert(arguments.end(), {"--standard", "smpte", "--kind", "trailer"});
+        arguments.insert(arguments.end(),
+                         {"--standard", "smpte", "--kind", "trailer", "--audio-language", "en", "--isdcf"});
     }
     const ProcessResult export_ = RunCli(arguments);
     ASSERT_EQ(export_.status, 0) << export_.out << export_.err;
@@ -237,6 +238,13 @@ TEST_P(CliSubtitleTest, WritesTheDocumentAndFontTheJudgesAccept) {
         const int end = source == std::string("cues.ass") ? kCues[i].end / 10 * 10 : kCues[i].end;
         EXPECT_EQ(times[i].in, ExpectedUnits(begin, perSecond)) << "cue " << i + 1;
         EXPECT_EQ(times[i].out, ExpectedUnits(end, perSecond)) << "cue " << i + 1;
+    }
+
+    if (smpte) {
+        // The naming-convention title names the sound's language, then the subtitles'.
+        const std::vector<fs::path> playlists = FilesLike(package, "CPL_", ".xml");
+        ASSERT_EQ(playlists.size(), 1u);
+        EXPECT_THAT(ReadText(playlists[0]), testing::ContainsRegex("<ContentTitleText>[^<]*_EN-FR_"));
     }
 
     const ProcessResult verify = RunProgram({Judge("dcpverify").string(), "-q", package.string()});

@@ -385,5 +385,34 @@ TEST(CliSubtitleTimingTest, FollowTheFramesMappedAtAnotherRate) {
     EXPECT_EQ(times[0].out, 2750);
 }
 
+// --overwrite replaces an Interop package's subtitle folder with the new one: none is left behind.
+TEST(CliSubtitleOverwriteTest, LeavesNoFolderOfThePreviousPackage) {
+    TempDirectory dir;
+    Ffmpeg(
+        {"-f", "lavfi", "-i", "testsrc2=size=64x36:rate=24", "-t", "2", "-c:v", "mjpeg", (dir / "clip.avi").string()});
+    WriteFile(dir / "cues.srt", "1\n00:00:00,500 --> 00:00:01,500\nOnce\n\n");
+    const std::vector<std::string> export_ = {"export",
+                                              (dir / "clip.avi").string(),
+                                              "-o",
+                                              (dir / "Out").string(),
+                                              "--subtitles",
+                                              (dir / "cues.srt").string(),
+                                              "--subtitle-language",
+                                              "en",
+                                              "--overwrite"};
+    for (int run = 0; run < 2; ++run) {
+        const ProcessResult result = RunCli(export_);
+        ASSERT_EQ(result.status, 0) << result.err;
+    }
+    std::vector<fs::path> folders;
+    for (const auto& entry : fs::directory_iterator(dir / "Out")) {
+        if (entry.is_directory()) {
+            folders.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(FilesLike(folders[0], "", "_sub.xml").size(), 1u);
+}
+
 }  // namespace
 }  // namespace vantrel::hosting::cli::test

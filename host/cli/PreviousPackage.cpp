@@ -255,6 +255,21 @@ void PreviousPackage::Remove(const std::vector<fs::path>& files) {
             throw CliError("cannot remove " + file.string() + " of the previous package: " + error.message());
         }
     }
+    // The folders the package's files lay in below its own (an Interop subtitle folder), once empty.
+    const auto shallowest = std::min_element(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        return std::distance(a.begin(), a.end()) < std::distance(b.begin(), b.end());
+    });
+    if (shallowest == files.end()) {
+        return;
+    }
+    const fs::path root = shallowest->parent_path();
+    for (const fs::path& file : files) {
+        for (fs::path folder = file.parent_path(); folder != root && folder.string().size() > root.string().size();
+             folder = folder.parent_path()) {
+            std::error_code error;
+            fs::remove(folder, error);  // only an empty one goes
+        }
+    }
 }
 
 }  // namespace vantrel::hosting::cli

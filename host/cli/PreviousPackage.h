@@ -26,8 +26,9 @@ public:
     /// outside the directory: nothing is to be removed on a guess.
     std::vector<std::filesystem::path> Files() const;
 
-    /// Removes `files`, as Files() gave them. Throws CliError, naming the file, when one cannot be
-    /// removed.
+    /// Removes `files`, as Files() gave them, then the folders they lay in below the package's own
+    /// directory (that of the shallowest file, the asset map's) where those are left empty. Throws
+    /// CliError, naming the file, when one cannot be removed.
     static void Remove(const std::vector<std::filesystem::path>& files);
 
 private:

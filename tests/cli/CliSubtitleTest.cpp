@@ -184,7 +184,8 @@ TEST_P(CliSubtitleTest, WritesTheDocumentAndFontTheJudgesAccept) {
                                           "--subtitle-language",
                                           "fr"};
     if (smpte) {
-        arguments.insert(arguments.end(), {"--standard", "smpte", "--kind", "trailer"});
+        arguments.insert(arguments.end(),
+                         {"--standard", "smpte", "--kind", "trailer", "--audio-language", "en", "--isdcf"});
     }
     const ProcessResult export_ = RunCli(arguments);
     ASSERT_EQ(export_.status, 0) << export_.out << export_.err;
@@ -237,6 +238,13 @@ TEST_P(CliSubtitleTest, WritesTheDocumentAndFontTheJudgesAccept) {
         const int end = source == std::string("cues.ass") ? kCues[i].end / 10 * 10 : kCues[i].end;
         EXPECT_EQ(times[i].in, ExpectedUnits(begin, perSecond)) << "cue " << i + 1;
         EXPECT_EQ(times[i].out, ExpectedUnits(end, perSecond)) << "cue " << i + 1;
+    }
+
+    if (smpte) {
+        // The naming-convention title names the sound's language, then the subtitles'.
+        const std::vector<fs::path> playlists = FilesLike(package, "CPL_", ".xml");
+        ASSERT_EQ(playlists.size(), 1u);
+        EXPECT_THAT(ReadText(playlists[0]), testing::ContainsRegex("<ContentTitleText>[^<]*_EN-FR_"));
     }
 
     const ProcessResult verify = RunProgram({Judge("dcpverify").string(), "-q", package.string()});
@@ -375,6 +383,35 @@ TEST(CliSubtitleTimingTest, FollowTheFramesMappedAtAnotherRate) {
     ASSERT_EQ(times.size(), 1u);
     EXPECT_EQ(times[0].in, 2500);
     EXPECT_EQ(times[0].out, 2750);
+}
+
+// --overwrite replaces an Interop package's subtitle folder with the new one: none is left behind.
+TEST(CliSubtitleOverwriteTest, LeavesNoFolderOfThePreviousPackage) {
+    TempDirectory dir;
+    Ffmpeg(
+        {"-f", "lavfi", "-i", "testsrc2=size=64x36:rate=24", "-t", "2", "-c:v", "mjpeg", (dir / "clip.avi").string()});
+    WriteFile(dir / "cues.srt", "1\n00:00:00,500 --> 00:00:01,500\nOnce\n\n");
+    const std::vector<std::string> export_ = {"export",
+                                              (dir / "clip.avi").string(),
+                                              "-o",
+                                              (dir / "Out").string(),
+                                              "--subtitles",
+                                              (dir / "cues.srt").string(),
+                                              "--subtitle-language",
+                                              "en",
+                                              "--overwrite"};
+    for (int run = 0; run < 2; ++run) {
+        const ProcessResult result = RunCli(export_);
+        ASSERT_EQ(result.status, 0) << result.err;
+    }
+    std::vector<fs::path> folders;
+    for (const auto& entry : fs::directory_iterator(dir / "Out")) {
+        if (entry.is_directory()) {
+            folders.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(FilesLike(folders[0], "", "_sub.xml").size(), 1u);
 }
 
 }  // namespace

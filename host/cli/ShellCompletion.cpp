@@ -84,7 +84,7 @@ std::string ZshQuoted(const std::string& text) {
     return out;
 }
 
-// An explanation in the brackets of an _arguments specification, where brackets and backslashes are
+// An explanation in the brackets of one zsh _arguments word, where brackets and backslashes are
 // escaped, inside a single-quoted word.
 std::string ZshExplanation(const std::string& text) {
     std::string out;
@@ -118,7 +118,7 @@ std::string ZshFunction(const CommandDescription& command) {
     return Joined(path, "_");
 }
 
-// One _arguments specification: '(-o --output)'{-o+,--output=}'[The package directory]:DIR:_files -/'.
+// One zsh _arguments word for an option: '(-o --output)'{-o+,--output=}'[The package directory]:DIR:_files -/'.
 std::string ZshOption(const OptionDescription& option) {
     const std::string value =
         option.valueName.empty() ? "" : ":" + ZshQuoted(option.valueName) + ":" + ZshAction(option);
@@ -140,19 +140,19 @@ std::string ZshOption(const OptionDescription& option) {
 
 std::string ZshCommandFunction(const CommandDescription& command) {
     std::string function = ZshFunction(command) + "() {\n";
-    std::vector<std::string> specifications;
+    std::vector<std::string> optionWords;
     for (const OptionDescription& option : command.options) {
-        specifications.push_back(ZshOption(option));
+        optionWords.push_back(ZshOption(option));
     }
     if (command.commands.empty()) {
-        return function + "  _arguments -s -S \\\n    " + Joined(specifications, " \\\n    ") + "\n}\n\n";
+        return function + "  _arguments -s -S \\\n    " + Joined(optionWords, " \\\n    ") + "\n}\n\n";
     }
     function += "  local -a commands=(\n";
     for (const CommandDescription& sub : command.commands) {
         function += "    '" + ZshQuoted(sub.path.back()) + ":" + ZshQuoted(Summary(sub.description)) + "'\n";
     }
     function += "  )\n  local curcontext=$curcontext state line\n  _arguments -C \\\n    " +
-                Joined(specifications, " \\\n    ") +
+                Joined(optionWords, " \\\n    ") +
                 " \\\n    '1:command:->command' \\\n    '*::argument:->argument'\n  case $state in\n"
                 "    command) _describe -t commands command commands ;;\n    argument)\n      case $line[1] in\n";
     for (const CommandDescription& sub : command.commands) {

@@ -2,8 +2,8 @@
 
 /// Identifiers of the export parameters and their groups, as the host stores them. The YMOX ones are
 /// the host's own; the others are ours. The settings of what a package is (standard, resolution, the
-/// composition's kind, markers, languages and naming) came after the specified ones: a parameter set
-/// that lacks them reads as their defaults, which give the specified package.
+/// composition's kind, markers, languages and naming) came after the original ones: a parameter set
+/// that lacks them reads as their defaults, which give the Interop package as it always was.
 namespace vantrel::exportjob::paramid {
 
 inline constexpr const char* TopParamGroup = "YMOXTopParamGroup";

@@ -11,7 +11,7 @@
 namespace vantrel::packaging {
 
 /// Writes the packaging documents of one package into its directory, in the standard its
-/// composition names (the specified Interop documents unless it names SMPTE), in this order: the
+/// composition names (the Interop documents unless it names SMPTE), in this order: the
 /// composition playlist (CPL_<id>.xml), the packing list (PKL_<id>.xml, which digests every track
 /// file and the playlist), the asset map (ASSETMAP, or ASSETMAP.xml in SMPTE) and the volume index
 /// (VOLINDEX, or VOLINDEX.xml). Every file is digested once: a SMPTE playlist carries the track

@@ -19,7 +19,7 @@ std::wstring PackageTitle(const std::wstring& directoryPath);
 /// the 100 that asset map paths allow.
 inline constexpr std::size_t kMaxTrackFileStem = 40;
 
-/// The part of the track files' names that the title gives. A title of at most kMaxTrackFileStem
+/// The stem of the track files' names, taken from the title. A title of at most kMaxTrackFileStem
 /// ASCII letters, digits, "_" and "-" is the stem as it is. Any other is transliterated to ASCII,
 /// spaces become "_", every character but those is dropped, runs of "_" become one, "_" and "-"
 /// are trimmed from both ends, and the result is cut to kMaxTrackFileStem characters (and trimmed

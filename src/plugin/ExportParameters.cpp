@@ -243,7 +243,7 @@ void ExportParameters::AddGroupsAndParams(const SourceDefaults& source,
     noRange(exportjob::paramid::BasicAudioGroup, exportjob::paramid::AudioSampleSize, ParamType::Integer,
             IntegerCell(1));
 
-    // What the package is; every default gives the specified package.
+    // What the package is; every default gives the Interop package as it always was.
     addGroup(exportjob::paramid::VideoTabGroup, exportjob::paramid::PackageGroup,
              LabelTable::Text(LabelRow::LabelPackage));
     noRange(exportjob::paramid::PackageGroup, exportjob::paramid::Standard, ParamType::Integer,

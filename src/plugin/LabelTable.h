@@ -32,7 +32,7 @@ enum class LabelRow : std::int32_t {
     LabelTarget,
     LabelMbps,
     LabelWebsite,
-    // The settings of what a package is, which came after the specified ones.
+    // The settings of what a package is, which came after the original ones.
     LabelPackage,
     LabelStandard,
     LabelInterop,
@@ -48,7 +48,7 @@ enum class LabelRow : std::int32_t {
     LabelRating,
     LabelStudio,
     LabelFacility,
-    // The subtitle settings, which came after the specified ones.
+    // The subtitle settings, which came after the original ones.
     LabelSubtitles,
     LabelSubtitleFile,
     LabelSubtitleLanguage,

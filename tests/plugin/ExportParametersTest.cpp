@@ -82,7 +82,7 @@ TEST_F(ExportParametersTest, DefaultsForAWideSequence) {
         {"YMOXAudioRatePerSecond", "YMOXBasicAudioGroup", ParamType::Floating, "0", "0", "48000", 0},
         {"YMOXAudioNumChannels", "YMOXBasicAudioGroup", ParamType::Integer, "0", "0", "2", 0},
         {"AudioSampleSize", "YMOXBasicAudioGroup", ParamType::Integer, "0", "0", "1", 0},
-        // What the package is, after the specified ones: Interop, 2K, a feature, the folder's name as title.
+        // What the package is, after the original ones: Interop, 2K, a feature, the folder's name as title.
         {"Standard", "PackageGroup", ParamType::Integer, "0", "0", "0", 0},
         {"Resolution", "YMOXBasicVideoGroup", ParamType::Integer, "0", "0", "2", 0},
         {"ContentKind", "PackageGroup", ParamType::Integer, "0", "0", "0", 0},

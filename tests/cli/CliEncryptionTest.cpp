@@ -92,7 +92,8 @@ std::vector<OpenedKey> OpenWithOpenssl(const fs::path& kdm, const fs::path& priv
 class CliEncryptionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (RunProgram({Judge("asdcp-test").string(), "-V"}).status == kJudgeNotBuilt) {
+        if (!std::filesystem::exists(Judge("asdcp-test")) ||
+            RunProgram({Judge("asdcp-test").string(), "-V"}).status == kJudgeNotBuilt) {
             GTEST_SKIP() << "asdcplib's tools are not built in " VANTREL_SHARED_DIR "/judges (run its setup)";
         }
         Ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=640x360:r=24", "-f", "lavfi", "-i", "sine=f=440:sample_rate=48000",

@@ -84,8 +84,7 @@ protected:
     static inline std::unique_ptr<TempDirectory> _media;
 
     void SetUp() override {
-        const ProcessResult check = RunProgram({(Shared() / "judges" / "setup").string(), "--check"});
-        if (!fs::exists(Judge("setup")) || check.status != 0) {
+        if (!fs::exists(Judge("setup")) || RunProgram({Judge("setup").string(), "--check"}).status != 0) {
             GTEST_SKIP() << "the DCP judges are not built: run " VANTREL_SHARED_DIR "/judges/setup";
         }
     }

@@ -50,7 +50,8 @@ protected:
     static void TearDownTestSuite() { _media.reset(); }
 
     void SetUp() override {
-        if (RunProgram({Judge("dcpverify").string(), "--version"}).status == kNotBuilt) {
+        if (!std::filesystem::exists(Judge("dcpverify")) ||
+            RunProgram({Judge("dcpverify").string(), "--version"}).status == kNotBuilt) {
             GTEST_SKIP() << "dcpverify is not built in " VANTREL_SHARED_DIR "/judges (run its setup)";
         }
     }

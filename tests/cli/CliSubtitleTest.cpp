@@ -191,7 +191,8 @@ TEST_P(CliSubtitleTest, WritesTheDocumentAndFontTheJudgesAccept) {
     ASSERT_EQ(export_.status, 0) << export_.out << export_.err;
     // The first cue starts before the 4 s the Bv2.1 profile asks: one line says so.
     EXPECT_THAT(export_.err, HasSubstr("warning: subtitles: cue 1 starts at 1.000 s"));
-    if (RunProgram({Judge("asdcp-info").string(), "-V"}).status == kSkipped) {
+    if (!std::filesystem::exists(Judge("asdcp-info")) ||
+        RunProgram({Judge("asdcp-info").string(), "-V"}).status == kSkipped) {
         GTEST_SKIP() << "the judges are not built: run " VANTREL_SHARED_DIR "/judges/setup";
     }
 

@@ -18,6 +18,9 @@
 #include <unistd.h>
 
 #include "base/Version.h"
+#include "crypto/CryptoError.h"
+#include "crypto/Dkdm.h"
+#include "crypto/SignerStore.h"
 #include "export/CompositionParameters.h"
 #include "export/Containers.h"
 #include "export/DeliveryRules.h"
@@ -29,6 +32,7 @@
 #include "host/cli/CliError.h"
 #include "host/cli/ExportKeys.h"
 #include "host/cli/ExportRollback.h"
+#include "host/cli/FarmKeys.h"
 #include "host/cli/Interrupt.h"
 #include "host/cli/InterruptedExport.h"
 #include "host/cli/PackageDirectoryLock.h"
@@ -36,6 +40,7 @@
 #include "host/cli/PackageReport.h"
 #include "host/cli/PreviousPackage.h"
 #include "host/cli/ProgressDisplay.h"
+#include "host/cli/SignerCommand.h"
 #include "host/cli/Utf8.h"
 #include "host/cli/VerifyCommand.h"
 #include "host/media/MediaAudioSource.h"
@@ -546,6 +551,7 @@ private:
         }
         _resume = false;
         std::filesystem::remove(_settingsFile, error);
+        std::filesystem::remove(crypto::DkdmPathFor(_output), error);
         std::filesystem::remove_all(_output, error);
         if (error) {
             throw CliError("cannot remove the earlier " + _output.string() + ": " + error.message());
@@ -794,7 +800,7 @@ private:
             std::printf("Replacing the package in %s once the new one is complete\n",
                         Printable(_output.string()).c_str());
         }
-        ExportKeys keys(_request.encrypt, _request.signer, _output, replacement.has_value());
+        ExportKeys keys({_request.encrypt, _request.signer, _output, replacement.has_value(), _resume, SharedKeys()});
         const std::filesystem::path directory = replacement ? replacement->Directory() : _output;
         if (!_resume) {
             InterruptedExport::RecordRequest(directory, ResumeSettings());
@@ -843,6 +849,7 @@ private:
         }
         if (result == host_api::kResultCancelled) {
             rollback.Keep();  // a consistent package of the frames written
+            keys.Keep();
             std::fprintf(stderr,
                          "vantrel-dcp: cancelled: %s holds the %lld frames written of %lld; the same command with "
                          "--resume finishes the export\n",
@@ -859,6 +866,7 @@ private:
             if (!sourceFailed && !replacement) {
                 if (const std::optional<InterruptedExport> interrupted = FindInterrupted()) {
                     rollback.Keep();
+                    keys.Keep();
                     std::fprintf(stderr,
                                  "vantrel-dcp: the interrupted export is kept in %s (%s): once the cause is mended, "
                                  "the same command with --resume finishes it\n",
@@ -871,6 +879,7 @@ private:
             return kExitFailed;  // the plug-in's own line says why
         }
         rollback.Keep();
+        keys.Keep();
         InterruptedExport::RemoveRequest(directory);
         Require(ended, "end instance");
         if (replacement) {
@@ -893,6 +902,20 @@ private:
             return kExitCancelled;
         }
         return kExitOk;
+    }
+
+    // A part's keys are the farm's, which the first part to need them makes.
+    std::optional<std::filesystem::path> SharedKeys() const {
+        if (!_request.encrypt || !_request.part) {
+            return std::nullopt;
+        }
+        try {
+            return FarmKeys(_output.parent_path(), crypto::OpenSigner(SignerDirectory(_request.signer))).Dkdm();
+        } catch (const crypto::CryptoError& error) {
+            throw CliError(std::string("the signer: ") + error.what());
+        } catch (const base::IOException& error) {
+            throw CliError(std::string("the signer: ") + error.what());
+        }
     }
 
     std::optional<InterruptedExport> FindInterrupted() const {
@@ -1076,9 +1099,6 @@ void CheckChoices(const ExportRequest& request) {
     if (request.encrypt && request.standard != base::Standard::Smpte) {
         throw CliError("--encrypt needs --standard smpte: Interop packages are not encrypted here");
     }
-    if (request.encrypt && request.part) {
-        throw CliError("--encrypt does not work with --part yet: export the package whole");
-    }
     for (std::size_t i = 0; i < request.markers.size(); ++i) {
         const MarkerRequest& marker = request.markers[i];
         if (!exportjob::IsReelMarkerLabel(marker.label)) {
@@ -1140,6 +1160,7 @@ PartSettings RequestSettings(const ExportRequest& request, std::int64_t parts) {
     settings.Set("deinterlace", DeinterlaceName(request.deinterlace));
     settings.Set("parts", std::to_string(parts));
     settings.Set("standard", StandardOptionName(request.standard));
+    settings.Set("encrypt", request.encrypt ? "yes" : "no");
     settings.Set("resolution", ResolutionName(request.resolution));
     settings.Set("kind", std::string(exportjob::ContentKindName(request.kind)));
     std::string markers;

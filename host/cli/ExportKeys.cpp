@@ -10,29 +10,37 @@
 
 namespace vantrel::hosting::cli {
 
-ExportKeys::ExportKeys(bool encrypt, const std::optional<std::filesystem::path>& signer,
-                       const std::filesystem::path& output, bool replacing) {
-    setenv("VANTREL_DCP_ENCRYPT", encrypt ? "1" : "0", 1);
-    if (!encrypt) {
+ExportKeys::ExportKeys(const Request& request) {
+    setenv("VANTREL_DCP_ENCRYPT", request.encrypt ? "1" : "0", 1);
+    setenv("VANTREL_DCP_KEYS", "", 1);
+    if (!request.encrypt) {
         return;
     }
-    _dkdm = crypto::DkdmPathFor(output);
-    if (!replacing && std::filesystem::exists(*_dkdm)) {
+    _dkdm = crypto::DkdmPathFor(request.output);
+    std::error_code error;
+    const bool there = std::filesystem::exists(*_dkdm, error);
+    if (!request.replacing && !request.resuming && there) {
         throw CliError("the DKDM " + _dkdm->string() +
                        " already exists, with the keys of an earlier package: move it away first");
     }
-    if (replacing) {
+    _new = !request.replacing && !there;
+    if (request.replacing) {
         _aside = *_dkdm;
         *_aside += ".replacing";
     }
-    setenv("VANTREL_DCP_SIGNER", SignerDirectory(signer).c_str(), 1);
+    setenv("VANTREL_DCP_SIGNER", SignerDirectory(request.signer).c_str(), 1);
     setenv("VANTREL_DCP_DKDM", (_aside ? *_aside : *_dkdm).c_str(), 1);
+    if (request.shared) {
+        setenv("VANTREL_DCP_KEYS", request.shared->c_str(), 1);
+    }
 }
 
 ExportKeys::~ExportKeys() {
+    std::error_code ignored;
     if (_aside) {
-        std::error_code ignored;
         std::filesystem::remove(*_aside, ignored);
+    } else if (_new && !_keep) {
+        std::filesystem::remove(*_dkdm, ignored);
     }
 }
 

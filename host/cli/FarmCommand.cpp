@@ -10,10 +10,14 @@
 #include <set>
 
 #include "base/WideText.h"
+#include "crypto/CryptoError.h"
+#include "crypto/SignerStore.h"
 #include "host/cli/CliError.h"
+#include "host/cli/FarmKeys.h"
 #include "host/cli/FarmPart.h"
 #include "host/cli/PartSettings.h"
 #include "host/cli/ShellWords.h"
+#include "host/cli/SignerCommand.h"
 #include "host/cli/Subprocess.h"
 #include "packaging/PackageNaming.h"
 
@@ -163,6 +167,11 @@ public:
             return kExitOk;
         }
         PrepareOutput(_directory);
+        if (_request.request.encrypt) {
+            // Made here, before any task runs, so that the nodes share one signer and one set of keys.
+            const FarmKeys keys(_directory, OpenSigner());
+            std::fprintf(_out, "The parts are encrypted with the keys in %s\n", keys.Dkdm().string().c_str());
+        }
         WriteScript(_directory / kPartsScript, partsScript);
         WriteScript(_directory / kMergeScript, mergeScript);
         std::string partsJob;
@@ -251,11 +260,26 @@ private:
     }
 
     std::string MergeScript() const {
+        std::vector<std::string> command{_request.program.string(), "merge", _directory.string()};
+        if (_request.request.encrypt && _request.request.signer) {
+            command.push_back("--signer");
+            command.push_back(fs::absolute(*_request.request.signer).lexically_normal().string());
+        }
         return "#!/bin/sh\n"
                "# Joins the parts into one package once every part succeeded.\n"
                "#SBATCH --job-name=vantrel-dcp-merge\n"
                "exec " +
-               CommandLine({_request.program.string(), "merge", _directory.string()}) + "\n";
+               CommandLine(command) + "\n";
+    }
+
+    crypto::SignerChain OpenSigner() const {
+        try {
+            return crypto::OpenSigner(SignerDirectory(_request.request.signer));
+        } catch (const crypto::CryptoError& error) {
+            throw CliError(std::string("the signer: ") + error.what());
+        } catch (const base::IOException& error) {
+            throw CliError(std::string("the signer: ") + error.what());
+        }
     }
 
     const FarmRequest& _request;

@@ -10,6 +10,12 @@
 #include <vector>
 
 #include "base/WideText.h"
+#include "crypto/CryptoError.h"
+#include "crypto/Dkdm.h"
+#include "crypto/SecretFile.h"
+#include "crypto/SignedComposition.h"
+#include "crypto/SignerStore.h"
+#include "export/ChainSigner.h"
 #include "export/CompositionParameters.h"
 #include "export/ReelMarkers.h"
 #include "export/SubtitlePass.h"
@@ -18,6 +24,7 @@
 #include "host/cli/FarmPart.h"
 #include "host/cli/PartSettings.h"
 #include "host/cli/PreviousPackage.h"
+#include "host/cli/SignerCommand.h"
 #include "host/cli/SubtitleSource.h"
 #include "mxf/J2kMxfFileWriter.h"
 #include "mxf/J2kTrackFileWriter.h"
@@ -28,6 +35,7 @@
 #include "packaging/InteropXmlWriter.h"
 #include "packaging/IsdcfName.h"
 #include "packaging/PackageNaming.h"
+#include "verify/EncryptedFrames.h"
 #include "verify/PackageVerifier.h"
 
 namespace vantrel::hosting::cli {
@@ -167,19 +175,68 @@ void MergeSubtitles(const PartSettings& settings, std::int64_t reelFrames, packa
     }
 }
 
+// The keys of an encrypted farm export: the DKDM beside its directory that every part used.
+struct FarmContentKeys {
+    crypto::SignerChain signer;
+    fs::path dkdm;
+    crypto::KdmContent content;
+
+    static FarmContentKeys Read(const fs::path& directory, const fs::path& signerDirectory) {
+        const fs::path dkdm = crypto::DkdmPathFor(directory);
+        if (!fs::exists(dkdm)) {
+            throw CliError("the parts are encrypted with the farm's keys, which were in " + dkdm.string() +
+                           ": it is not there");
+        }
+        try {
+            crypto::SignerChain signer = crypto::SignerChain::Load(signerDirectory);
+            crypto::KdmContent content = crypto::ReadDkdm(dkdm, signer);
+            return {std::move(signer), dkdm, std::move(content)};
+        } catch (const crypto::CryptoError& error) {
+            throw CliError(std::string("the farm's keys: ") + error.what());
+        } catch (const base::IOException& error) {
+            throw CliError(std::string("the farm's keys: ") + error.what());
+        }
+    }
+
+    const crypto::ContentKey& Key(const char* type) const {
+        for (const crypto::ContentKey& key : content.keys) {
+            if (key.type == type) {
+                return key;
+            }
+        }
+        throw CliError("the farm's DKDM " + dkdm.string() + " holds no " + type + " key");
+    }
+
+    verify::ContentKeys ById() const {
+        verify::ContentKeys keys;
+        for (const crypto::ContentKey& key : content.keys) {
+            keys[key.id] = key.key;
+        }
+        return keys;
+    }
+};
+
 class Merge {
 public:
-    Merge(fs::path directory, std::FILE* out) : _directory(std::move(directory)), _out(out) {}
+    Merge(fs::path directory, std::optional<fs::path> signer, std::FILE* out)
+        : _directory(std::move(directory)), _signer(std::move(signer)), _out(out) {}
 
     int Run() {
         CheckDirectory();
         FindParts();
         CheckParts();
+        if (_first->Get("encrypt") == "yes") {
+            _keys = FarmContentKeys::Read(_directory, SignerDirectory(_signer));
+        }
         MergedFiles merged(_directory);
         packaging::PackageInfo package;
         package.directory = base::WideFromUtf8(_directory.string());
         package.title = packaging::PackageTitle(package.directory);
         package.composition = PartComposition(*_first, _frames);
+        if (_keys) {
+            // The playlist the farm's DKDM was issued for.
+            package.playlistId = _keys->content.compositionId;
+        }
         packaging::PictureTrackInfo picture{};
         packaging::SoundTrackInfo sound{};
         if (_tracks.front().picture) {
@@ -191,11 +248,16 @@ public:
         MergeSubtitles(*_first, ReelFrames(picture, sound), package, merged);
         packaging::ApplyNamingConvention(package, picture, sound,
                                          std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
-        packaging::InteropXmlWriter(picture, sound, nullptr).Write(package);
+        packaging::InteropXmlWriter writer(picture, sound, nullptr);
+        if (_keys) {
+            writer.SignWith(std::make_shared<exportjob::ChainSigner>(_keys->signer));
+        }
+        writer.Write(package);
 
         std::fprintf(_out, "Verifying the merged package\n");
         std::fflush(_out);
-        const verify::VerificationResult result = verify::PackageVerifier(_directory).Verify();
+        const verify::VerificationResult result =
+            verify::PackageVerifier(_directory, 0, _keys ? _keys->ById() : verify::ContentKeys{}).Verify();
         const std::vector<std::string> errors = MergeErrors(result);
         if (!errors.empty()) {
             throw CliError("the merged package does not verify (the parts are kept): " + Join(errors, "; "));
@@ -205,10 +267,17 @@ public:
                 std::fprintf(stderr, "vantrel-dcp: warning: %s: %s\n", note.file.c_str(), note.message.c_str());
             }
         }
+        if (_keys) {
+            IssueDkdm(package);
+        }
         merged.Keep();
         RemoveParts();
         std::fprintf(_out, "Merged %zu parts into %s: %u frames\n", _tracks.size(), _directory.string().c_str(),
                      _tracks.front().picture ? picture.duration : static_cast<std::uint32_t>(sound.duration));
+        if (_keys) {
+            std::fprintf(_out, "Encrypted; the keys are in %s, for \"vantrel-dcp kdm\" to issue KDMs from\n",
+                         _keys->dkdm.string().c_str());
+        }
         return kExitOk;
     }
 
@@ -326,12 +395,14 @@ private:
         info.standard = package.composition.standard;
 
         const std::wstring name = packaging::PictureTrackFileName(package.title, info.assetId);
-        mxf::J2kTrackFileWriter writer(merged.Add(name).string(), mxf::ParametersOf(info));
+        mxf::PictureTrackParameters parameters = mxf::ParametersOf(info);
+        parameters.encryption = Encryption("MDIK", info.assetId, package);
+        mxf::J2kTrackFileWriter writer(merged.Add(name).string(), parameters);
         for (const auto& reader : readers) {
             CheckSame(*reader, first,
                       reader->Description().picture.storedWidth == first.picture.storedWidth &&
                           reader->Description().picture.storedHeight == first.picture.storedHeight);
-            CopyFrames(*reader, [&writer](std::span<const std::uint8_t> value) {
+            CopyFrames(*reader, parameters.encryption, [&writer](std::span<const std::uint8_t> value) {
                 writer.WriteFrame(value.data(), value.size());
             });
         }
@@ -365,13 +436,15 @@ private:
         info.language = package.composition.audioLanguage;
 
         const std::wstring name = packaging::SoundTrackFileName(package.title, info.assetId);
-        mxf::PcmTrackFileWriter writer(merged.Add(name).string(), mxf::ParametersOf(info));
+        mxf::SoundTrackParameters parameters = mxf::ParametersOf(info);
+        parameters.encryption = Encryption("MDAK", info.assetId, package);
+        mxf::PcmTrackFileWriter writer(merged.Add(name).string(), parameters);
         for (const auto& reader : readers) {
             const mxf::SoundEssence& sound = reader->Description().sound;
             CheckSame(*reader, first,
                       sound.channelCount == first.sound.channelCount && sound.blockAlign == first.sound.blockAlign &&
                           sound.audioSamplingRate == first.sound.audioSamplingRate);
-            CopyFrames(*reader, [&writer](std::span<const std::uint8_t> value) {
+            CopyFrames(*reader, parameters.encryption, [&writer](std::span<const std::uint8_t> value) {
                 writer.WriteFrame(value.data(), value.size());
             });
         }
@@ -390,9 +463,34 @@ private:
         }
     }
 
-    // Every frame of one track file in order, read in one pass.
+    // The encryption of the merged track file whose frames the farm's key of `type` encrypted in the
+    // parts: the same key. Nothing when the parts are not encrypted.
+    std::optional<mxf::TrackEncryption> Encryption(const char* type, const base::Uuid& assetId,
+                                                   packaging::PackageInfo& package) const {
+        if (!_keys) {
+            return std::nullopt;
+        }
+        const crypto::ContentKey& key = _keys->Key(type);
+        package.keyIds[assetId] = key.id;
+        return mxf::TrackEncryption{key.key, key.id};
+    }
+
+    // Every frame of one track file in order, read in one pass; when `encryption` is set, each is
+    // decrypted with its key, its integrity pack checked.
     template <class Write>
-    static void CopyFrames(const mxf::MxfReader& reader, Write&& write) {
+    static void CopyFrames(const mxf::MxfReader& reader, const std::optional<mxf::TrackEncryption>& encryption,
+                           Write&& write) {
+        const mxf::TrackFileDescription& description = reader.Description();
+        std::optional<verify::EncryptedFrames> encrypted;
+        if (encryption) {
+            if (!description.encryption || description.encryption->keyId != encryption->keyId) {
+                throw CliError(reader.Path() +
+                               " is not encrypted with the farm's key urn:uuid:" + base::UuidText(encryption->keyId));
+            }
+            encrypted.emplace(description, verify::ContentKeys{{encryption->keyId, encryption->key}});
+        } else if (description.encryption) {
+            throw CliError(reader.Path() + " is encrypted, though the parts' settings say they are not");
+        }
         std::int64_t expected = 0;
         const std::optional<mxf::MxfFormatError> fault = reader.ReadSequentially(
             [](const std::uint8_t*, std::size_t) {},
@@ -401,7 +499,16 @@ private:
                     throw CliError(reader.Path() + ": frame " + std::to_string(frame) + " came where frame " +
                                    std::to_string(expected) + " was due");
                 }
-                write(value);
+                if (encrypted) {
+                    const std::optional<std::vector<std::uint8_t>> plaintext = encrypted->Open(frame, value);
+                    if (!plaintext) {
+                        throw CliError(reader.Path() + ": frame " + std::to_string(frame) +
+                                       " does not decrypt with the farm's key, or fails its integrity check");
+                    }
+                    write(std::span<const std::uint8_t>(*plaintext));
+                } else {
+                    write(value);
+                }
                 ++expected;
             });
         if (fault) {
@@ -420,12 +527,33 @@ private:
         }
     }
 
+    // The farm's DKDM issued anew for the merged package: its title, and the keys of its tracks.
+    void IssueDkdm(const packaging::PackageInfo& package) const {
+        const fs::path playlist = _directory / base::Utf8FromWide(packaging::CplFileName(*package.playlistId));
+        try {
+            const crypto::SignedComposition composition = crypto::ReadComposition(
+                crypto::ReadWholeFile(playlist), playlist.string(), std::chrono::system_clock::now());
+            crypto::KdmContent content = _keys->content;
+            content.contentTitle = composition.contentTitle;
+            std::erase_if(content.keys, [&composition](const crypto::ContentKey& key) {
+                return std::find(composition.keyIds.begin(), composition.keyIds.end(), key.id) ==
+                       composition.keyIds.end();
+            });
+            crypto::ReplaceDkdm(content, _keys->signer, _keys->dkdm);
+        } catch (const crypto::CryptoError& error) {
+            throw CliError("cannot issue the DKDM " + _keys->dkdm.string() + ": " + error.what());
+        } catch (const base::IOException& error) {
+            throw CliError("cannot issue the DKDM " + _keys->dkdm.string() + ": " + error.what());
+        }
+    }
+
     void RemoveParts() const {
         for (std::int64_t index = 0; index < _count; ++index) {
             const FarmPart part{index, _count};
             std::error_code error;
             fs::remove_all(_directory / part.DirectoryName(), error);
             fs::remove(_directory / part.SettingsFileName(), error);
+            fs::remove(crypto::DkdmPathFor(_directory / part.DirectoryName()), error);
             if (error) {
                 std::fprintf(stderr, "vantrel-dcp: warning: cannot remove %s: %s\n", part.DirectoryName().c_str(),
                              error.message().c_str());
@@ -434,7 +562,9 @@ private:
     }
 
     fs::path _directory;
+    std::optional<fs::path> _signer;
     std::FILE* _out;
+    std::optional<FarmContentKeys> _keys;  // set when the parts are encrypted
     std::int64_t _count = 0;
     std::int64_t _frames = 0;
     std::optional<PartSettings> _first;  // part-0's settings, which every part's match
@@ -475,12 +605,13 @@ packaging::CompositionSettings PartComposition(const PartSettings& settings, std
     return composition;
 }
 
-int RunMerge(const std::filesystem::path& directory, std::FILE* out) {
+int RunMerge(const std::filesystem::path& directory, const std::optional<std::filesystem::path>& signer,
+             std::FILE* out) {
     fs::path path = fs::absolute(directory).lexically_normal();
     if (!path.has_filename() && path.has_parent_path()) {
         path = path.parent_path();  // "out/" names "out"
     }
-    return Merge(path, out).Run();
+    return Merge(path, signer, out).Run();
 }
 
 }  // namespace vantrel::hosting::cli

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "host/cli/PartSettings.h"
 #include "packaging/CompositionSettings.h"
@@ -23,6 +24,11 @@ packaging::CompositionSettings PartComposition(const PartSettings& settings, std
 /// is written then. The parts are removed only once the merged package verifies; when it does not,
 /// the merged files are removed and the parts kept. Progress goes to `out`. Returns kExitOk, or
 /// raises CliError with the reason.
-int RunMerge(const std::filesystem::path& directory, std::FILE* out);
+///
+/// Encrypted parts are decrypted with the farm's keys (the DKDM beside DIR, opened with the signer in
+/// `signer`, by default the user's), each frame's integrity checked, and the merged package encrypted
+/// with the same keys, its playlist the one the DKDM names, signed; the DKDM is then issued anew for it.
+int RunMerge(const std::filesystem::path& directory, const std::optional<std::filesystem::path>& signer,
+             std::FILE* out);
 
 }  // namespace vantrel::hosting::cli

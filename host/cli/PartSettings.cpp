@@ -28,6 +28,7 @@ const std::vector<std::string>& PartSettings::RequestKeys() {
                                                "video",
                                                "parts",
                                                "standard",
+                                               "encrypt",
                                                "resolution",
                                                "frame-mapping",
                                                "kind",

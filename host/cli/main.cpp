@@ -594,9 +594,16 @@ int main(int argc, char** argv) {
     mergeCommand->add_option("DIR", mergeDirectory, "The directory every part was exported into")
         ->required()
         ->type_name("DIR");
+    std::optional<std::filesystem::path> mergeSigner;
+    mergeCommand
+        ->add_option("--signer", mergeSigner,
+                     "For encrypted parts: the signer's directory, whose key opens the farm's DKDM beside DIR "
+                     "(default: $XDG_CONFIG_HOME/vantrel-dcp/signer or ~/.config/vantrel-dcp/signer)")
+        ->type_name("DIR");
     mergeCommand->footer(
         "Parts that are missing, incomplete or made with other settings are named and nothing is "
-        "merged. The parts are removed once the merged package verifies.");
+        "merged. The parts are removed once the merged package verifies. Encrypted parts are merged "
+        "into a package encrypted with the same keys, whose DKDM replaces the farm's beside DIR.");
 
     CLI::App* farmCommand = app.add_subcommand("farm", "Export in parts on a render farm's scheduler, then merge");
     farmCommand->require_subcommand(1);
@@ -732,7 +739,7 @@ int main(int argc, char** argv) {
             return cli::RunKdm(kdmRequest, stdout);
         }
         if (*mergeCommand) {
-            return cli::RunMerge(mergeDirectory, stdout);
+            return cli::RunMerge(mergeDirectory, mergeSigner, stdout);
         }
         if (*farmCommand) {
             farmOptions.ApplyTo(farmRequest.request);

@@ -17,4 +17,18 @@ std::filesystem::path DkdmPathFor(const std::filesystem::path& packageDirectory)
 /// base::IOException naming the file.
 void WriteDkdm(const KdmContent& content, const SignerChain& signer, const std::filesystem::path& path);
 
+/// As WriteDkdm, replacing a DKDM at `path`: written aside and moved in, so that the one there before
+/// is replaced whole or not at all.
+void ReplaceDkdm(const KdmContent& content, const SignerChain& signer, const std::filesystem::path& path);
+
+/// As WriteDkdm unless a DKDM is at `path` already: written aside and linked into place, so that of
+/// several exports starting at once exactly one puts its keys there, whole, and the others find
+/// them. Returns whether this one did.
+bool WriteDkdmOnce(const KdmContent& content, const SignerChain& signer, const std::filesystem::path& path);
+
+/// The content of the DKDM at `path`, which `signer` issued to itself: opened with its leaf's key,
+/// its signature sound. Raises CryptoError naming the file when it cannot be read or opened with
+/// that key, or when its signature does not verify.
+KdmContent ReadDkdm(const std::filesystem::path& path, const SignerChain& signer);
+
 }  // namespace vantrel::crypto

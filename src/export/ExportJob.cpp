@@ -171,7 +171,7 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
     package.directory = ReadOutputPath(*instance.exportFileSuite, record.fileObject);
     package.title = packaging::PackageTitle(package.directory);
     const std::optional<PackageEncryption> encryption =
-        PackageEncryption::FromEnvironment(context.settings.standard, package.directory);
+        PackageEncryption::FromEnvironment(context.settings.standard, package.directory, context.settings.resume);
     context.encryption = encryption ? &*encryption : nullptr;
     const subtitle::CueTimeBase editRate{context.settings.rateNumerator, context.settings.rateDenominator};
     std::optional<SubtitlePass> subtitles;
@@ -184,10 +184,17 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
     const std::filesystem::path directory = base::detail::PlatformPath(package.directory);
     const host_api::HostTime F = context.settings.ticksPerFrame;
     const std::int64_t frames = F > 0 ? record.endTime / F - record.startTime / F : 0;
-    ResumeJournal journal = context.settings.resume ? ResumeJournal::Resume(directory, context.settings, record)
-                                                    : ResumeJournal(directory, package.title, context.settings, record,
-                                                                    frames, components.newUuid);
+    const std::string contentKeys = encryption ? encryption->KeyIdsText() : "none";
+    ResumeJournal journal = context.settings.resume
+                                ? ResumeJournal::Resume(directory, context.settings, record, contentKeys)
+                                : ResumeJournal(directory, package.title, context.settings, record, contentKeys, frames,
+                                                components.newUuid);
     context.journal = &journal;
+    if (encryption) {
+        // The playlist's id is drawn now, for the DKDM that keeps new keys from the first frame on.
+        journal.DocumentIds(package, components.newUuid);
+        encryption->KeepNewKeys(*package.playlistId, package.title);
+    }
 
     packaging::PictureTrackInfo picture{};
     packaging::SoundTrackInfo sound{};

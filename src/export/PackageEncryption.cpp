@@ -1,5 +1,6 @@
 #include "export/PackageEncryption.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/WideText.h"
@@ -8,7 +9,7 @@
 #include "crypto/SecretFile.h"
 #include "crypto/SignedComposition.h"
 #include "crypto/SignerStore.h"
-#include "crypto/XmlSignature.h"
+#include "export/ChainSigner.h"
 #include "export/ExportError.h"
 #include "packaging/PackageNaming.h"
 
@@ -18,18 +19,7 @@ namespace {
 constexpr const char* kEncrypt = "VANTREL_DCP_ENCRYPT";
 constexpr const char* kSigner = "VANTREL_DCP_SIGNER";
 constexpr const char* kDkdm = "VANTREL_DCP_DKDM";
-
-class ChainSigner : public packaging::DocumentSigner {
-public:
-    explicit ChainSigner(crypto::SignerChain signer) : _signer(std::move(signer)) {}
-
-    std::string Sign(std::string_view document) const override {
-        return crypto::SignDocument(document, _signer, crypto::SignatureForm::Enveloped);
-    }
-
-private:
-    crypto::SignerChain _signer;
-};
+constexpr const char* kKeys = "VANTREL_DCP_KEYS";
 
 // Paths go to the file system as UTF-8, whatever the locale.
 std::filesystem::path PathOf(const std::wstring& text) { return std::filesystem::path(base::Utf8FromWide(text)); }
@@ -42,14 +32,36 @@ std::optional<std::filesystem::path> PathFromEnvironment(const char* name) {
     return std::filesystem::path(text);
 }
 
+crypto::ContentKey KeyOfType(const crypto::KdmContent& content, const std::string& type,
+                             const std::filesystem::path& dkdm) {
+    const auto found = std::find_if(content.keys.begin(), content.keys.end(),
+                                    [&type](const crypto::ContentKey& key) { return key.type == type; });
+    if (found == content.keys.end()) {
+        BOOST_THROW_EXCEPTION(crypto::CryptoError("the DKDM " + dkdm.string() + " holds no " + type + " key"));
+    }
+    return *found;
+}
+
+// Both keys, so that whichever tracks the export writes can use them.
+crypto::KdmContent BothKeys(const crypto::ContentKey& picture, const crypto::ContentKey& sound) {
+    crypto::KdmContent content;
+    content.keys = {picture, sound};
+    return content;
+}
+
 }  // namespace
 
 PackageEncryption::PackageEncryption(crypto::SignerChain signer, crypto::ContentKey picture, crypto::ContentKey sound,
-                                     std::filesystem::path dkdm)
-    : _signer(std::move(signer)), _picture(std::move(picture)), _sound(std::move(sound)), _dkdm(std::move(dkdm)) {}
+                                     std::filesystem::path dkdm, bool newKeys)
+    : _signer(std::move(signer)),
+      _picture(std::move(picture)),
+      _sound(std::move(sound)),
+      _dkdm(std::move(dkdm)),
+      _newKeys(newKeys) {}
 
 std::optional<PackageEncryption> PackageEncryption::FromEnvironment(base::Standard standard,
-                                                                    const std::wstring& packageDirectory) {
+                                                                    const std::wstring& packageDirectory,
+                                                                    bool resuming) {
     const char* encrypt = std::getenv(kEncrypt);
     if (encrypt == nullptr || std::string_view(encrypt) == "0") {
         return std::nullopt;
@@ -60,23 +72,63 @@ std::optional<PackageEncryption> PackageEncryption::FromEnvironment(base::Standa
     if (standard != base::Standard::Smpte) {
         BOOST_THROW_EXCEPTION(ExportError(kEncrypt, "only SMPTE packages are encrypted: choose the SMPTE standard"));
     }
-    try {
-        const std::filesystem::path signerDirectory =
-            PathFromEnvironment(kSigner).value_or(crypto::DefaultSignerDirectory(std::getenv));
-        crypto::SignerChain signer = crypto::OpenSigner(signerDirectory);
-        const std::filesystem::path dkdm =
-            PathFromEnvironment(kDkdm).value_or(crypto::DkdmPathFor(PathOf(packageDirectory)));
+    crypto::SignerChain signer = [] {
+        try {
+            return crypto::OpenSigner(
+                PathFromEnvironment(kSigner).value_or(crypto::DefaultSignerDirectory(std::getenv)));
+        } catch (const crypto::CryptoError& error) {
+            BOOST_THROW_EXCEPTION(ExportError(kSigner, error.what()));
+        } catch (const base::IOException& error) {
+            BOOST_THROW_EXCEPTION(ExportError(kSigner, error.what()));
+        }
+    }();
+    const std::filesystem::path dkdm =
+        PathFromEnvironment(kDkdm).value_or(crypto::DkdmPathFor(PathOf(packageDirectory)));
+    const std::optional<std::filesystem::path> shared = PathFromEnvironment(kKeys);
+    if (!shared && !resuming) {
         return PackageEncryption(std::move(signer), crypto::ContentKey::Generate("MDIK"),
-                                 crypto::ContentKey::Generate("MDAK"), dkdm);
-    } catch (const crypto::CryptoError& error) {
-        BOOST_THROW_EXCEPTION(ExportError(kSigner, error.what()));
-    } catch (const base::IOException& error) {
-        BOOST_THROW_EXCEPTION(ExportError(kSigner, error.what()));
+                                 crypto::ContentKey::Generate("MDAK"), dkdm, true);
     }
+    const std::filesystem::path keys = shared.value_or(dkdm);
+    const char* variable = shared ? kKeys : kDkdm;
+    std::error_code error;
+    if (!std::filesystem::exists(keys, error)) {
+        BOOST_THROW_EXCEPTION(
+            ExportError(variable, shared ? "there is no DKDM " + keys.string()
+                                         : "the interrupted export's keys were to be in " + keys.string() +
+                                               ", which is not there: its frames cannot be continued, export afresh"));
+    }
+    try {
+        const crypto::KdmContent content = crypto::ReadDkdm(keys, signer);
+        return PackageEncryption(std::move(signer), KeyOfType(content, "MDIK", keys), KeyOfType(content, "MDAK", keys),
+                                 dkdm, false);
+    } catch (const crypto::CryptoError& error) {
+        BOOST_THROW_EXCEPTION(ExportError(variable, error.what()));
+    }
+}
+
+std::string PackageEncryption::KeyIdsText() const {
+    return base::UuidText(_picture.id) + "/" + base::UuidText(_sound.id);
 }
 
 std::shared_ptr<const packaging::DocumentSigner> PackageEncryption::Signer() const {
     return std::make_shared<ChainSigner>(_signer);
+}
+
+void PackageEncryption::KeepNewKeys(const base::Uuid& playlistId, const std::wstring& title) const {
+    if (!_newKeys) {
+        return;
+    }
+    crypto::KdmContent content = BothKeys(_picture, _sound);
+    content.compositionId = playlistId;
+    content.contentTitle = base::Utf8FromWide(title);
+    try {
+        crypto::ReplaceDkdm(content, _signer, _dkdm);
+    } catch (const crypto::CryptoError& error) {
+        BOOST_THROW_EXCEPTION(ExportError("write the DKDM " + _dkdm.string(), error.what()));
+    } catch (const base::IOException& error) {
+        BOOST_THROW_EXCEPTION(ExportError("write the DKDM " + _dkdm.string(), error.what()));
+    }
 }
 
 void PackageEncryption::WriteDkdm(const packaging::PackageInfo& package) const {
@@ -101,12 +153,7 @@ void PackageEncryption::WriteDkdm(const packaging::PackageInfo& package) const {
         if (!package.soundTracks.empty()) {
             content.keys.push_back(_sound);
         }
-        // Written aside and moved in, so that a DKDM there before is replaced whole or not at all.
-        std::filesystem::path aside = _dkdm;
-        aside += ".new";
-        std::filesystem::remove(aside);
-        crypto::WriteDkdm(content, _signer, aside);
-        std::filesystem::rename(aside, _dkdm);
+        crypto::ReplaceDkdm(content, _signer, _dkdm);
     } catch (const crypto::CryptoError& error) {
         BOOST_THROW_EXCEPTION(ExportError("write the DKDM " + _dkdm.string(), error.what()));
     } catch (const std::filesystem::filesystem_error& error) {

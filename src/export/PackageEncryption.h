@@ -14,21 +14,31 @@
 namespace vantrel::exportjob {
 
 /// What encrypts one export (SMPTE 429-6), asked for by the plug-in's environment, as quality and
-/// threads are: VANTREL_DCP_ENCRYPT=1 encrypts with new keys; VANTREL_DCP_SIGNER names the signer's
-/// directory (default: the user's, made on first use); VANTREL_DCP_DKDM the DKDM to write (default:
-/// beside the package, crypto::DkdmPathFor).
+/// threads are: VANTREL_DCP_ENCRYPT=1 encrypts; VANTREL_DCP_SIGNER names the signer's directory
+/// (default: the user's, made on first use); VANTREL_DCP_DKDM the DKDM to write (default: beside the
+/// package, crypto::DkdmPathFor). The keys are VANTREL_DCP_KEYS's, a DKDM of the signer's that
+/// several exports share (a farm's parts); else, when the export resumes an interrupted one, those
+/// of its DKDM; else new ones.
 class PackageEncryption {
 public:
     /// Nothing when the environment asks for no encryption. Raises ExportError naming the variable
-    /// for a value it cannot take, an Interop export, or a signer that cannot be opened or made.
+    /// for a value it cannot take, an Interop export, a signer that cannot be opened or made, or a
+    /// DKDM whose keys cannot be read.
     static std::optional<PackageEncryption> FromEnvironment(base::Standard standard,
-                                                            const std::wstring& packageDirectory);
+                                                            const std::wstring& packageDirectory, bool resuming);
 
     mxf::TrackEncryption Picture() const { return {_picture.key, _picture.id}; }
     mxf::TrackEncryption Sound() const { return {_sound.key, _sound.id}; }
+    /// The key ids, as the export's journal records them so that a resumed export is held to the keys
+    /// its frames were encrypted with.
+    std::string KeyIdsText() const;
     /// Signs the playlist and the packing list with the signer's chain.
     std::shared_ptr<const packaging::DocumentSigner> Signer() const;
 
+    /// Before the first frame: new keys are put in the DKDM (for the playlist `playlistId` of the
+    /// package titled `title`), so that an interrupted export's frames can be read and continued.
+    /// Keys read from a DKDM are already kept. Raises ExportError naming the file when it cannot.
+    void KeepNewKeys(const base::Uuid& playlistId, const std::wstring& title) const;
     /// Writes the DKDM of the package just written (its playlist read back for its id and title)
     /// with the keys of the tracks it has, replacing one there before. Raises ExportError naming the
     /// file when it cannot.
@@ -36,12 +46,13 @@ public:
 
 private:
     PackageEncryption(crypto::SignerChain signer, crypto::ContentKey picture, crypto::ContentKey sound,
-                      std::filesystem::path dkdm);
+                      std::filesystem::path dkdm, bool newKeys);
 
     crypto::SignerChain _signer;
     crypto::ContentKey _picture;
     crypto::ContentKey _sound;
     std::filesystem::path _dkdm;
+    bool _newKeys;
 };
 
 }  // namespace vantrel::exportjob

@@ -33,7 +33,8 @@ std::string NamingText(const std::optional<packaging::NamingFields>& naming) {
     return naming->territory + "_" + naming->rating + "_" + naming->studio + "_" + naming->facility;
 }
 
-std::vector<JournalSetting> SettingsOf(const ExportSettings& settings, const host_api::ExportRecord& record) {
+std::vector<JournalSetting> SettingsOf(const ExportSettings& settings, const host_api::ExportRecord& record,
+                                       const std::string& contentKeys) {
     const auto yesNo = [](std::int32_t flag) { return std::string(flag != 0 ? "yes" : "no"); };
     const auto orNone = [](const std::string& text) { return text.empty() ? std::string("none") : text; };
     const packaging::CompositionSettings& composition = settings.composition;
@@ -63,6 +64,7 @@ std::vector<JournalSetting> SettingsOf(const ExportSettings& settings, const hos
          std::string("sound rate (") + paramid::AudioRatePerSecond + ")"},
         {"sound-channels", std::to_string(settings.channelType),
          std::string("channel type (") + paramid::AudioNumChannels + ")"},
+        {"content-keys", contentKeys, "content keys (VANTREL_DCP_ENCRYPT)"},
     };
 }
 
@@ -77,10 +79,10 @@ ResumeJournal::ResumeJournal(std::filesystem::path directory, packaging::ExportJ
     : _directory(std::move(directory)), _journal(std::move(journal)), _recorded(std::chrono::steady_clock::now()) {}
 
 ResumeJournal::ResumeJournal(std::filesystem::path directory, const std::wstring& title, const ExportSettings& settings,
-                             const host_api::ExportRecord& record, std::int64_t frames,
+                             const host_api::ExportRecord& record, const std::string& contentKeys, std::int64_t frames,
                              const std::function<base::Uuid()>& newUuid)
     : _directory(std::move(directory)), _recorded(std::chrono::steady_clock::now()) {
-    for (const JournalSetting& setting : SettingsOf(settings, record)) {
+    for (const JournalSetting& setting : SettingsOf(settings, record, contentKeys)) {
         _journal.settings.emplace_back(setting.key, setting.value);
     }
     _journal.frames = frames;
@@ -111,13 +113,13 @@ void ResumeJournal::DocumentIds(packaging::PackageInfo& package, const std::func
 }
 
 ResumeJournal ResumeJournal::Resume(std::filesystem::path directory, const ExportSettings& settings,
-                                    const host_api::ExportRecord& record) {
+                                    const host_api::ExportRecord& record, const std::string& contentKeys) {
     std::optional<packaging::ExportJournal> journal = packaging::ExportJournal::Read(directory);
     if (!journal) {
         BOOST_THROW_EXCEPTION(ExportError("cannot resume: " + Utf8(directory) + " holds no interrupted export (no " +
                                           Utf8(packaging::ExportJournal::PathIn(directory)) + ")"));
     }
-    for (const JournalSetting& setting : SettingsOf(settings, record)) {
+    for (const JournalSetting& setting : SettingsOf(settings, record, contentKeys)) {
         const std::string before = journal->Setting(setting.key);
         if (before != setting.value) {
             BOOST_THROW_EXCEPTION(ExportError("cannot resume the interrupted export in " + Utf8(directory) + ": its " +

@@ -17,18 +17,18 @@ namespace vantrel::exportjob {
 class ResumeJournal {
 public:
     /// A new export of the package titled `title`: writes a journal of `settings`, the range of
-    /// `record` and its `frames` frames, with the picture's identifier from `newUuid` when it has
-    /// pictures, into `directory`. The other identifiers are drawn when first asked for, so that they
-    /// come from `newUuid` in the order an export draws them. Raises base::FileError when it cannot be
-    /// written.
+    /// `record`, the ids of its content keys (`contentKeys`, "none" when it is not encrypted) and its `frames` frames,
+    /// with the picture's identifier from `newUuid` when it has pictures, into `directory`. The other identifiers are
+    /// drawn when first asked for, so that they come from `newUuid` in the order an export draws them. Raises
+    /// base::FileError when it cannot be written.
     ResumeJournal(std::filesystem::path directory, const std::wstring& title, const ExportSettings& settings,
-                  const host_api::ExportRecord& record, std::int64_t frames,
+                  const host_api::ExportRecord& record, const std::string& contentKeys, std::int64_t frames,
                   const std::function<base::Uuid()>& newUuid);
 
     /// The interrupted export in `directory`, which this one continues. Raises ExportError when the
     /// directory holds none, or naming the first setting in which this export differs from it.
     static ResumeJournal Resume(std::filesystem::path directory, const ExportSettings& settings,
-                                const host_api::ExportRecord& record);
+                                const host_api::ExportRecord& record, const std::string& contentKeys);
 
     const packaging::ExportJournal& Journal() const noexcept { return _journal; }
     bool Resuming() const noexcept { return _resuming; }

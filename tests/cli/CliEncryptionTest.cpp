@@ -110,7 +110,7 @@ protected:
         return result;
     }
 
-    ProcessResult Export(const std::string& name, bool encrypt) {
+    ProcessResult Export(const std::string& name, bool encrypt, const std::vector<std::string>& more = {}) {
         std::vector<std::string> arguments{"export",     (_temp / "in.mkv").string(),
                                            "-o",         (_temp / "out" / name).string(),
                                            "--standard", "smpte",
@@ -119,7 +119,51 @@ protected:
         if (encrypt) {
             arguments.insert(arguments.end(), {"--encrypt", "--signer", _signer.string()});
         }
+        arguments.insert(arguments.end(), more.begin(), more.end());
         return Run(arguments);
+    }
+
+    // Opens the KDM's keys with openssl and the cinema's key, checks the playlist names each, and has
+    // asdcp-test decrypt each track file of `package` with its key: the frames are those of the
+    // "Clear" export's. Returns the keys.
+    std::vector<OpenedKey> ExpectDecryptsToTheClearExport(const fs::path& package, const fs::path& kdm) {
+        const std::vector<OpenedKey> keys = OpenWithOpenssl(kdm, _cinema / "leaf.key", _temp);
+        EXPECT_EQ(keys.size(), 2u);
+        const std::string cpl = ReadText(FilesLike(package, "CPL_", ".xml").front());
+        const std::string stem = package.filename().string() + "_";
+        for (const auto& [suffix, type] : {std::pair{"_video.mxf", "MDIK"}, std::pair{"_audio.mxf", "MDAK"}}) {
+            SCOPED_TRACE(type);
+            const fs::path secret = FilesLike(package, stem, suffix).front();
+            const fs::path clear = FilesLike(_temp / "out" / "Clear", "Clear_", suffix).front();
+            const auto key = std::find_if(keys.begin(), keys.end(), [&](const OpenedKey& k) { return k.type == type; });
+            if (key == keys.end()) {
+                ADD_FAILURE() << "no " << type << " key";
+                continue;
+            }
+            const std::string id = key->id.substr(0, 8) + "-" + key->id.substr(8, 4) + "-" + key->id.substr(12, 4) +
+                                   "-" + key->id.substr(16, 4) + "-" + key->id.substr(20);
+            EXPECT_NE(cpl.find("<KeyId>urn:uuid:" + id + "</KeyId>"), std::string::npos);
+            const fs::path decrypted = _temp / (stem + type + "-decrypted");
+            const fs::path plain = _temp / (stem + type + "-plain");
+            fs::create_directories(decrypted);
+            fs::create_directories(plain);
+            const ProcessResult opened = RunProgram({Judge("asdcp-test").string(), "-x", (decrypted / "f").string(),
+                                                     "-k", key->key, "-m", secret.string()});
+            EXPECT_EQ(opened.status, 0) << opened.out << opened.err;
+            const ProcessResult unwrapped =
+                RunProgram({Judge("asdcp-test").string(), "-x", (plain / "f").string(), clear.string()});
+            EXPECT_EQ(unwrapped.status, 0) << unwrapped.out << unwrapped.err;
+            std::size_t compared = 0;
+            for (const auto& entry : fs::directory_iterator(plain)) {
+                EXPECT_EQ(ReadText(entry.path()), ReadText(decrypted / entry.path().filename()))
+                    << entry.path().filename();
+                ++compared;
+            }
+            EXPECT_EQ(compared, static_cast<std::size_t>(
+                                    std::distance(fs::directory_iterator(decrypted), fs::directory_iterator())));
+            EXPECT_GE(compared, 1u);
+        }
+        return keys;
     }
 
     ProcessResult Kdm(const std::string& package, const std::vector<std::string>& more) {
@@ -160,35 +204,7 @@ TEST_F(CliEncryptionTest, JudgesDecryptAndVerifyWhatWeEncryptAndSign) {
 
     // asdcp-test decrypts each track file with the key openssl takes out of the KDM: the frames are
     // those of the export in the clear.
-    const std::vector<OpenedKey> keys = OpenWithOpenssl(kdm, _cinema / "leaf.key", _temp);
-    ASSERT_EQ(keys.size(), 2u);
-    const std::string cpl = ReadText(FilesLike(_temp / "out" / "Secret", "CPL_", ".xml").front());
-    for (const auto& [suffix, type] : {std::pair{"_video.mxf", "MDIK"}, std::pair{"_audio.mxf", "MDAK"}}) {
-        const fs::path secret = FilesLike(_temp / "out" / "Secret", "Secret_", suffix).front();
-        const fs::path clear = FilesLike(_temp / "out" / "Clear", "Clear_", suffix).front();
-        const auto key = std::find_if(keys.begin(), keys.end(), [&](const OpenedKey& k) { return k.type == type; });
-        ASSERT_NE(key, keys.end()) << type;
-        const std::string id = key->id.substr(0, 8) + "-" + key->id.substr(8, 4) + "-" + key->id.substr(12, 4) + "-" +
-                               key->id.substr(16, 4) + "-" + key->id.substr(20);
-        EXPECT_NE(cpl.find("<KeyId>urn:uuid:" + id + "</KeyId>"), std::string::npos) << type;
-        const fs::path decrypted = _temp / (std::string(type) + "-decrypted");
-        const fs::path plain = _temp / (std::string(type) + "-plain");
-        fs::create_directories(decrypted);
-        fs::create_directories(plain);
-        const ProcessResult opened = RunProgram(
-            {Judge("asdcp-test").string(), "-x", (decrypted / "f").string(), "-k", key->key, "-m", secret.string()});
-        ASSERT_EQ(opened.status, 0) << opened.out << opened.err;
-        const ProcessResult unwrapped =
-            RunProgram({Judge("asdcp-test").string(), "-x", (plain / "f").string(), clear.string()});
-        ASSERT_EQ(unwrapped.status, 0) << unwrapped.out << unwrapped.err;
-        std::size_t compared = 0;
-        for (const auto& entry : fs::directory_iterator(plain)) {
-            EXPECT_EQ(ReadText(entry.path()), ReadText(decrypted / entry.path().filename())) << entry.path().filename();
-            ++compared;
-        }
-        EXPECT_GE(compared, 1u) << type;
-    }
-
+    const std::vector<OpenedKey> keys = ExpectDecryptsToTheClearExport(_temp / "out" / "Secret", kdm);
     const ProcessResult clair =
         RunProgram({Judge("clairmeta").string(), "check", "-type", "dcp", (_temp / "out" / "Secret").string(), "-kdm",
                     kdm.string(), "-key", (_cinema / "leaf.key").string()});
@@ -300,6 +316,66 @@ TEST_F(CliEncryptionTest, VerifyFindsAChangedSignedDocument) {
                                    ": the signature does not verify: the digest of the document does not match"),
                   std::string::npos)
             << changed.out;
+    }
+}
+
+// A farm's parts share one set of keys, made by the first part; the merge re-encrypts their frames
+// with it into one signed package for the playlist the farm's DKDM names, and issues that DKDM anew
+// for it: KDMs from it open a package whose frames are those of a single export in the clear.
+TEST_F(CliEncryptionTest, AFarmsEncryptedPartsMergeIntoOnePackageUnderOneSetOfKeys) {
+    ASSERT_EQ(Export("Clear", false).status, 0) << _log;
+    for (const char* part : {"1/2", "0/2"}) {
+        const ProcessResult exported = Export("Farm", true, {"--part", part});
+        ASSERT_EQ(exported.status, 0) << exported.err;
+    }
+    const fs::path farm = _temp / "out" / "Farm";
+    const fs::path dkdm = _temp / "out" / "DKDM_Farm.xml";
+    ASSERT_TRUE(fs::exists(dkdm));
+    EXPECT_EQ(Mode(dkdm), 0600u);
+    const std::string farmKeys = ReadText(dkdm);
+    std::vector<std::string> partKeyIds;
+    for (const char* part : {"part-0-of-2", "part-1-of-2"}) {
+        const std::string cpl = ReadText(FilesLike(farm / part, "CPL_", ".xml").front());
+        const std::regex keyId("<KeyId>[^<]+</KeyId>");
+        std::string ids;
+        for (auto it = std::sregex_iterator(cpl.begin(), cpl.end(), keyId); it != std::sregex_iterator(); ++it) {
+            ids += it->str();
+        }
+        partKeyIds.push_back(ids);
+        EXPECT_TRUE(fs::exists(farm / (std::string("DKDM_") + part + ".xml"))) << part;
+    }
+    EXPECT_EQ(partKeyIds[0], partKeyIds[1]);
+    EXPECT_NE(partKeyIds[0], "");
+
+    const ProcessResult otherSigner = Run({"merge", farm.string(), "--signer", _cinema.string()});
+    EXPECT_EQ(otherSigner.status, 1);
+    EXPECT_NE(otherSigner.err.find("cannot open the DKDM " + dkdm.string() + " with the signer's key"),
+              std::string::npos)
+        << otherSigner.err;
+    EXPECT_TRUE(fs::is_directory(farm / "part-0-of-2"));
+
+    const ProcessResult merged = Run({"merge", farm.string(), "--signer", _signer.string()});
+    ASSERT_EQ(merged.status, 0) << merged.out << merged.err;
+    EXPECT_NE(merged.out.find("Encrypted; the keys are in " + dkdm.string()), std::string::npos) << merged.out;
+    EXPECT_TRUE(FilesLike(farm, "DKDM_", ".xml").empty());
+    EXPECT_EQ(Mode(dkdm), 0600u);
+    const std::string cpl = ReadText(FilesLike(farm, "CPL_", ".xml").front());
+    const std::string playlistId = cpl.substr(cpl.find("<Id>urn:uuid:") + 13, 36);
+    EXPECT_NE(farmKeys.find(playlistId), std::string::npos) << "the merged playlist is the one the farm's keys name";
+
+    ASSERT_EQ(Kdm("Farm", {"--target", (_cinema / "leaf.pem").string(), "--until", "2027-01-10"}).status, 0) << _log;
+    const fs::path kdm = FilesLike(_temp.Path(), "KDM_Farm_", ".xml").front();
+    ExpectDecryptsToTheClearExport(farm, kdm);
+    const ProcessResult verified =
+        Run({"verify", farm.string(), "--kdm", kdm.string(), "--key", (_cinema / "leaf.key").string()});
+    EXPECT_EQ(verified.status, 0) << verified.out;
+    EXPECT_NE(verified.out.find(": 0 errors, 0 warnings"), std::string::npos) << verified.out;
+    const ProcessResult inspect = RunProgram({"timeout", "300", Judge("dcp_inspect").string(), farm.string()});
+    if (inspect.status != kJudgeNotBuilt) {
+        EXPECT_NE(
+            inspect.out.find("1 Package (1 signed/1 verified), 1 Composition (1 signed/1 verified, 1 KDM required)"),
+            std::string::npos)
+            << inspect.out << inspect.err;
     }
 }
 

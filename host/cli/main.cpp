@@ -190,6 +190,8 @@ struct ExportOptions {
     std::string subtitleCharset;
     std::string subtitleFont;
     bool burnSubtitles = false;
+    bool encrypt = false;
+    std::optional<std::filesystem::path> signer;
 
     void AddTo(CLI::App& command) {
         command
@@ -321,6 +323,16 @@ struct ExportOptions {
         command.add_flag("--burn-subtitles", burnSubtitles,
                          "Draw the --subtitles into the pictures (libass, as FFmpeg's subtitles filter does) "
                          "instead of giving the package a subtitle track: open captions");
+        command.add_flag("--encrypt", encrypt,
+                         "Encrypt the picture and sound (--standard smpte): each track file with its own random "
+                         "AES-128 key, the playlist and packing list signed by our signer; the keys are kept only "
+                         "in DKDM_<directory name>.xml beside the package, from which \"vantrel-dcp kdm\" issues "
+                         "KDMs. A farm's parts share one set of keys, in the DKDM beside its directory");
+        command
+            .add_option("--signer", signer,
+                        "With --encrypt: the signer's directory (default: $XDG_CONFIG_HOME/vantrel-dcp/signer or "
+                        "~/.config/vantrel-dcp/signer, made on first use)")
+            ->type_name("DIR");
     }
 
     void ApplyTo(cli::ExportRequest& request) const {
@@ -366,6 +378,8 @@ struct ExportOptions {
             {"off", vantrel::hosting::media::Deinterlace::Off}};
         request.deinterlace = deinterlacing.at(deinterlace);
         request.quality = quality;
+        request.encrypt = encrypt;
+        request.signer = signer;
         if (!subtitles.empty()) {
             request.subtitles =
                 cli::SubtitleRequest{subtitles, subtitleLanguage, subtitleCharset, subtitleFont, burnSubtitles};
@@ -443,6 +457,12 @@ struct ExportOptions {
         }
         if (burnSubtitles) {
             arguments.push_back("--burn-subtitles");
+        }
+        if (encrypt) {
+            arguments.push_back("--encrypt");
+        }
+        if (signer) {
+            arguments.insert(arguments.end(), {"--signer", std::filesystem::absolute(*signer).string()});
         }
         return arguments;
     }
@@ -523,18 +543,6 @@ int main(int argc, char** argv) {
     exportCommand->add_flag("--verify", request.verify,
                             "Verify the package once it is written (every file read back from disk); "
                             "an error fails the export");
-    exportCommand
-        ->add_flag("--encrypt", request.encrypt,
-                   "Encrypt the picture and sound (--standard smpte): each track file with its own random "
-                   "AES-128 key, the playlist and packing list signed by our signer; the keys are kept only "
-                   "in DKDM_<directory name>.xml beside the package, from which \"vantrel-dcp kdm\" issues "
-                   "KDMs")
-        ->excludes("--resume");
-    exportCommand
-        ->add_option("--signer", request.signer,
-                     "With --encrypt: the signer's directory (default: $XDG_CONFIG_HOME/vantrel-dcp/signer or "
-                     "~/.config/vantrel-dcp/signer, made on first use)")
-        ->type_name("DIR");
 
     std::filesystem::path demoOutput;
     CLI::App* demoCommand =

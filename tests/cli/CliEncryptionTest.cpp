@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -377,6 +379,42 @@ TEST_F(CliEncryptionTest, AFarmsEncryptedPartsMergeIntoOnePackageUnderOneSetOfKe
             std::string::npos)
             << inspect.out << inspect.err;
     }
+}
+
+// farm slurm makes the farm's keys before any task runs, so that nodes starting at once share them;
+// its scripts, run as Slurm runs them, give the encrypted package, the merge opening the keys with
+// the signer given.
+TEST_F(CliEncryptionTest, FarmSlurmMakesTheKeysBeforeItsTasksRun) {
+    const fs::path bin = _temp / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "sbatch") << "#!/bin/sh\necho 42\n";
+    fs::permissions(bin / "sbatch", fs::perms::owner_all);
+    const fs::path farm = _temp / "out" / "Slurm";
+    const ProcessResult submitted =
+        RunProgram({CliProgram().string(), "farm", "slurm", (_temp / "in.mkv").string(), "-o", farm.string(), "--parts",
+                    "2", "--standard", "smpte", "-s", "5.1", "--encrypt", "--signer", _signer.string()},
+                   {"PATH=" + bin.string() + ":" + std::getenv("PATH")});
+    ASSERT_EQ(submitted.status, 0) << submitted.err;
+    const fs::path dkdm = _temp / "out" / "DKDM_Slurm.xml";
+    EXPECT_NE(submitted.out.find("The parts are encrypted with the keys in " + dkdm.string()), std::string::npos)
+        << submitted.out;
+    ASSERT_TRUE(fs::exists(dkdm));
+    EXPECT_EQ(Mode(dkdm), 0600u);
+    const std::string keys = ReadText(dkdm);
+    EXPECT_NE(ReadText(farm / "farm-merge.sh").find("'--signer' '" + _signer.string() + "'"), std::string::npos);
+
+    for (const char* task : {"0", "1"}) {
+        const ProcessResult part =
+            RunProgram({"sh", (farm / "farm-parts.sh").string()}, {std::string("SLURM_ARRAY_TASK_ID=") + task});
+        ASSERT_EQ(part.status, 0) << part.err;
+    }
+    EXPECT_EQ(ReadText(dkdm), keys) << "the parts use the farm's keys and leave them as they are";
+    const ProcessResult merged = RunProgram({"sh", (farm / "farm-merge.sh").string()});
+    ASSERT_EQ(merged.status, 0) << merged.out << merged.err;
+    const ProcessResult verified =
+        Run({"verify", farm.string(), "--kdm", dkdm.string(), "--key", (_signer / "leaf.key").string()});
+    EXPECT_EQ(verified.status, 0) << verified.out;
+    EXPECT_NE(verified.out.find(": 0 errors, "), std::string::npos) << verified.out;  // the scripts stay
 }
 
 // A distributor's batch: a KDM for each certificate, or none when one of them is refused.

@@ -111,29 +111,26 @@ crypto::KdmContent KeysOf(const std::filesystem::path& path, const crypto::Signe
     if (!std::filesystem::exists(path)) {
         throw CliError("there is no DKDM " + path.string() + "; give the package's with --dkdm FILE");
     }
-    crypto::OpenedKdm dkdm;
+    crypto::KdmContent dkdm;
     try {
-        dkdm = crypto::OpenKdm(crypto::ReadWholeFile(path), signer.LeafKey(), std::chrono::system_clock::now());
+        dkdm = crypto::ReadDkdm(path, signer);
     } catch (const crypto::CryptoError& error) {
-        throw CliError("cannot open the DKDM " + path.string() + " with our signer's key: " + error.what());
+        throw CliError(error.what());
     }
-    if (!dkdm.signature.problems.empty()) {
-        throw CliError("the DKDM " + path.string() + " cannot be trusted: " + dkdm.signature.problems.front());
-    }
-    if (dkdm.content.compositionId != playlist.id) {
-        throw CliError("the DKDM " + path.string() + " is for the playlist urn:uuid:" +
-                       base::UuidText(dkdm.content.compositionId) + " (" + Quoted(dkdm.content.contentTitle) +
-                       "), not this package's urn:uuid:" + base::UuidText(playlist.id) + " (" +
-                       Quoted(playlist.contentTitle) + ")");
+    if (dkdm.compositionId != playlist.id) {
+        throw CliError("the DKDM " + path.string() +
+                       " is for the playlist urn:uuid:" + base::UuidText(dkdm.compositionId) + " (" +
+                       Quoted(dkdm.contentTitle) + "), not this package's urn:uuid:" + base::UuidText(playlist.id) +
+                       " (" + Quoted(playlist.contentTitle) + ")");
     }
     for (const base::Uuid& id : playlist.keyIds) {
-        if (std::none_of(dkdm.content.keys.begin(), dkdm.content.keys.end(),
+        if (std::none_of(dkdm.keys.begin(), dkdm.keys.end(),
                          [&id](const crypto::ContentKey& key) { return key.id == id; })) {
             throw CliError("the DKDM " + path.string() +
                            " holds no key for the playlist's KeyId urn:uuid:" + base::UuidText(id));
         }
     }
-    return dkdm.content;
+    return dkdm;
 }
 
 }  // namespace

@@ -5,15 +5,18 @@
 // in the clear; ClairMeta checks the package with the KDM and the cinema's key; dcp_inspect verifies
 // the signatures; xmllint validates the KDM. Refusals name their cause; no output, log or file holds
 // a private or content key. Skips, saying why, when the judges or the shared folder are absent.
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -127,8 +130,9 @@ protected:
 
     // Opens the KDM's keys with openssl and the cinema's key, checks the playlist names each, and has
     // asdcp-test decrypt each track file of `package` with its key: the frames are those of the
-    // "Clear" export's. Returns the keys.
-    std::vector<OpenedKey> ExpectDecryptsToTheClearExport(const fs::path& package, const fs::path& kdm) {
+    // export `clearName` made in the clear. Returns the keys.
+    std::vector<OpenedKey> ExpectDecryptsToTheClearExport(const fs::path& package, const fs::path& kdm,
+                                                          const std::string& clearName = "Clear") {
         const std::vector<OpenedKey> keys = OpenWithOpenssl(kdm, _cinema / "leaf.key", _temp);
         EXPECT_EQ(keys.size(), 2u);
         const std::string cpl = ReadText(FilesLike(package, "CPL_", ".xml").front());
@@ -136,7 +140,7 @@ protected:
         for (const auto& [suffix, type] : {std::pair{"_video.mxf", "MDIK"}, std::pair{"_audio.mxf", "MDAK"}}) {
             SCOPED_TRACE(type);
             const fs::path secret = FilesLike(package, stem, suffix).front();
-            const fs::path clear = FilesLike(_temp / "out" / "Clear", "Clear_", suffix).front();
+            const fs::path clear = FilesLike(_temp / "out" / clearName, clearName + "_", suffix).front();
             const auto key = std::find_if(keys.begin(), keys.end(), [&](const OpenedKey& k) { return k.type == type; });
             if (key == keys.end()) {
                 ADD_FAILURE() << "no " << type << " key";
@@ -415,6 +419,78 @@ TEST_F(CliEncryptionTest, FarmSlurmMakesTheKeysBeforeItsTasksRun) {
         Run({"verify", farm.string(), "--kdm", dkdm.string(), "--key", (_signer / "leaf.key").string()});
     EXPECT_EQ(verified.status, 0) << verified.out;
     EXPECT_NE(verified.out.find(": 0 errors, "), std::string::npos) << verified.out;  // the scripts stay
+}
+
+// An encrypted export killed part-way has its keys in its DKDM from the first frame on: --resume
+// continues with them (and with no others), and what asdcp-test decrypts is the clear export's.
+TEST_F(CliEncryptionTest, AKilledEncryptedExportResumesWithItsOwnKeys) {
+    Ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=640x360:r=24", "-f", "lavfi", "-i", "sine=f=440:sample_rate=48000", "-t",
+            "4", "-ac", "6", "-c:v", "ffv1", "-c:a", "pcm_s24le", (_temp / "long.mkv").string()});
+    const auto arguments = [&](const std::string& name, const std::vector<std::string>& more) {
+        std::vector<std::string> all{CliProgram().string(),
+                                     "export",
+                                     (_temp / "long.mkv").string(),
+                                     "-o",
+                                     (_temp / "out" / name).string(),
+                                     "--standard",
+                                     "smpte",
+                                     "-s",
+                                     "5.1",
+                                     "--threads",
+                                     "1"};
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    const std::vector<std::string> encrypt{"--encrypt", "--signer", _signer.string()};
+    ASSERT_EQ(RunProgram(arguments("Long", {})).status, 0);
+    const std::uintmax_t clearBytes = fs::file_size(FilesLike(_temp / "out" / "Long", "Long_", "_video.mxf").front());
+    ASSERT_EQ(Export("Other", true).status, 0) << _log;
+
+    const fs::path package = _temp / "out" / "Resumed";
+    const fs::path dkdm = _temp / "out" / "DKDM_Resumed.xml";
+    {
+        ChildProcess child(arguments("Resumed", encrypt));
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        const auto halfWritten = [&] {
+            const std::vector<fs::path> video = FilesLike(package, "Resumed_", "_video.mxf");
+            return !video.empty() && fs::file_size(video.front()) >= clearBytes / 2;
+        };
+        while (!halfWritten() && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ::kill(child.Pid(), SIGKILL);
+        child.Wait();
+    }
+    ASSERT_TRUE(fs::exists(dkdm)) << "the keys are kept before the first frame";
+    ASSERT_TRUE(FilesLike(package, "CPL_", ".xml").empty()) << "killed before it ended";
+
+    const std::vector<std::string> resume = [&] {
+        std::vector<std::string> options = encrypt;
+        options.push_back("--resume");
+        return options;
+    }();
+    fs::rename(dkdm, _temp / "kept.xml");
+    const ProcessResult keysLost = RunProgram(arguments("Resumed", resume));
+    EXPECT_NE(keysLost.status, 0);
+    EXPECT_NE(keysLost.err.find("the interrupted export's keys were to be in " + dkdm.string()), std::string::npos)
+        << keysLost.err;
+    fs::copy_file(_temp / "out" / "DKDM_Other.xml", dkdm);
+    const ProcessResult otherKeys = RunProgram(arguments("Resumed", resume));
+    EXPECT_NE(otherKeys.status, 0);
+    EXPECT_NE(otherKeys.err.find("its set of content keys (in the DKDM) was "), std::string::npos) << otherKeys.err;
+    fs::rename(_temp / "kept.xml", dkdm);
+
+    const ProcessResult resumed = RunProgram(arguments("Resumed", resume));
+    ASSERT_EQ(resumed.status, 0) << resumed.out << resumed.err;
+    EXPECT_NE(resumed.out.find("frames kept from the interrupted export"), std::string::npos) << resumed.out;
+    EXPECT_FALSE(fs::exists(package / ".vantrel-dcp-resume"));
+    ASSERT_EQ(Kdm("Resumed", {"--target", (_cinema / "leaf.pem").string(), "--until", "2027-01-10"}).status, 0) << _log;
+    const fs::path kdm = FilesLike(_temp.Path(), "KDM_Resumed_", ".xml").front();
+    ExpectDecryptsToTheClearExport(package, kdm, "Long");
+    const ProcessResult verified =
+        Run({"verify", package.string(), "--kdm", kdm.string(), "--key", (_cinema / "leaf.key").string()});
+    EXPECT_EQ(verified.status, 0) << verified.out;
+    EXPECT_NE(verified.out.find(": 0 errors, 0 warnings"), std::string::npos) << verified.out;
 }
 
 // A distributor's batch: a KDM for each certificate, or none when one of them is refused.

@@ -9,6 +9,7 @@
 #include <boost/throw_exception.hpp>
 
 #include "mxf/Dictionary.h"
+#include "mxf/HeaderMetadataReader.h"
 #include "mxf/InputFile.h"
 #include "mxf/MxfFormatError.h"
 
@@ -102,24 +103,42 @@ std::optional<std::uint64_t> PartitionEnd(InputFile& file, std::uint64_t offset,
     return end + headerBytes + indexBytes;
 }
 
-}  // namespace
+// The header partition pack at the start of the file, and where what it announces ends.
+struct HeaderPartition {
+    Packet pack;
+    std::uint64_t end = 0;
+};
 
-RecoveredEssence RecoverEssence(const std::string& path, const Ul& essenceKey, const FrameCheck& isWhole) {
-    InputFile file(path);
+HeaderPartition ReadHeaderPartition(InputFile& file) {
     const std::optional<Packet> header = PacketAt(file, 0);
     if (!header || !IsPartitionPack(header->key, PartitionKind::Header)) {
-        BOOST_THROW_EXCEPTION(MxfFormatError(path, 0, "the file does not begin with a header partition pack"));
+        BOOST_THROW_EXCEPTION(MxfFormatError(file.Path(), 0, "the file does not begin with a header partition pack"));
     }
-    const std::optional<std::uint64_t> start = PartitionEnd(file, 0, *header);
-    if (!start) {
-        BOOST_THROW_EXCEPTION(MxfFormatError(path, 0, "the header partition runs past the end of the file",
+    const std::optional<std::uint64_t> end = PartitionEnd(file, 0, *header);
+    if (!end) {
+        BOOST_THROW_EXCEPTION(MxfFormatError(file.Path(), 0, "the header partition runs past the end of the file",
                                              MxfFormatError::Fault::Truncated));
     }
+    return {*header, *end};
+}
+
+}  // namespace
+
+HeaderMetadataReader ReadHeaderMetadata(const std::string& path) {
+    InputFile file(path);
+    const HeaderPartition header = ReadHeaderPartition(file);
+    const std::uint64_t start = header.pack.End(0);
+    const std::vector<std::uint8_t> bytes = file.ReadAt(start, header.end - start, "the header metadata");
+    return HeaderMetadataReader(ByteReader(bytes, start, path));
+}
+
+RecoveredEssence RecoverEssence(const std::string& path, const Ul& essenceKey, const FrameOpener& open) {
+    InputFile file(path);
+    const std::uint64_t start = ReadHeaderPartition(file).end;
     RecoveredEssence essence;
-    essence.essenceStart = *start;
-    essence.end = *start;
-    std::vector<std::uint8_t> value;
-    std::uint64_t offset = *start;
+    essence.essenceStart = start;
+    essence.end = start;
+    std::uint64_t offset = start;
     while (const std::optional<Packet> packet = PacketAt(file, offset)) {
         if (IsFill(packet->key)) {
             offset = packet->End(offset);
@@ -136,18 +155,19 @@ RecoveredEssence RecoverEssence(const std::string& path, const Ul& essenceKey, c
         if (packet->key != essenceKey) {
             break;
         }
-        value.resize(static_cast<std::size_t>(packet->length));
+        std::vector<std::uint8_t> value(static_cast<std::size_t>(packet->length));
         file.Read(offset + packet->headerSize, value.data(), value.size());
-        if (!isWhole(value)) {
+        std::optional<std::vector<std::uint8_t>> frame = open(std::move(value), essence.frames.size());
+        if (!frame) {
             break;
         }
         if (essence.frames.empty()) {
-            essence.firstFrame = value;
+            essence.firstFrame = *frame;
         }
         essence.frames.push_back({offset, packet->length});
         offset = packet->End(offset);
         essence.end = offset;
-        std::swap(essence.lastFrame, value);
+        essence.lastFrame = std::move(*frame);
     }
     return essence;
 }

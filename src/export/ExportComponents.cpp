@@ -21,20 +21,24 @@ ExportComponents ExportComponents::Real() {
                                       const std::optional<mxf::TrackEncryption>& encryption) {
         return std::make_unique<mxf::J2kMxfFileWriter>(path, picture, encryption);
     };
-    components.continuePictureWriter = [](const std::wstring& path, const packaging::PictureTrackInfo& picture) {
+    components.continuePictureWriter = [](const std::wstring& path, const packaging::PictureTrackInfo& picture,
+                                          const std::optional<mxf::TrackEncryption>& encryption) {
         std::error_code error;
         if (!std::filesystem::exists(base::detail::PlatformPath(path), error)) {
-            return ContinuedTrack{std::make_unique<mxf::J2kMxfFileWriter>(path, picture), {}};
+            return ContinuedTrack{std::make_unique<mxf::J2kMxfFileWriter>(path, picture, encryption), {}};
         }
+        mxf::PictureTrackParameters parameters = mxf::ParametersOf(picture);
+        parameters.encryption = encryption;
         mxf::RecoveredEssence kept;
         try {
-            kept = mxf::J2kTrackFileWriter::Recover(base::Utf8FromWide(path), mxf::ParametersOf(picture));
+            kept = mxf::J2kTrackFileWriter::Recover(base::Utf8FromWide(path), parameters);
         } catch (const mxf::MxfFormatError&) {
             // Stopped before its header was whole: it holds nothing to keep.
-            return ContinuedTrack{std::make_unique<mxf::J2kMxfFileWriter>(path, picture), {}};
+            return ContinuedTrack{std::make_unique<mxf::J2kMxfFileWriter>(path, picture, encryption), {}};
         }
         std::vector<std::uint8_t> last = std::move(kept.lastFrame);
-        return ContinuedTrack{std::make_unique<mxf::J2kMxfFileWriter>(path, picture, kept), std::move(last)};
+        return ContinuedTrack{std::make_unique<mxf::J2kMxfFileWriter>(path, picture, kept, encryption),
+                              std::move(last)};
     };
     components.makeSoundWriter = [](const std::wstring& path, const packaging::SoundTrackInfo& sound,
                                     const std::optional<mxf::TrackEncryption>& encryption) {

@@ -37,9 +37,12 @@ struct ExportComponents {
     std::function<std::unique_ptr<mxf::MxfFileWriter>(const std::wstring& path, const packaging::PictureTrackInfo&,
                                                       const std::optional<mxf::TrackEncryption>&)>
         makePictureWriter;
-    // Continues the picture track file at `path` after its last whole frame; one that is not there or
-    // holds no whole header is made anew.
-    std::function<ContinuedTrack(const std::wstring& path, const packaging::PictureTrackInfo&)> continuePictureWriter;
+    // Continues the picture track file at `path` after its last whole frame (encrypted with the key of
+    // the encryption, when set, as its kept frames are); one that is not there or holds no whole
+    // header is made anew.
+    std::function<ContinuedTrack(const std::wstring& path, const packaging::PictureTrackInfo&,
+                                 const std::optional<mxf::TrackEncryption>&)>
+        continuePictureWriter;
     std::function<std::unique_ptr<mxf::MxfFileWriter>(const std::wstring& path, const packaging::SoundTrackInfo&,
                                                       const std::optional<mxf::TrackEncryption>&)>
         makeSoundWriter;

@@ -80,7 +80,7 @@ host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host
             // Its frames were encrypted with keys kept only in a DKDM that is written at the end.
             BOOST_THROW_EXCEPTION(ExportError("an encrypted export cannot be resumed: export it afresh"));
         }
-        track = context.components.continuePictureWriter(path, picture);
+        track = context.components.continuePictureWriter(path, picture, encryption);
         journal.Continued(*track.writer);
     } else {
         track.writer = context.components.makePictureWriter(path, picture, encryption);

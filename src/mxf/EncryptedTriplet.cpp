@@ -99,4 +99,31 @@ std::optional<EncryptedTriplet> ReadEncryptedTriplet(const std::uint8_t* value, 
     return triplet;
 }
 
+std::optional<DecryptedTriplet> DecryptEncryptedTriplet(const crypto::EssenceDecryptor& decryptor,
+                                                        const Uuid& contextId, std::span<const std::uint8_t> value,
+                                                        std::uint64_t sequence) {
+    const std::optional<EncryptedTriplet> triplet = ReadEncryptedTriplet(value.data(), value.size());
+    if (!triplet || triplet->contextId != contextId) {
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::uint8_t>> frame =
+        decryptor.Decrypt(triplet->encryptedSource, triplet->sourceLength, triplet->plaintextOffset);
+    if (!frame) {
+        return std::nullopt;
+    }
+    return DecryptedTriplet{std::move(*frame),
+                            decryptor.Verifies(triplet->encryptedSource, triplet->integrityPack, sequence)};
+}
+
+std::optional<std::vector<std::uint8_t>> OpenEncryptedTriplet(const crypto::EssenceDecryptor& decryptor,
+                                                              const Uuid& contextId,
+                                                              std::span<const std::uint8_t> value,
+                                                              std::uint64_t sequence) {
+    std::optional<DecryptedTriplet> opened = DecryptEncryptedTriplet(decryptor, contextId, value, sequence);
+    if (!opened || !opened->intact) {
+        return std::nullopt;
+    }
+    return std::move(opened->frame);
+}
+
 }  // namespace vantrel::mxf

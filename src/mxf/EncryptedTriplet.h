@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "crypto/EssenceCipher.h"
@@ -39,5 +40,25 @@ struct EncryptedTriplet {
 
 /// The items of a triplet's value, or nothing when it is not of that form.
 std::optional<EncryptedTriplet> ReadEncryptedTriplet(const std::uint8_t* value, std::size_t size);
+
+/// A frame decrypted from its triplet.
+struct DecryptedTriplet {
+    std::vector<std::uint8_t> frame;
+    bool intact = false;  ///< the integrity pack is the one of this frame at its place in its track file
+};
+
+/// The frame of a triplet's value when the value reads as a triplet, names the cryptographic context
+/// `contextId` and decrypts with `decryptor`'s key; `intact` says whether its integrity pack verifies for
+/// frame `sequence` (counted from 1) of the decryptor's track file. Nothing otherwise.
+std::optional<DecryptedTriplet> DecryptEncryptedTriplet(const crypto::EssenceDecryptor& decryptor,
+                                                        const Uuid& contextId, std::span<const std::uint8_t> value,
+                                                        std::uint64_t sequence);
+
+/// The frame of a triplet's value only when DecryptEncryptedTriplet finds it intact: encrypted with
+/// this key, for frame `sequence` of this track file, and unchanged since.
+std::optional<std::vector<std::uint8_t>> OpenEncryptedTriplet(const crypto::EssenceDecryptor& decryptor,
+                                                              const Uuid& contextId,
+                                                              std::span<const std::uint8_t> value,
+                                                              std::uint64_t sequence);
 
 }  // namespace vantrel::mxf

@@ -4,14 +4,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <fstream>
 #include <optional>
 
 #include <boost/throw_exception.hpp>
 
-#include "base/FileError.h"
 #include "mxf/Dictionary.h"
+#include "mxf/HeaderMetadataReader.h"
+#include "mxf/InputFile.h"
 #include "mxf/MxfFormatError.h"
 
 namespace vantrel::mxf {
@@ -56,71 +55,38 @@ struct Packet {
     std::uint64_t End(std::uint64_t offset) const { return offset + headerSize + length; }
 };
 
-class TrackFile {
-public:
-    explicit TrackFile(const std::string& path) : _path(path), _file(path, std::ios::binary) {
-        if (!_file) {
-            BOOST_THROW_EXCEPTION(
-                base::FileError("MXF track file", path, "open", "cannot open the file for reading", errno));
-        }
-        _file.seekg(0, std::ios::end);
-        const std::streamoff end = _file.tellg();
-        if (end < 0) {
-            BOOST_THROW_EXCEPTION(base::FileError("MXF track file", path, "open", "cannot measure the file", errno));
-        }
-        _size = static_cast<std::uint64_t>(end);
+// The KLV packet at `offset` when its key and length are there and its value ends within the file.
+std::optional<Packet> PacketAt(InputFile& file, std::uint64_t offset) {
+    const std::uint64_t size = file.Size();
+    if (offset > size || size - offset < kSmallestHeader) {
+        return std::nullopt;
     }
-
-    std::uint64_t Size() const noexcept { return _size; }
-
-    // The KLV packet at `offset` when its key and length are there and its value ends within the file.
-    std::optional<Packet> PacketAt(std::uint64_t offset) {
-        if (offset > _size || _size - offset < kSmallestHeader) {
+    std::array<std::uint8_t, kSmallestHeader + 8> head{};
+    const std::size_t available = static_cast<std::size_t>(std::min<std::uint64_t>(head.size(), size - offset));
+    file.Read(offset, head.data(), available);
+    Packet packet;
+    std::copy_n(head.begin(), 16, packet.key.begin());
+    const std::uint8_t first = head[16];
+    std::size_t berBytes = 0;
+    if (first < 0x80) {
+        packet.length = first;
+    } else {
+        berBytes = first & 0x7fu;
+        if (berBytes == 0 || berBytes > 8 || kSmallestHeader + berBytes > available) {
             return std::nullopt;
         }
-        std::array<std::uint8_t, kSmallestHeader + 8> head{};
-        const std::size_t available = static_cast<std::size_t>(std::min<std::uint64_t>(head.size(), _size - offset));
-        Read(offset, head.data(), available);
-        Packet packet;
-        std::copy_n(head.begin(), 16, packet.key.begin());
-        const std::uint8_t first = head[16];
-        std::size_t berBytes = 0;
-        if (first < 0x80) {
-            packet.length = first;
-        } else {
-            berBytes = first & 0x7fu;
-            if (berBytes == 0 || berBytes > 8 || kSmallestHeader + berBytes > available) {
-                return std::nullopt;
-            }
-            packet.length = BigEndian(head.data() + kSmallestHeader, berBytes);
-        }
-        packet.headerSize = kSmallestHeader + berBytes;
-        if (packet.length > _size - offset - packet.headerSize) {
-            return std::nullopt;
-        }
-        return packet;
+        packet.length = BigEndian(head.data() + kSmallestHeader, berBytes);
     }
-
-    void Read(std::uint64_t offset, std::uint8_t* into, std::size_t size) {
-        _file.clear();
-        _file.seekg(static_cast<std::streamoff>(offset));
-        _file.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(size));
-        if (static_cast<std::size_t>(_file.gcount()) != size) {
-            BOOST_THROW_EXCEPTION(
-                base::FileError("MXF track file", _path, "read",
-                                "reading " + std::to_string(size) + " bytes at byte " + std::to_string(offset), errno));
-        }
+    packet.headerSize = kSmallestHeader + berBytes;
+    if (packet.length > size - offset - packet.headerSize) {
+        return std::nullopt;
     }
-
-private:
-    const std::string& _path;
-    std::ifstream _file;
-    std::uint64_t _size = 0;
-};
+    return packet;
+}
 
 // Where the partition pack at `offset` and the header metadata and index it announces end; nothing when
 // they run past the file.
-std::optional<std::uint64_t> PartitionEnd(TrackFile& file, std::uint64_t offset, const Packet& pack) {
+std::optional<std::uint64_t> PartitionEnd(InputFile& file, std::uint64_t offset, const Packet& pack) {
     // HeaderByteCount and IndexByteCount follow the versions, KAG size and three partition offsets.
     constexpr std::size_t kCountsAt = 32;
     if (pack.length < kCountsAt + 16) {
@@ -137,25 +103,43 @@ std::optional<std::uint64_t> PartitionEnd(TrackFile& file, std::uint64_t offset,
     return end + headerBytes + indexBytes;
 }
 
-}  // namespace
+// The header partition pack at the start of the file, and where what it announces ends.
+struct HeaderPartition {
+    Packet pack;
+    std::uint64_t end = 0;
+};
 
-RecoveredEssence RecoverEssence(const std::string& path, const Ul& essenceKey, const FrameCheck& isWhole) {
-    TrackFile file(path);
-    const std::optional<Packet> header = file.PacketAt(0);
+HeaderPartition ReadHeaderPartition(InputFile& file) {
+    const std::optional<Packet> header = PacketAt(file, 0);
     if (!header || !IsPartitionPack(header->key, PartitionKind::Header)) {
-        BOOST_THROW_EXCEPTION(MxfFormatError(path, 0, "the file does not begin with a header partition pack"));
+        BOOST_THROW_EXCEPTION(MxfFormatError(file.Path(), 0, "the file does not begin with a header partition pack"));
     }
-    const std::optional<std::uint64_t> start = PartitionEnd(file, 0, *header);
-    if (!start) {
-        BOOST_THROW_EXCEPTION(MxfFormatError(path, 0, "the header partition runs past the end of the file",
+    const std::optional<std::uint64_t> end = PartitionEnd(file, 0, *header);
+    if (!end) {
+        BOOST_THROW_EXCEPTION(MxfFormatError(file.Path(), 0, "the header partition runs past the end of the file",
                                              MxfFormatError::Fault::Truncated));
     }
+    return {*header, *end};
+}
+
+}  // namespace
+
+HeaderMetadataReader ReadHeaderMetadata(const std::string& path) {
+    InputFile file(path);
+    const HeaderPartition header = ReadHeaderPartition(file);
+    const std::uint64_t start = header.pack.End(0);
+    const std::vector<std::uint8_t> bytes = file.ReadAt(start, header.end - start, "the header metadata");
+    return HeaderMetadataReader(ByteReader(bytes, start, path));
+}
+
+RecoveredEssence RecoverEssence(const std::string& path, const Ul& essenceKey, const FrameOpener& open) {
+    InputFile file(path);
+    const std::uint64_t start = ReadHeaderPartition(file).end;
     RecoveredEssence essence;
-    essence.essenceStart = *start;
-    essence.end = *start;
-    std::vector<std::uint8_t> value;
-    std::uint64_t offset = *start;
-    while (const std::optional<Packet> packet = file.PacketAt(offset)) {
+    essence.essenceStart = start;
+    essence.end = start;
+    std::uint64_t offset = start;
+    while (const std::optional<Packet> packet = PacketAt(file, offset)) {
         if (IsFill(packet->key)) {
             offset = packet->End(offset);
             continue;
@@ -171,18 +155,19 @@ RecoveredEssence RecoverEssence(const std::string& path, const Ul& essenceKey, c
         if (packet->key != essenceKey) {
             break;
         }
-        value.resize(static_cast<std::size_t>(packet->length));
+        std::vector<std::uint8_t> value(static_cast<std::size_t>(packet->length));
         file.Read(offset + packet->headerSize, value.data(), value.size());
-        if (!isWhole(value)) {
+        std::optional<std::vector<std::uint8_t>> frame = open(std::move(value), essence.frames.size());
+        if (!frame) {
             break;
         }
         if (essence.frames.empty()) {
-            essence.firstFrame = value;
+            essence.firstFrame = *frame;
         }
         essence.frames.push_back({offset, packet->length});
         offset = packet->End(offset);
         essence.end = offset;
-        std::swap(essence.lastFrame, value);
+        essence.lastFrame = std::move(*frame);
     }
     return essence;
 }

@@ -31,7 +31,8 @@ J2kMxfFileWriter::J2kMxfFileWriter(const std::wstring& path, const packaging::Pi
                                                              Encrypted(ParametersOf(info), encryption))) {}
 
 J2kMxfFileWriter::J2kMxfFileWriter(const std::wstring& path, const packaging::PictureTrackInfo& info,
-                                   const mxf::RecoveredEssence& kept)
-    : MxfTrackFile(std::make_unique<mxf::J2kTrackFileWriter>(base::Utf8FromWide(path), ParametersOf(info), kept)) {}
+                                   const mxf::RecoveredEssence& kept, const std::optional<TrackEncryption>& encryption)
+    : MxfTrackFile(std::make_unique<mxf::J2kTrackFileWriter>(base::Utf8FromWide(path),
+                                                             Encrypted(ParametersOf(info), encryption), kept)) {}
 
 }  // namespace vantrel::mxf

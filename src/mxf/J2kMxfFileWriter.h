@@ -22,9 +22,11 @@ public:
     J2kMxfFileWriter(const std::wstring& path, const packaging::PictureTrackInfo& info,
                      const std::optional<TrackEncryption>& encryption = std::nullopt);
     /// Continues the file an interrupted export left at `path` after its whole frames `kept`
-    /// (J2kTrackFileWriter::Recover); FramesWritten() starts at their number.
+    /// (J2kTrackFileWriter::Recover); FramesWritten() starts at their number. `encryption`, when set,
+    /// is the key the kept frames were encrypted with, and encrypts the next ones.
     J2kMxfFileWriter(const std::wstring& path, const packaging::PictureTrackInfo& info,
-                     const mxf::RecoveredEssence& kept);
+                     const mxf::RecoveredEssence& kept,
+                     const std::optional<TrackEncryption>& encryption = std::nullopt);
 };
 
 }  // namespace vantrel::mxf

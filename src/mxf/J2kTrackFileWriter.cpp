@@ -4,10 +4,13 @@
 
 #include <span>
 
+#include "crypto/EssenceCipher.h"
 #include "j2k/CodestreamMarkers.h"
 #include "mxf/Dictionary.h"
 #include "mxf/Error.h"
 #include "mxf/HeaderMetadata.h"
+#include "mxf/HeaderMetadataReader.h"
+#include "mxf/InputFile.h"
 #include "mxf/Rates.h"
 #include "mxf/TrackFileWriter.h"
 
@@ -110,14 +113,53 @@ bool IsWholeCodestream(std::span<const std::uint8_t> value, std::uint64_t width,
     return true;
 }
 
+// The context id the header metadata's cryptographic context names; nothing when it has none.
+std::optional<Uuid> HeaderContextId(const std::string& path) {
+    const HeaderMetadataReader metadata = ReadHeaderMetadata(path);
+    const MetadataSet* context = metadata.FirstOf(dict::CryptographicContext);
+    return context != nullptr ? context->UlItem(dict::ContextId) : std::nullopt;
+}
+
+// The context id the first kept frame's triplet names, which the frames after it must name too.
+Uuid KeptContextId(const std::string& path, const RecoveredEssence& kept) {
+    InputFile file(path);
+    KlvHeader element;
+    const std::vector<std::uint8_t> value = file.ReadKlv(kept.frames.front().offset, element, "frame 0");
+    const std::optional<EncryptedTriplet> triplet =
+        element.key == dict::EncryptedTriplet.ul ? ReadEncryptedTriplet(value.data(), value.size()) : std::nullopt;
+    if (!triplet) {
+        BOOST_THROW_EXCEPTION(MxfArgumentError(path, "continue", "frame 0 is not an encrypted triplet"));
+    }
+    return triplet->contextId;
+}
+
 }  // namespace
 
 RecoveredEssence J2kTrackFileWriter::Recover(const std::string& path, const PictureTrackParameters& parameters) {
     const auto width = static_cast<std::uint64_t>(parameters.storedWidth);
     const auto height = static_cast<std::uint64_t>(parameters.storedHeight);
-    return RecoverEssence(
-        path, LabelsFor(EssenceKind::Jpeg2000Picture).essenceKey,
-        [width, height](std::span<const std::uint8_t> value) { return IsWholeCodestream(value, width, height); });
+    using Frame = std::optional<std::vector<std::uint8_t>>;
+    if (!parameters.encryption) {
+        return RecoverEssence(path, LabelsFor(EssenceKind::Jpeg2000Picture).essenceKey,
+                              [width, height](std::vector<std::uint8_t> value, std::uint64_t) {
+                                  return IsWholeCodestream(value, width, height) ? Frame(std::move(value))
+                                                                                 : std::nullopt;
+                              });
+    }
+    // A header that names no context holds no encrypted frame.
+    const std::optional<Uuid> contextId = HeaderContextId(path);
+    const crypto::EssenceDecryptor decryptor(parameters.encryption->key, parameters.assetId);
+    return RecoverEssence(path, dict::EncryptedTriplet.ul,
+                          [&](std::vector<std::uint8_t> value, std::uint64_t index) -> Frame {
+                              if (!contextId) {
+                                  return std::nullopt;
+                              }
+                              Frame frame = OpenEncryptedTriplet(decryptor, *contextId, value, index + 1);
+                              if (!frame || !IsWholeCodestream(*frame, width, height)) {
+                                  return std::nullopt;
+                              }
+                              return frame;
+                          });
 }
 
 J2kTrackFileWriter::J2kTrackFileWriter(std::string path, const PictureTrackParameters& parameters,
@@ -156,8 +198,15 @@ J2kTrackFileWriter::J2kTrackFileWriter(std::string path, const PictureTrackParam
         }
         FillFromCodestream(header, *mainHeader);
     }
+    std::optional<FrameEncryption> encryption;
+    if (parameters.encryption && !kept.frames.empty()) {
+        encryption = PrepareEncryption(path, header, *parameters.encryption, parameters.assetId,
+                                       KeptContextId(path, kept), environment.newUuid);
+    } else {
+        encryption = PrepareEncryption(path, header, parameters.encryption, parameters.assetId, environment.newUuid);
+    }
     _writer = std::make_unique<TrackFileWriter>(std::move(path), std::move(header), IndexTable::VariableSize(editRate),
-                                                environment.newUuid, kept);
+                                                environment.newUuid, kept, std::move(encryption));
 }
 
 J2kTrackFileWriter::~J2kTrackFileWriter() = default;

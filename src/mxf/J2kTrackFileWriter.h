@@ -38,9 +38,12 @@ public:
     /// format does not allow, base::FileError when the file cannot be created or written.
     J2kTrackFileWriter(std::string path, const PictureTrackParameters& parameters, WriterEnvironment environment = {});
     /// Continues the file an interrupted writer left at `path` after its frames `kept` (as Recover
-    /// found them): the descriptors take the first of them, the next frame follows the last. Raises as
-    /// the first constructor does, and MxfArgumentError when the file is not laid out as this writer
-    /// lays it out, MxfError when its first frame would not fit the header.
+    /// found them): the descriptors take the first of them, the next frame follows the last. With
+    /// `parameters.encryption` the next frames are encrypted with its key under the context id the
+    /// kept frames name (a new one when none is kept), their sequence numbers following them. Raises
+    /// as the first constructor does, and MxfArgumentError when the file is not laid out as this writer
+    /// lays it out or, encrypted, its first frame is not an encrypted triplet, MxfError when its first
+    /// frame would not fit the header.
     J2kTrackFileWriter(std::string path, const PictureTrackParameters& parameters, const RecoveredEssence& kept,
                        WriterEnvironment environment = {});
     /// Closes the file; one that was not finished stays incomplete.
@@ -62,7 +65,10 @@ public:
     /// The whole frames of the picture track file an interrupted writer left at `path` (UTF-8), up to
     /// the first that is not: essence elements whose values are whole codestreams (SOC to EOC, every
     /// marker segment and tile-part within its length, the TLM's lengths those of the tile-parts) of
-    /// the picture size of `parameters`. Raises base::FileError when the file cannot be read and
+    /// the picture size of `parameters`. With `parameters.encryption`, encrypted triplets that name the
+    /// header's context id, whose integrity packs verify for `parameters.assetId` and their place in
+    /// the file, and that decrypt with its key to such codestreams; firstFrame and lastFrame are then
+    /// the decrypted codestreams. Raises base::FileError when the file cannot be read and
     /// MxfFormatError when it is not a track file.
     static RecoveredEssence Recover(const std::string& path, const PictureTrackParameters& parameters);
 

@@ -17,6 +17,7 @@
 #include "mxf/Dictionary.h"
 #include "mxf/HeaderMetadataReader.h"
 #include "mxf/IndexTableReader.h"
+#include "mxf/InputFile.h"
 #include "mxf/Rip.h"
 
 namespace vantrel::mxf {
@@ -52,75 +53,6 @@ bool IsEssenceElement(const Ul& key) {
 [[noreturn]] void Fail(const std::string& path, std::uint64_t offset, const std::string& reason) {
     BOOST_THROW_EXCEPTION(MxfFormatError(path, offset, reason));
 }
-
-[[noreturn]] void FailTruncated(const std::string& path, std::uint64_t offset, const std::string& reason) {
-    BOOST_THROW_EXCEPTION(MxfFormatError(path, offset, reason, MxfFormatError::Fault::Truncated));
-}
-
-// A file read at chosen offsets, every read checked against its size.
-class InputFile {
-public:
-    explicit InputFile(const std::string& path) : _path(path), _file(path, std::ios::binary) {
-        if (!_file) {
-            BOOST_THROW_EXCEPTION(
-                base::FileError("MXF track file", path, "open", "cannot open the file for reading", errno));
-        }
-        _file.seekg(0, std::ios::end);
-        const std::streamoff end = _file.tellg();
-        if (end < 0) {
-            BOOST_THROW_EXCEPTION(base::FileError("MXF track file", path, "open", "cannot measure the file", errno));
-        }
-        _size = static_cast<std::uint64_t>(end);
-    }
-
-    std::uint64_t Size() const noexcept { return _size; }
-
-    // `size` bytes at `offset`, which must lie in the file; `what` names them for the error.
-    std::vector<std::uint8_t> ReadAt(std::uint64_t offset, std::uint64_t size, const char* what) {
-        if (offset > _size || size > _size - offset) {
-            FailTruncated(_path, offset,
-                          std::string(what) + " of " + std::to_string(size) +
-                              " bytes runs past the end of the file at byte " + std::to_string(_size));
-        }
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-        Read(offset, bytes.data(), bytes.size());
-        return bytes;
-    }
-
-    // The KLV at `offset`: its header and value, both within the file.
-    std::vector<std::uint8_t> ReadKlv(std::uint64_t offset, KlvHeader& header, const char* what) {
-        const std::uint64_t headerBytes = std::min<std::uint64_t>(16 + 9, offset < _size ? _size - offset : 0);
-        if (headerBytes < kMinimumKlvSize) {
-            FailTruncated(
-                _path, offset,
-                std::string(what) + " is expected here, past the end of the file at byte " + std::to_string(_size));
-        }
-        const std::vector<std::uint8_t> start = ReadAt(offset, headerBytes, what);
-        ByteReader reader(start, offset, _path);
-        header.key = reader.Array16();
-        header.length = reader.Ber();
-        header.headerSize = reader.Offset() - offset;
-        return ReadAt(offset + header.headerSize, header.length, what);
-    }
-
-private:
-    void Read(std::uint64_t offset, std::uint8_t* into, std::size_t size) {
-        _file.clear();
-        _file.seekg(static_cast<std::streamoff>(offset));
-        _file.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(size));
-        if (static_cast<std::size_t>(_file.gcount()) != size) {
-            BOOST_THROW_EXCEPTION(base::FileError("MXF track file", _path, "read",
-                                                  "the file ended at byte " + std::to_string(offset + _file.gcount()) +
-                                                      " while " + std::to_string(size) + " bytes at byte " +
-                                                      std::to_string(offset) + " were read",
-                                                  0));
-        }
-    }
-
-    const std::string& _path;
-    std::ifstream _file;
-    std::uint64_t _size = 0;
-};
 
 PartitionPack ReadPartitionPack(const Ul& key, ByteReader value) {
     PartitionPack pack;

@@ -53,7 +53,7 @@ TrackFileWriter::TrackFileWriter(std::string path, HeaderMetadata header, IndexT
 }
 
 TrackFileWriter::TrackFileWriter(std::string path, HeaderMetadata header, IndexTable index, UuidSource newUuid,
-                                 const RecoveredEssence& kept)
+                                 const RecoveredEssence& kept, std::optional<FrameEncryption> encryption)
     : _path(std::move(path)),
       _header(std::move(header)),
       _index(std::move(index)),
@@ -77,6 +77,9 @@ TrackFileWriter::TrackFileWriter(std::string path, HeaderMetadata header, IndexT
     }
     _framesWritten = kept.frames.size();
     _state = kept.frames.empty() ? State::Ready : State::Running;
+    if (encryption) {
+        _encryption = std::move(*encryption);
+    }
 }
 
 void TrackFileWriter::ReserveHeader() {
@@ -167,11 +170,16 @@ std::optional<FrameEncryption> PrepareEncryption(const std::string& path, Header
     if (!encryption) {
         return std::nullopt;
     }
+    return PrepareEncryption(path, header, *encryption, assetId, newUuid(), newUuid);
+}
+
+FrameEncryption PrepareEncryption(const std::string& path, HeaderMetadata& header, const TrackEncryption& encryption,
+                                  const Uuid& assetId, const Uuid& contextId, const UuidSource& newUuid) {
     if (header.Standard() != base::Standard::Smpte) {
         BOOST_THROW_EXCEPTION(MxfArgumentError(path, "open", "only SMPTE track files are encrypted"));
     }
-    FrameEncryption prepared{std::make_unique<crypto::EssenceEncryptor>(encryption->key, assetId), newUuid()};
-    header.Encrypt(prepared.contextId, encryption->keyId, newUuid);
+    FrameEncryption prepared{std::make_unique<crypto::EssenceEncryptor>(encryption.key, assetId), contextId};
+    header.Encrypt(prepared.contextId, encryption.keyId, newUuid);
     return prepared;
 }
 

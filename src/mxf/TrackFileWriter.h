@@ -39,6 +39,9 @@ struct FrameEncryption {
 std::optional<FrameEncryption> PrepareEncryption(const std::string& path, HeaderMetadata& header,
                                                  const std::optional<TrackEncryption>& encryption, const Uuid& assetId,
                                                  const UuidSource& newUuid);
+/// As above, under the context id `contextId`: the one the frames of a file being continued name.
+FrameEncryption PrepareEncryption(const std::string& path, HeaderMetadata& header, const TrackEncryption& encryption,
+                                  const Uuid& assetId, const Uuid& contextId, const UuidSource& newUuid);
 
 class TrackFileWriter {
 public:
@@ -61,10 +64,12 @@ public:
     /// Continues the file an interrupted writer left at `path`, whose whole frames are `kept`: what
     /// follows them is cut off, the header is reserved anew from `header` and the frames are indexed,
     /// so that the next element follows the last of them (state Running, or Ready when there is none).
+    /// `encryption`, set when the kept frames are encrypted, encrypts the next ones as EncryptFrames
+    /// does, their sequence numbers following the kept frames'.
     /// Raises MxfArgumentError when the essence does not start where this layout puts it, and as the
     /// first constructor does.
     TrackFileWriter(std::string path, HeaderMetadata header, IndexTable index, UuidSource newUuid,
-                    const RecoveredEssence& kept);
+                    const RecoveredEssence& kept, std::optional<FrameEncryption> encryption);
     /// Closes the file without finishing it.
     ~TrackFileWriter();
     TrackFileWriter(const TrackFileWriter&) = delete;

@@ -24,19 +24,16 @@ std::optional<std::vector<std::uint8_t>> EncryptedFrames::Open(std::int64_t fram
     if (!_decryptor) {
         return std::nullopt;
     }
-    const std::optional<mxf::EncryptedTriplet> read = mxf::ReadEncryptedTriplet(triplet.data(), triplet.size());
-    std::optional<std::vector<std::uint8_t>> plain;
-    if (read && read->contextId == _contextId) {
-        plain = _decryptor->Decrypt(read->encryptedSource, read->sourceLength, read->plaintextOffset);
-    }
-    if (!plain) {
+    std::optional<mxf::DecryptedTriplet> decrypted =
+        mxf::DecryptEncryptedTriplet(*_decryptor, _contextId, triplet, static_cast<std::uint64_t>(frame) + 1);
+    if (!decrypted) {
         _undecryptable.Add(frame);
         return std::nullopt;
     }
-    if (!_decryptor->Verifies(read->encryptedSource, read->integrityPack, static_cast<std::uint64_t>(frame) + 1)) {
+    if (!decrypted->intact) {
         _tampered.Add(frame);
     }
-    return plain;
+    return std::move(decrypted->frame);
 }
 
 void EncryptedFrames::Report(const std::string& name, Findings& findings) const {

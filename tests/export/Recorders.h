@@ -121,7 +121,8 @@ inline exportjob::ExportComponents RecordingComponents(Recording& recording) {
         return std::make_unique<RecordingWriter>(track);
     };
     // Continues the last picture track recorded at the path, keeping its frames.
-    components.continuePictureWriter = [&recording](const std::wstring& path, const packaging::PictureTrackInfo& info) {
+    components.continuePictureWriter = [&recording](const std::wstring& path, const packaging::PictureTrackInfo& info,
+                                                    const std::optional<mxf::TrackEncryption>&) {
         auto track = std::make_shared<TrackRecord>();
         track->path = path;
         track->picture = info;

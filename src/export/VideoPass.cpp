@@ -76,10 +76,6 @@ host_api::HostResult RunVideoPass(ExportContext& context, float videoShare, host
     }
     ContinuedTrack track;
     if (journal.Resuming()) {
-        if (encryption) {
-            // Its frames were encrypted with keys kept only in a DKDM that is written at the end.
-            BOOST_THROW_EXCEPTION(ExportError("an encrypted export cannot be resumed: export it afresh"));
-        }
         track = context.components.continuePictureWriter(path, picture, encryption);
         journal.Continued(*track.writer);
     } else {

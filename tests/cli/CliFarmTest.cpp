@@ -20,18 +20,23 @@ namespace fs = std::filesystem;
 using testing::AllOf;
 using testing::HasSubstr;
 
-// One 2 s clip, exported once whole and once in five parts (48 frames: runs of 10, 10, 10, 9, 9)
-// that are merged; shared by the tests that look at the result.
-class MergedPartsTest : public testing::Test {
+// A 2 s clip exported once whole and once in `Suite::kParts` parts that are merged, all with
+// `Suite::kChoices`; made once for the tests of the suite that look at the result.
+template <typename Suite>
+class MergedExportsTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         _files = std::make_unique<TempDirectory>();
         MakeFarmClip(*_files / "clip.mov", 2);
         const std::string clip = (*_files / "clip.mov").string();
-        _single = RunCli({"export", clip, "-o", (*_files / "single").string(), "-c", "scope"});
-        for (int k = 0; k < 5; ++k) {
-            _parts.push_back(RunCli({"export", clip, "-o", (*_files / "farm").string(), "-c", "scope", "--part",
-                                     std::to_string(k) + "/5"}));
+        std::vector<std::string> single = {"export", clip, "-o", (*_files / "single").string()};
+        single.insert(single.end(), Suite::kChoices.begin(), Suite::kChoices.end());
+        _single = RunCli(single);
+        for (int k = 0; k < Suite::kParts; ++k) {
+            std::vector<std::string> part = {"export", clip, "-o", (*_files / "farm").string()};
+            part.insert(part.end(), Suite::kChoices.begin(), Suite::kChoices.end());
+            part.insert(part.end(), {"--part", std::to_string(k) + "/" + std::to_string(Suite::kParts)});
+            _parts.push_back(RunCli(part));
         }
         _merge = RunCli({"merge", (*_files / "farm").string()});
     }
@@ -41,6 +46,13 @@ protected:
     static inline ProcessResult _single;
     static inline std::vector<ProcessResult> _parts;
     static inline ProcessResult _merge;
+};
+
+// Scope, in five parts (48 frames: runs of 10, 10, 10, 9, 9).
+class MergedPartsTest : public MergedExportsTest<MergedPartsTest> {
+public:
+    static constexpr int kParts = 5;
+    static inline const std::vector<std::string> kChoices = {"-c", "scope"};
 };
 
 TEST_F(MergedPartsTest, HoldsTheCodestreamsAndSoundOfASingleExport) {
@@ -78,35 +90,13 @@ TEST_F(MergedPartsTest, IsNotMergedTwice) {
     EXPECT_THAT(again.err, HasSubstr("already holds a package"));
 }
 
-// A SMPTE feature with its credit markers and the sound's language, exported whole and in four parts
-// (48 frames: runs of 12) that are merged.
-class SmpteMergedPartsTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        _files = std::make_unique<TempDirectory>();
-        MakeFarmClip(*_files / "clip.mov", 2);
-        const std::vector<std::string> choices = {"--standard",       "smpte",    "-s",       "5.1",
-                                                  "--marker",         "FFEC=1.5", "--marker", "FFMC=1.75",
-                                                  "--audio-language", "fr"};
-        std::vector<std::string> single = {"export", (*_files / "clip.mov").string(), "-o",
-                                           (*_files / "single").string()};
-        single.insert(single.end(), choices.begin(), choices.end());
-        _single = RunCli(single);
-        for (int k = 0; k < 4; ++k) {
-            std::vector<std::string> part = {"export", (*_files / "clip.mov").string(),
-                                             "-o",     (*_files / "farm").string(),
-                                             "--part", std::to_string(k) + "/4"};
-            part.insert(part.end(), choices.begin(), choices.end());
-            _parts.push_back(RunCli(part));
-        }
-        _merge = RunCli({"merge", (*_files / "farm").string()});
-    }
-    static void TearDownTestSuite() { _files.reset(); }
-
-    static inline std::unique_ptr<TempDirectory> _files;
-    static inline ProcessResult _single;
-    static inline std::vector<ProcessResult> _parts;
-    static inline ProcessResult _merge;
+// A SMPTE feature with its credit markers and the sound's language, in four parts (48 frames: runs
+// of 12).
+class SmpteMergedPartsTest : public MergedExportsTest<SmpteMergedPartsTest> {
+public:
+    static constexpr int kParts = 4;
+    static inline const std::vector<std::string> kChoices = {
+        "--standard", "smpte", "-s", "5.1", "--marker", "FFEC=1.5", "--marker", "FFMC=1.75", "--audio-language", "fr"};
 };
 
 TEST_F(SmpteMergedPartsTest, HoldsTheSingleExportsEssenceAndComposition) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,33 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
-
-constexpr int kNotBuilt = 77;  // a judge wrapper's status when the judge is not built
-
-fs::path Shared() { return fs::path(VANTREL_SHARED_DIR); }
-fs::path Judge(const std::string& name) { return Shared() / "judges" / name; }
-
-std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        if (line.starts_with(prefix)) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
-std::vector<fs::path> Named(const fs::path& directory, const std::string& prefix, const std::string& suffix) {
-    std::vector<fs::path> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with(prefix) && name.ends_with(suffix)) {
-            files.push_back(entry.path());
-        }
-    }
-    return files;
-}
 
 struct JudgedExport {
     const char* name;
@@ -84,7 +56,7 @@ protected:
     static inline std::unique_ptr<TempDirectory> _media;
 
     void SetUp() override {
-        if (!fs::exists(Judge("setup")) || RunProgram({Judge("setup").string(), "--check"}).status != 0) {
+        if (!fs::exists(JudgePath("setup")) || RunProgram({JudgePath("setup").string(), "--check"}).status != 0) {
             GTEST_SKIP() << "the DCP judges are not built: run " VANTREL_SHARED_DIR "/judges/setup";
         }
     }
@@ -101,8 +73,8 @@ TEST_P(SmpteExportJudgesTest, EveryJudgeAcceptsThePackage) {
     const ProcessResult exported = RunCli(arguments);
     ASSERT_EQ(exported.status, 0) << exported.out << exported.err;
 
-    const ProcessResult verified = RunProgram({Judge("dcpverify").string(), "-q", package.string()});
-    ASSERT_NE(verified.status, kNotBuilt) << verified.err;
+    const ProcessResult verified = RunProgram({JudgePath("dcpverify").string(), "-q", package.string()});
+    ASSERT_NE(verified.status, kJudgeNotBuilt) << verified.err;
     const std::string said = verified.out + verified.err;
     EXPECT_EQ(verified.status, 0) << said;
     EXPECT_TRUE(LinesStartingWith(said, "Error:").empty()) << said;
@@ -112,15 +84,16 @@ TEST_P(SmpteExportJudgesTest, EveryJudgeAcceptsThePackage) {
         })) << line;
     }
 
-    const ProcessResult clair = RunProgram({Judge("clairmeta").string(), "check", "-type", "dcp", package.string()});
+    const ProcessResult clair =
+        RunProgram({JudgePath("clairmeta").string(), "check", "-type", "dcp", package.string()});
     EXPECT_THAT(clair.out + clair.err, HasSubstr("Status : Success")) << clair.out << clair.err;
 
-    const ProcessResult inspect = RunProgram({"timeout", "300", Judge("dcp_inspect").string(), package.string()});
+    const ProcessResult inspect = RunProgram({"timeout", "300", JudgePath("dcp_inspect").string(), package.string()});
     EXPECT_THAT(inspect.out + inspect.err, HasSubstr("Info: 0 Errors")) << inspect.out << inspect.err;
 
     // asdcplib reads every frame of both track files as SMPTE, and the sound's channel format.
-    for (const fs::path& track : Named(package, "Judged_", ".mxf")) {
-        const ProcessResult info = RunProgram({Judge("asdcp-info").string(), "-i", "-d", track.string()});
+    for (const fs::path& track : FilesLike(package, "Judged_", ".mxf")) {
+        const ProcessResult info = RunProgram({JudgePath("asdcp-info").string(), "-i", "-d", track.string()});
         EXPECT_EQ(info.status, 0) << track << info.err;
         EXPECT_THAT(info.out, HasSubstr("Label Set Type: SMPTE")) << info.out;
         EXPECT_THAT(info.out, HasSubstr("SMPTE 429 file essence type is")) << info.out;
@@ -132,15 +105,16 @@ TEST_P(SmpteExportJudgesTest, EveryJudgeAcceptsThePackage) {
 
     // Every document validates against its schema.
     const std::vector<std::pair<std::string, std::vector<fs::path>>> documents = {
-        {"SMPTE-CPL-with-metadata.xsd", Named(package, "CPL_", ".xml")},
-        {"SMPTE-429-8-2006-PKL.xsd", Named(package, "PKL_", ".xml")},
+        {"SMPTE-CPL-with-metadata.xsd", FilesLike(package, "CPL_", ".xml")},
+        {"SMPTE-429-8-2006-PKL.xsd", FilesLike(package, "PKL_", ".xml")},
         {"SMPTE-429-9-2007-AM.xsd", {package / "ASSETMAP.xml", package / "VOLINDEX.xml"}}};
     for (const auto& [schema, files] : documents) {
         ASSERT_FALSE(files.empty()) << schema;
         for (const fs::path& file : files) {
-            const ProcessResult lint = RunProgram(
-                {"xmllint", "--nonet", "--noout", "--schema", (Shared() / "xsd" / schema).string(), file.string()},
-                {"XML_CATALOG_FILES=" + (Shared() / "xsd" / "catalog.xml").string()});
+            const ProcessResult lint =
+                RunProgram({"xmllint", "--nonet", "--noout", "--schema", (SharedDirectory() / "xsd" / schema).string(),
+                            file.string()},
+                           {"XML_CATALOG_FILES=" + (SharedDirectory() / "xsd" / "catalog.xml").string()});
             EXPECT_EQ(lint.status, 0) << file << ": " << lint.err;
         }
     }

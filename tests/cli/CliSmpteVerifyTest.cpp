@@ -20,20 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
-constexpr int kNotBuilt = 77;  // a judge wrapper's status when the judge is not built
-
-fs::path Judge(const std::string& name) { return fs::path(VANTREL_SHARED_DIR) / "judges" / name; }
-
-std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix) {
-    std::vector<std::string> lines;
-    for (const std::string& line : Lines(text)) {
-        if (line.starts_with(prefix)) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
 struct JudgedExport {
     const char* name;
     std::vector<std::string> options;
@@ -50,8 +36,7 @@ protected:
     static void TearDownTestSuite() { _media.reset(); }
 
     void SetUp() override {
-        if (!std::filesystem::exists(Judge("dcpverify")) ||
-            RunProgram({Judge("dcpverify").string(), "--version"}).status == kNotBuilt) {
+        if (!JudgeBuilt("dcpverify", {"--version"})) {
             GTEST_SKIP() << "dcpverify is not built in " VANTREL_SHARED_DIR "/judges (run its setup)";
         }
     }
@@ -81,7 +66,7 @@ TEST_P(SmpteVerifyTest, NoErrorAndTheProfileFindingsAgreeWithDcpverify) {
     std::sort(profile.begin(), profile.end());
     EXPECT_EQ(profile, c.profile) << verified.out;
 
-    const ProcessResult dcpverify = RunProgram({Judge("dcpverify").string(), "-q", package.string()});
+    const ProcessResult dcpverify = RunProgram({JudgePath("dcpverify").string(), "-q", package.string()});
     EXPECT_EQ(dcpverify.status, 0) << dcpverify.out << dcpverify.err;
     EXPECT_TRUE(LinesStartingWith(dcpverify.out, "Error:").empty()) << dcpverify.out;
     EXPECT_TRUE(LinesStartingWith(dcpverify.out, "Warning:").empty()) << dcpverify.out;

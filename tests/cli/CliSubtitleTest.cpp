@@ -5,7 +5,6 @@
 #include <cmath>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,6 @@ namespace fs = std::filesystem;
 using testing::HasSubstr;
 
 constexpr int kDurationSeconds = 6;
-constexpr int kSkipped = 77;
 
 // Each cue's source times in milliseconds and its text; the last crosses the export's end.
 struct SourceCue {
@@ -86,15 +84,6 @@ std::string AssText() {
 
 void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-fs::path Judge(const std::string& name) { return fs::path(VANTREL_SHARED_DIR) / "judges" / name; }
-
 struct Times {
     long in;
     long out;
@@ -129,10 +118,11 @@ fs::path UnwrappedDocument(const fs::path& package, const TempDirectory& scratch
         ADD_FAILURE() << "no timed-text track file";
         return {};
     }
-    const ProcessResult info = RunProgram({Judge("asdcp-info").string(), tracks[0].string()});
+    const ProcessResult info = RunProgram({JudgePath("asdcp-info").string(), tracks[0].string()});
     EXPECT_THAT(info.out, HasSubstr("SMPTE 429 file essence type is Timed Text")) << info.out << info.err;
     const fs::path document = scratch / "document.xml";
-    const ProcessResult unwrap = RunProgram({Judge("asdcp-unwrap").string(), tracks[0].string(), document.string()});
+    const ProcessResult unwrap =
+        RunProgram({JudgePath("asdcp-unwrap").string(), tracks[0].string(), document.string()});
     EXPECT_EQ(unwrap.status, 0) << unwrap.err;
     std::size_t fonts = 0;
     for (const auto& entry : fs::directory_iterator(scratch.Path())) {
@@ -191,8 +181,7 @@ TEST_P(CliSubtitleTest, WritesTheDocumentAndFontTheJudgesAccept) {
     ASSERT_EQ(export_.status, 0) << export_.out << export_.err;
     // The first cue starts before the 4 s the Bv2.1 profile asks: one line says so.
     EXPECT_THAT(export_.err, HasSubstr("warning: subtitles: cue 1 starts at 1.000 s"));
-    if (!std::filesystem::exists(Judge("asdcp-info")) ||
-        RunProgram({Judge("asdcp-info").string(), "-V"}).status == kSkipped) {
+    if (!JudgeBuilt("asdcp-info", {"-V"})) {
         GTEST_SKIP() << "the judges are not built: run " VANTREL_SHARED_DIR "/judges/setup";
     }
 
@@ -248,10 +237,11 @@ TEST_P(CliSubtitleTest, WritesTheDocumentAndFontTheJudgesAccept) {
         EXPECT_THAT(ReadText(playlists[0]), testing::ContainsRegex("<ContentTitleText>[^<]*_EN-FR_"));
     }
 
-    const ProcessResult verify = RunProgram({Judge("dcpverify").string(), "-q", package.string()});
+    const ProcessResult verify = RunProgram({JudgePath("dcpverify").string(), "-q", package.string()});
     EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
     EXPECT_THAT(verify.out + verify.err, testing::Not(HasSubstr("Error:")));
-    const ProcessResult clair = RunProgram({Judge("clairmeta").string(), "check", "-type", "dcp", package.string()});
+    const ProcessResult clair =
+        RunProgram({JudgePath("clairmeta").string(), "check", "-type", "dcp", package.string()});
     if (smpte) {
         EXPECT_THAT(clair.err, HasSubstr("Status : Success")) << clair.err;
     } else {
@@ -261,7 +251,7 @@ TEST_P(CliSubtitleTest, WritesTheDocumentAndFontTheJudgesAccept) {
                     testing::Not(testing::ContainsRegex("\n      [A-Za-z]")))
             << clair.err;
     }
-    const ProcessResult inspect = RunProgram({"timeout", "300", Judge("dcp_inspect").string(), package.string()});
+    const ProcessResult inspect = RunProgram({"timeout", "300", JudgePath("dcp_inspect").string(), package.string()});
     EXPECT_THAT(inspect.out + inspect.err, HasSubstr("Info: 0 Errors")) << inspect.out << inspect.err;
 }
 

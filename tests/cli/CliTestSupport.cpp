@@ -19,8 +19,6 @@
 
 #include <gtest/gtest.h>
 
-extern char** environ;
-
 namespace vantrel::hosting::cli::test {
 namespace {
 
@@ -53,72 +51,6 @@ bool EnterOwnMountNamespace() {
 
 std::filesystem::path CliProgram() { return VANTREL_CLI_PATH; }
 
-std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (_files / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (_files / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    // This process's environment, with the given variables replacing those of the same name.
-    std::vector<std::string> variables(environment);
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        const std::string_view entry(*variable);
-        const std::string_view name = entry.substr(0, entry.find('='));
-        const bool replaced = std::any_of(environment.begin(), environment.end(), [name](const std::string& given) {
-            return std::string_view(given).substr(0, given.find('=')) == name;
-        });
-        if (!replaced) {
-            variables.emplace_back(entry);
-        }
-    }
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& variable : variables) {
-        envp.push_back(const_cast<char*>(variable.c_str()));
-    }
-    envp.push_back(nullptr);
-    const int result = posix_spawnp(&_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (result != 0) {
-        throw std::runtime_error("cannot start " + arguments.front());
-    }
-}
-
-ChildProcess::~ChildProcess() {
-    if (!_waited) {
-        Wait();
-    }
-}
-
-std::string ChildProcess::OutputSoFar() const { return ReadText(_files / "out"); }
-
-ProcessResult ChildProcess::Wait() {
-    int status = 0;
-    while (waitpid(_pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    _waited = true;
-    ProcessResult result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadText(_files / "out");
-    result.err = ReadText(_files / "err");
-    return result;
-}
-
-ProcessResult RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
-    return ChildProcess(arguments, environment).Wait();
-}
-
 ProcessResult RunCli(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
     std::vector<std::string> all{CliProgram().string()};
     all.insert(all.end(), arguments.begin(), arguments.end());
@@ -150,15 +82,6 @@ long FfprobeFrames(const std::filesystem::path& file) {
         return -1;
     }
     return std::strtol(result.out.c_str(), nullptr, 10);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 std::vector<std::filesystem::path> FilesLike(const std::filesystem::path& directory, const std::string& prefix,
@@ -229,12 +152,12 @@ CheckerReport ReadCheckerReport(const std::string& log) {
 }
 
 std::optional<CheckerReport> ClairMeta(const std::filesystem::path& package) {
-    const std::filesystem::path judge = std::filesystem::path(VANTREL_SHARED_DIR) / "judges" / "clairmeta";
+    const std::filesystem::path judge = JudgePath("clairmeta");
     if (!std::filesystem::exists(judge)) {
         return std::nullopt;
     }
     const ProcessResult result = RunProgram({judge.string(), "check", "-type", "dcp", package.string()});
-    if (result.status == 77) {
+    if (result.status == kJudgeNotBuilt) {
         return std::nullopt;
     }
     EXPECT_NE(result.err.find("Check report:"), std::string::npos) << result.out << result.err;
@@ -242,13 +165,13 @@ std::optional<CheckerReport> ClairMeta(const std::filesystem::path& package) {
 }
 
 std::optional<std::string> JudgesRefusal(const std::filesystem::path& package) {
-    const std::filesystem::path dcpverify = std::filesystem::path(VANTREL_SHARED_DIR) / "judges" / "dcpverify";
+    const std::filesystem::path dcpverify = JudgePath("dcpverify");
     if (!std::filesystem::exists(dcpverify)) {
         return std::nullopt;
     }
     const ProcessResult verified = RunProgram({dcpverify.string(), package.string()});
     const std::optional<CheckerReport> report = ClairMeta(package);
-    if (verified.status == 77 || !report) {
+    if (verified.status == kJudgeNotBuilt || !report) {
         return std::nullopt;
     }
     std::string refusal;

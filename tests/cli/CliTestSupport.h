@@ -6,46 +6,28 @@
 #include <string>
 #include <vector>
 
-#include <sys/types.h>
-
+#include "support/ChildProcess.h"
+#include "support/Judges.h"
+#include "support/SharedDirectory.h"
 #include "support/TempDirectory.h"
+#include "support/Text.h"
 
 namespace vantrel::hosting::cli::test {
 
+using testsupport::ChildProcess;
+using testsupport::JudgeBuilt;
+using testsupport::JudgePath;
+using testsupport::kJudgeNotBuilt;
+using testsupport::Lines;
+using testsupport::LinesStartingWith;
+using testsupport::ProcessResult;
+using testsupport::ReadText;
+using testsupport::RunProgram;
+using testsupport::SharedDirectory;
 using testsupport::TempDirectory;
 
 /// The built vantrel-dcp, and the plug-in it loads.
 std::filesystem::path CliProgram();
-
-/// How a program ended, with what it wrote.
-struct ProcessResult {
-    int status = -1;  // the exit status; -1 when it was killed
-    std::string out;
-    std::string err;
-};
-
-/// A program started with its output captured in files; waited for when destroyed.
-class ChildProcess {
-public:
-    /// `environment` entries ("NAME=value") are added to this process's environment.
-    ChildProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {});
-    ~ChildProcess();
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-
-    pid_t Pid() const { return _pid; }
-    /// What it has written to standard output so far.
-    std::string OutputSoFar() const;
-    ProcessResult Wait();
-
-private:
-    TempDirectory _files;
-    pid_t _pid = -1;
-    bool _waited = false;
-};
-
-/// Runs a program to its end.
-ProcessResult RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {});
 
 /// Runs vantrel-dcp with `arguments`.
 ProcessResult RunCli(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {});
@@ -60,14 +42,9 @@ void ExpectPackageChecks(const std::filesystem::path& package);
 /// The number of packets (frames) of the first stream that ffprobe reads in a file; -1 on failure.
 long FfprobeFrames(const std::filesystem::path& file);
 
-/// Lines of a text, without their line ends.
-std::vector<std::string> Lines(const std::string& text);
-
 /// The files of a directory whose names start with `prefix` and end with `suffix`.
 std::vector<std::filesystem::path> FilesLike(const std::filesystem::path& directory, const std::string& prefix,
                                              const std::string& suffix);
-
-std::string ReadText(const std::filesystem::path& file);
 
 /// Runs vantrel-dcp with `arguments` in a child process that sees a file system of `bytes` (a
 /// tmpfs) at `mountPoint`, which nothing else sees: the directory `seed` is copied into it first,

@@ -13,7 +13,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "j2k/CodeBlockCoder.h"
+#include "support/ChildProcess.h"
 #include "support/TempDirectory.h"
 
 namespace vantrel::j2k {
@@ -38,17 +39,11 @@ bool HaveCommand(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-std::string RunCommand(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        throw std::runtime_error("cannot run " + command);
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) != 0;)
-        output.append(buffer, n);
-    if (pclose(pipe) != 0)
-        throw std::runtime_error(command + " failed:\n" + output);
-    return output;
+// Runs a decoder to its end; what it said makes the error when it fails.
+void Run(const std::vector<std::string>& arguments) {
+    const testsupport::ProcessResult result = testsupport::RunProgram(arguments);
+    if (result.status != 0)
+        throw std::runtime_error(arguments.front() + " failed:\n" + result.out + result.err);
 }
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -84,7 +79,7 @@ Samples Decode(Decoder decoder, const TemporaryDirectory& dir, const std::vector
     Samples samples(count);
     if (decoder == Decoder::OpenJpeg && precision > 16) {
         // PGX, for samples wider than PGM's: one text line, then big-endian samples of four bytes.
-        RunCommand("opj_decompress -quiet -i '" + in + "' -o '" + dir.File(name + ".pgx") + "'");
+        Run({"opj_decompress", "-quiet", "-i", in, "-o", dir.File(name + ".pgx")});
         const std::vector<std::uint8_t> pgx = ReadFile(dir.File(name + "_0.pgx"));
         const auto at = static_cast<std::size_t>(std::find(pgx.begin(), pgx.end(), '\n') - pgx.begin()) + 1;
         if (pgx.size() != at + 4 * count)
@@ -96,7 +91,7 @@ Samples Decode(Decoder decoder, const TemporaryDirectory& dir, const std::vector
     } else if (decoder == Decoder::OpenJpeg) {
         // PGM: "P5", width, height, maximum value (comments between), one white space, then big-endian samples.
         const std::string out = dir.File(name + ".pgm");
-        RunCommand("opj_decompress -quiet -i '" + in + "' -o '" + out + "'");
+        Run({"opj_decompress", "-quiet", "-i", in, "-o", out});
         const std::vector<std::uint8_t> pgm = ReadFile(out);
         std::size_t at = 2;
         for (int field = 0; field < 3; ++field) {
@@ -125,8 +120,7 @@ Samples Decode(Decoder decoder, const TemporaryDirectory& dir, const std::vector
     } else {
         // FFmpeg keeps the samples' own values in a 16-bit grey frame.
         const std::string out = dir.File(name + ".raw");
-        RunCommand("ffmpeg -v error -y -i '" + in + "' -f rawvideo -pix_fmt " + (wide ? "gray16le" : "gray") + " '" +
-                   out + "'");
+        Run({"ffmpeg", "-v", "error", "-y", "-i", in, "-f", "rawvideo", "-pix_fmt", wide ? "gray16le" : "gray", out});
         const std::vector<std::uint8_t> raw = ReadFile(out);
         if (raw.size() != count * (wide ? 2 : 1))
             throw std::runtime_error("unexpected frame size from ffmpeg");

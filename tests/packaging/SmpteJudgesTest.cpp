@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,26 +15,17 @@
 #include "packaging/InteropXmlWriter.h"
 #include "packaging/IsdcfName.h"
 #include "packaging/PackageNaming.h"
+#include "support/Judges.h"
+#include "support/Text.h"
 
 namespace vantrel::packaging::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSkipped = 77;  // a judge wrapper's status when the judge is not built
-
-fs::path Judge(const std::string& name) { return SharedDir() / "judges" / name; }
-
-std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        if (line.starts_with(prefix)) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
+using testsupport::JudgePath;
+using testsupport::kJudgeNotBuilt;
+using testsupport::LinesStartingWith;
 
 struct JudgedCase {
     const char* label;
@@ -82,10 +72,10 @@ fs::path PictureFrames(const JudgedCase& c, const fs::path& parent) {
     }
     const fs::path unwrapped = parent / "unwrapped";
     fs::create_directory(unwrapped);
-    const CommandResult unwrap = RunCommand(ShellQuote(Judge("asdcp-unwrap")) + " " +
+    const CommandResult unwrap = RunCommand(ShellQuote(JudgePath("asdcp-unwrap")) + " " +
                                             ShellQuote(SharedDir() / "fixtures/smpte-package/video.mxf") + " " +
                                             ShellQuote(unwrapped / "f") + " 2>&1");
-    if (unwrap.status == kSkipped) {
+    if (unwrap.status == kJudgeNotBuilt) {
         return {};
     }
     EXPECT_EQ(unwrap.status, 0) << unwrap.output;
@@ -154,14 +144,14 @@ TestPackage JudgedPackage(const fs::path& parent, const JudgedCase& c, const fs:
 
     const std::string rate = std::to_string(c.rate);
     const CommandResult wrapPicture = RunCommand(
-        ShellQuote(Judge("asdcp-test")) + " -L -p " + rate + " -d " + rate + (FixtureSize(c) ? "" : " -R") + " -a " +
-        kPictureId + " -c " + ShellQuote(package.FileOf(picture)) + " " + ShellQuote(frames) + " 2>&1");
+        ShellQuote(JudgePath("asdcp-test")) + " -L -p " + rate + " -d " + rate + (FixtureSize(c) ? "" : " -R") +
+        " -a " + kPictureId + " -c " + ShellQuote(package.FileOf(picture)) + " " + ShellQuote(frames) + " 2>&1");
     EXPECT_EQ(wrapPicture.status, 0) << wrapPicture.output;
     const fs::path wav = parent / "sound.wav";
     const CommandResult tone = RunCommand(ToneCommand(c.channels, wav));
     EXPECT_EQ(tone.status, 0) << tone.output;
     const CommandResult wrapSound =
-        RunCommand(ShellQuote(Judge("asdcp-test")) + " -L -l WTF -p " + rate + " -a " + kSoundId + " -c " +
+        RunCommand(ShellQuote(JudgePath("asdcp-test")) + " -L -l WTF -p " + rate + " -a " + kSoundId + " -c " +
                    ShellQuote(package.FileOf(sound)) + " " + ShellQuote(wav) + " 2>&1");
     EXPECT_EQ(wrapSound.status, 0) << wrapSound.output;
     if (::testing::Test::HasFailure()) {
@@ -183,8 +173,9 @@ TEST_P(SmpteJudgesTest, DcpverifyClairMetaAndDcpInspectAcceptThePackage) {
         return;
     }
 
-    const CommandResult verify = RunCommand(ShellQuote(Judge("dcpverify")) + " -q " + ShellQuote(package.directory));
-    if (verify.status == kSkipped) {
+    const CommandResult verify =
+        RunCommand(ShellQuote(JudgePath("dcpverify")) + " -q " + ShellQuote(package.directory));
+    if (verify.status == kJudgeNotBuilt) {
         GTEST_SKIP() << "dcpverify is not built: run " VANTREL_SHARED_DIR "/judges/setup";
     }
     EXPECT_EQ(verify.status, 0) << verify.output;
@@ -198,15 +189,15 @@ TEST_P(SmpteJudgesTest, DcpverifyClairMetaAndDcpInspectAcceptThePackage) {
     }
 
     const CommandResult clair =
-        RunCommand(ShellQuote(Judge("clairmeta")) + " check -type dcp " + ShellQuote(package.directory) + " 2>&1");
+        RunCommand(ShellQuote(JudgePath("clairmeta")) + " check -type dcp " + ShellQuote(package.directory) + " 2>&1");
     EXPECT_EQ(clair.status, 0) << clair.output;
     EXPECT_NE(clair.output.find("Status : Success"), std::string::npos) << clair.output;
     if (c.namingConvention) {
         EXPECT_EQ(clair.output.find("Naming Convention"), std::string::npos) << clair.output;
     }
 
-    const CommandResult inspect =
-        RunCommand("timeout 300 " + ShellQuote(Judge("dcp_inspect")) + " " + ShellQuote(package.directory) + " 2>&1");
+    const CommandResult inspect = RunCommand("timeout 300 " + ShellQuote(JudgePath("dcp_inspect")) + " " +
+                                             ShellQuote(package.directory) + " 2>&1");
     EXPECT_EQ(inspect.status, 0) << inspect.output;
     EXPECT_NE(inspect.output.find("Info: 0 Errors"), std::string::npos) << inspect.output;
 }

@@ -116,12 +116,6 @@ Uuid ParseUuid(const std::string& text) {
     return uuid;
 }
 
-std::filesystem::path SharedDirectory() {
-    const char* fromEnvironment = std::getenv("VANTREL_SHARED_DIR");
-    return fromEnvironment != nullptr && *fromEnvironment != '\0' ? std::filesystem::path(fromEnvironment)
-                                                                  : std::filesystem::path(VANTREL_SHARED_DIR);
-}
-
 std::optional<std::filesystem::path> SharedFixture(const std::string& name) {
     const std::filesystem::path fixture = SharedDirectory() / "fixtures" / name;
     if (!std::filesystem::is_directory(fixture)) {
@@ -131,8 +125,6 @@ std::optional<std::filesystem::path> SharedFixture(const std::string& name) {
 }
 
 std::optional<std::filesystem::path> ReferenceDirectory() { return SharedFixture("interop-reference"); }
-
-std::filesystem::path JudgePath(const std::string& name) { return SharedDirectory() / "judges" / name; }
 
 Bytes WavSamples(const std::filesystem::path& path) {
     const Bytes wav = ReadFile(path);

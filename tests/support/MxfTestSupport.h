@@ -9,10 +9,15 @@
 
 #include "mxf/Types.h"
 
+#include "support/Judges.h"
+#include "support/SharedDirectory.h"
 #include "support/TempDirectory.h"
 
 namespace vantrel::mxf::test {
 
+using testsupport::JudgePath;
+using testsupport::kJudgeNotBuilt;
+using testsupport::SharedDirectory;
 using testsupport::TempDirectory;
 
 using Bytes = std::vector<std::uint8_t>;
@@ -47,20 +52,12 @@ std::uint64_t U64(const std::uint8_t* p);
 Bytes Slice(const Bytes& file, std::uint64_t offset, std::uint64_t size);
 Uuid ParseUuid(const std::string& text);  // "11111111-2222-..."
 
-/// The shared directory: VANTREL_SHARED_DIR in the environment, else the build's.
-std::filesystem::path SharedDirectory();
-
 /// The fixture folder `name` of the shared directory ("interop-reference", "smpte-package"); nothing
 /// when it is absent.
 std::optional<std::filesystem::path> SharedFixture(const std::string& name);
 
 /// The interop-reference fixtures; nothing when they are absent.
 std::optional<std::filesystem::path> ReferenceDirectory();
-
-/// The wrapper of the DCP judge `name` in the shared directory ("asdcp-info", "dcpverify", ...); it
-/// exits with kJudgeNotBuilt when the judge is not built.
-std::filesystem::path JudgePath(const std::string& name);
-inline constexpr int kJudgeNotBuilt = 77;
 
 /// The interleaved samples of a PCM WAV file (its data chunk).
 Bytes WavSamples(const std::filesystem::path& path);

@@ -10,6 +10,7 @@
 #include "mxf/J2kTrackFileWriter.h"
 #include "mxf/MxfReader.h"
 #include "verify/PackageVerifier.h"
+#include "verify/VerifierFixture.h"
 #include "verify/VerifyTestSupport.h"
 
 namespace vantrel::verify::test {
@@ -17,26 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Describe(const std::vector<VerificationNote>& notes) {
-    std::string text;
-    for (const VerificationNote& note : notes) {
-        text += "\n  " + std::string(SeverityName(note.severity)) + " " + std::string(CodeName(note.code)) + " " +
-                note.file + ": " + note.message;
-    }
-    return text.empty() ? " none" : text;
-}
+class PackageVerifierTest : public VerifierTest {};
 
-// "error MismatchedHash" for every note, sorted.
-std::vector<std::string> Kinds(const std::vector<VerificationNote>& notes) {
-    std::vector<std::string> kinds;
-    for (const VerificationNote& note : notes) {
-        kinds.push_back(std::string(SeverityName(note.severity)) + " " + std::string(CodeName(note.code)));
-    }
-    std::sort(kinds.begin(), kinds.end());
-    return kinds;
-}
-
-TEST(PackageVerifierTest, OurExportHasNoFinding) {
+TEST_F(PackageVerifierTest, OurExportHasNoFinding) {
     const VerificationResult result = PackageVerifier(ExportedPackage()).Verify();
     EXPECT_TRUE(result.notes.empty()) << Describe(result.notes);
     ASSERT_EQ(result.pictures.size(), 1u);
@@ -50,7 +34,7 @@ TEST(PackageVerifierTest, OurExportHasNoFinding) {
 // Made by another tool, signed, with a Hash in its playlist: no error; its signatures verify, though
 // its signer's certificates have expired since. Its codestreams carry 2 guard bits, which is worth a
 // warning and no more.
-TEST(PackageVerifierTest, OtherToolsPackageHasNoError) {
+TEST_F(PackageVerifierTest, OtherToolsPackageHasNoError) {
     const fs::path package = fs::path(VANTREL_SHARED_DIR) / "fixtures" / "interop-package";
     if (!fs::exists(package)) {
         GTEST_SKIP() << "no fixture package at " << package << " (the shared folder is absent)";
@@ -64,7 +48,7 @@ TEST(PackageVerifierTest, OtherToolsPackageHasNoError) {
     EXPECT_EQ(result.pictures[0].frameBytes.size(), 24u);
 }
 
-TEST(PackageVerifierTest, ADirectoryWithoutPackage) {
+TEST_F(PackageVerifierTest, ADirectoryWithoutPackage) {
     TempDirectory empty;
     const VerificationResult result = PackageVerifier(empty.Path()).Verify();
     EXPECT_THAT(Kinds(result.notes), testing::ElementsAre("error MissingDocument", "error MissingDocument"))
@@ -218,12 +202,6 @@ std::string Nested(int depth) {
     return text;
 }
 
-struct DamageCase {
-    const char* name;
-    std::function<void(const fs::path&)> damage;
-    std::vector<std::string> expected;  // "error MismatchedHash", sorted
-};
-
 const DamageCase kDamages[] = {
     {"ChangedByteInTrackFile",
      [](const fs::path& package) {
@@ -331,20 +309,8 @@ const DamageCase kDamages[] = {
 };
 
 // One test over the whole table, so that one export serves every case.
-TEST(PackageVerifierTest, EachDamageGivesItsOwnFindings) {
-    for (const DamageCase& damage : kDamages) {
-        SCOPED_TRACE(damage.name);
-        TempDirectory directory;
-        const fs::path package = directory / "Verify Me";
-        fs::copy(ExportedPackage(), package);
-        damage.damage(package);
-        const VerificationResult result = PackageVerifier(package).Verify();
-        EXPECT_EQ(Kinds(result.notes), damage.expected) << Describe(result.notes);
-        for (const VerificationNote& note : result.notes) {
-            EXPECT_FALSE(note.file.empty()) << Describe({note});
-            EXPECT_FALSE(note.message.empty()) << Describe({note});
-        }
-    }
+TEST_F(PackageVerifierTest, EachDamageGivesItsOwnFindings) {
+    ExpectEachDamagesFindings(ExportedPackage(), "Verify Me", kDamages);
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <regex>
 
 #include "verify/PackageVerifier.h"
+#include "verify/VerifierFixture.h"
 #include "verify/VerifyTestSupport.h"
 
 namespace vantrel::verify::test {
@@ -16,25 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Describe(const std::vector<VerificationNote>& notes) {
-    std::string text;
-    for (const VerificationNote& note : notes) {
-        text += "\n  " + std::string(SeverityName(note.severity)) + " " + std::string(CodeName(note.code)) + " " +
-                note.file + ": " + note.message;
-    }
-    return text.empty() ? " none" : text;
-}
+class SmpteVerifierTest : public VerifierTest {};
 
-std::vector<std::string> Kinds(const std::vector<VerificationNote>& notes) {
-    std::vector<std::string> kinds;
-    for (const VerificationNote& note : notes) {
-        kinds.push_back(std::string(SeverityName(note.severity)) + " " + std::string(CodeName(note.code)));
-    }
-    std::sort(kinds.begin(), kinds.end());
-    return kinds;
-}
-
-TEST(SmpteVerifierTest, OtherToolsPackageHasNoFinding) {
+TEST_F(SmpteVerifierTest, OtherToolsPackageHasNoFinding) {
     const fs::path package = fs::path(VANTREL_SHARED_DIR) / "fixtures" / "smpte-package";
     if (!fs::exists(package)) {
         GTEST_SKIP() << "no fixture package at " << package << " (the shared folder is absent)";
@@ -46,7 +30,7 @@ TEST(SmpteVerifierTest, OtherToolsPackageHasNoFinding) {
     EXPECT_EQ(result.pictures[0].frameBytes.size(), 24u);
 }
 
-TEST(SmpteVerifierTest, OurSmptePackageHasNoFinding) {
+TEST_F(SmpteVerifierTest, OurSmptePackageHasNoFinding) {
     const VerificationResult result = PackageVerifier(SmptePackage()).Verify();
     EXPECT_TRUE(result.notes.empty()) << Describe(result.notes);
     EXPECT_EQ(result.standard, base::Standard::Smpte);
@@ -54,7 +38,7 @@ TEST(SmpteVerifierTest, OurSmptePackageHasNoFinding) {
 }
 
 // Packages of other choices: only what the profile does not allow is found, as a profile finding.
-TEST(SmpteVerifierTest, WhatOnlyTheProfileAsksIsAProfileFinding) {
+TEST_F(SmpteVerifierTest, WhatOnlyTheProfileAsksIsAProfileFinding) {
     struct Case {
         const char* name;
         SmpteChoices choices;
@@ -117,12 +101,6 @@ const std::string kSmpteOpAtom("\x06\x0e\x2b\x34\x04\x01\x01\x02\x0d\x01\x02\x01
 const std::string kInteropOpAtom("\x06\x0e\x2b\x34\x04\x01\x01\x01\x0d\x01\x02\x01\x10\x00\x00\x00", 16);
 const std::string kConfiguration4("\x06\x0e\x2b\x34\x04\x01\x01\x0b\x04\x02\x02\x10\x03\x01\x04\x00", 16);
 const std::string kConfiguration3("\x06\x0e\x2b\x34\x04\x01\x01\x0b\x04\x02\x02\x10\x03\x01\x03\x00", 16);
-
-struct DamageCase {
-    const char* name;
-    std::function<void(const fs::path&)> damage;
-    std::vector<std::string> expected;  // "error MismatchedHash", sorted
-};
 
 const DamageCase kDamages[] = {
     // The documents' structure and values, as their schemas have them.
@@ -197,20 +175,8 @@ const DamageCase kDamages[] = {
 };
 
 // One test over the whole table, so that one package serves every case.
-TEST(SmpteVerifierTest, EachDamageGivesItsOwnFindings) {
-    for (const DamageCase& damage : kDamages) {
-        SCOPED_TRACE(damage.name);
-        TempDirectory directory;
-        const fs::path package = directory / "Verify_SMPTE";
-        fs::copy(SmptePackage(), package);
-        damage.damage(package);
-        const VerificationResult result = PackageVerifier(package).Verify();
-        EXPECT_EQ(Kinds(result.notes), damage.expected) << Describe(result.notes);
-        for (const VerificationNote& note : result.notes) {
-            EXPECT_FALSE(note.file.empty()) << Describe({note});
-            EXPECT_FALSE(note.message.empty()) << Describe({note});
-        }
-    }
+TEST_F(SmpteVerifierTest, EachDamageGivesItsOwnFindings) {
+    ExpectEachDamagesFindings(SmptePackage(), "Verify_SMPTE", kDamages);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "verify/PackageVerifier.h"
+#include "verify/VerifierFixture.h"
 #include "verify/VerifyTestSupport.h"
 
 namespace vantrel::verify::test {
@@ -14,22 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Kinds(const std::vector<VerificationNote>& notes) {
-    std::vector<std::string> kinds;
-    for (const VerificationNote& note : notes) {
-        kinds.push_back(std::string(SeverityName(note.severity)) + " " + std::string(CodeName(note.code)));
-    }
-    std::sort(kinds.begin(), kinds.end());
-    return kinds;
-}
-
-std::string Describe(const std::vector<VerificationNote>& notes) {
-    std::string text;
-    for (const VerificationNote& note : notes) {
-        text += "\n  " + std::string(CodeName(note.code)) + " " + note.file + ": " + note.message;
-    }
-    return text;
-}
+class SubtitleVerifierTest : public VerifierTest {};
 
 fs::path FileLike(const fs::path& package, const std::string& suffix) {
     for (const auto& entry : fs::recursive_directory_iterator(package)) {
@@ -43,7 +29,7 @@ fs::path FileLike(const fs::path& package, const std::string& suffix) {
 
 // A SMPTE package's subtitles: the document in the track file is checked as an Interop one is. The
 // profile's own findings of a feature without markers are no concern of the subtitles.
-TEST(SubtitleVerifierTest, OurSmpteSubtitlesHaveNoFindingAndTheirLanguageIsChecked) {
+TEST_F(SubtitleVerifierTest, OurSmpteSubtitlesHaveNoFindingAndTheirLanguageIsChecked) {
     const VerificationResult intact = PackageVerifier(SmpteSubtitledPackage()).Verify();
     EXPECT_FALSE(intact.HasErrors()) << Describe(intact.notes);
     for (const VerificationNote& note : intact.notes) {
@@ -61,7 +47,7 @@ TEST(SubtitleVerifierTest, OurSmpteSubtitlesHaveNoFindingAndTheirLanguageIsCheck
     EXPECT_EQ(Kinds(damaged.notes), expected) << Describe(damaged.notes);
 }
 
-TEST(SubtitleVerifierTest, OurSubtitledExportHasNoFinding) {
+TEST_F(SubtitleVerifierTest, OurSubtitledExportHasNoFinding) {
     const VerificationResult result = PackageVerifier(SubtitledPackage()).Verify();
     EXPECT_TRUE(result.notes.empty()) << Describe(result.notes);
 }
@@ -79,7 +65,7 @@ void InDocument(const fs::path& package, const std::string& from, const std::str
 
 const std::string kSecondCue = "TimeIn=\"00:00:04:125\" TimeOut=\"00:00:04:225\"";
 
-class SubtitleDamageTest : public testing::TestWithParam<Damage> {};
+class SubtitleDamageTest : public VerifierTest, public testing::WithParamInterface<Damage> {};
 
 TEST_P(SubtitleDamageTest, GivesExactlyItsNotes) {
     TempDirectory copy;

@@ -28,10 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kJudgeNotBuilt = 77;
-
-fs::path Judge(const std::string& name) { return fs::path(VANTREL_SHARED_DIR) / "judges" / name; }
-
 unsigned Mode(const fs::path& path) {
     struct stat status {};
     ::stat(path.c_str(), &status);
@@ -97,9 +93,9 @@ std::vector<OpenedKey> OpenWithOpenssl(const fs::path& kdm, const fs::path& priv
 class CliEncryptionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(Judge("asdcp-test")) ||
-            RunProgram({Judge("asdcp-test").string(), "-V"}).status == kJudgeNotBuilt) {
-            GTEST_SKIP() << "asdcplib's tools are not built in " VANTREL_SHARED_DIR "/judges (run its setup)";
+        if (!JudgeBuilt("asdcp-test", {"-V"})) {
+            GTEST_SKIP() << "asdcplib's tools are not built in " << (SharedDirectory() / "judges").string()
+                         << " (run its setup)";
         }
         Ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=640x360:r=24", "-f", "lavfi", "-i", "sine=f=440:sample_rate=48000",
                 "-t", "1", "-ac", "6", "-c:v", "ffv1", "-c:a", "pcm_s24le", (_temp / "in.mkv").string()});
@@ -153,11 +149,11 @@ protected:
             const fs::path plain = _temp / (stem + type + "-plain");
             fs::create_directories(decrypted);
             fs::create_directories(plain);
-            const ProcessResult opened = RunProgram({Judge("asdcp-test").string(), "-x", (decrypted / "f").string(),
+            const ProcessResult opened = RunProgram({JudgePath("asdcp-test").string(), "-x", (decrypted / "f").string(),
                                                      "-k", key->key, "-m", secret.string()});
             EXPECT_EQ(opened.status, 0) << opened.out << opened.err;
             const ProcessResult unwrapped =
-                RunProgram({Judge("asdcp-test").string(), "-x", (plain / "f").string(), clear.string()});
+                RunProgram({JudgePath("asdcp-test").string(), "-x", (plain / "f").string(), clear.string()});
             EXPECT_EQ(unwrapped.status, 0) << unwrapped.out << unwrapped.err;
             std::size_t compared = 0;
             for (const auto& entry : fs::directory_iterator(plain)) {
@@ -202,28 +198,28 @@ TEST_F(CliEncryptionTest, JudgesDecryptAndVerifyWhatWeEncryptAndSign) {
     ASSERT_EQ(kdms.size(), 1u) << issued.out;
     const fs::path kdm = kdms.front();
 
-    const ProcessResult valid = RunProgram({"sh", "-c",
-                                            "XML_CATALOG_FILES=\"$0/xsd/catalog.xml\" xmllint --nonet --noout --schema "
-                                            "\"$0/xsd/SMPTE-430-1-2006-KDM.xsd\" \"$1\"",
-                                            VANTREL_SHARED_DIR, kdm.string()});
+    const fs::path xsd = SharedDirectory() / "xsd";
+    const ProcessResult valid = RunProgram(
+        {"xmllint", "--nonet", "--noout", "--schema", (xsd / "SMPTE-430-1-2006-KDM.xsd").string(), kdm.string()},
+        {"XML_CATALOG_FILES=" + (xsd / "catalog.xml").string()});
     EXPECT_EQ(valid.status, 0) << valid.err;
 
     // asdcp-test decrypts each track file with the key openssl takes out of the KDM: the frames are
     // those of the export in the clear.
     const std::vector<OpenedKey> keys = ExpectDecryptsToTheClearExport(_temp / "out" / "Secret", kdm);
     const ProcessResult clair =
-        RunProgram({Judge("clairmeta").string(), "check", "-type", "dcp", (_temp / "out" / "Secret").string(), "-kdm",
-                    kdm.string(), "-key", (_cinema / "leaf.key").string()});
+        RunProgram({JudgePath("clairmeta").string(), "check", "-type", "dcp", (_temp / "out" / "Secret").string(),
+                    "-kdm", kdm.string(), "-key", (_cinema / "leaf.key").string()});
     if (clair.status != kJudgeNotBuilt) {
         EXPECT_EQ(clair.status, 0) << clair.out << clair.err;
         EXPECT_NE((clair.out + clair.err).find("Status : Success"), std::string::npos) << clair.out << clair.err;
         const ProcessResult wrongKey =
-            RunProgram({Judge("clairmeta").string(), "check", "-type", "dcp", (_temp / "out" / "Secret").string(),
+            RunProgram({JudgePath("clairmeta").string(), "check", "-type", "dcp", (_temp / "out" / "Secret").string(),
                         "-kdm", kdm.string(), "-key", (_signer / "leaf.key").string()});
         EXPECT_EQ((wrongKey.out + wrongKey.err).find("Status : Success"), std::string::npos) << wrongKey.err;
     }
     const ProcessResult inspect =
-        RunProgram({"timeout", "300", Judge("dcp_inspect").string(), (_temp / "out" / "Secret").string()});
+        RunProgram({"timeout", "300", JudgePath("dcp_inspect").string(), (_temp / "out" / "Secret").string()});
     if (inspect.status != kJudgeNotBuilt) {
         EXPECT_NE(
             inspect.out.find("1 Package (1 signed/1 verified), 1 Composition (1 signed/1 verified, 1 KDM required)"),
@@ -231,7 +227,7 @@ TEST_F(CliEncryptionTest, JudgesDecryptAndVerifyWhatWeEncryptAndSign) {
             << inspect.out << inspect.err;
         EXPECT_NE(inspect.out.find("Info: 0 Errors"), std::string::npos) << inspect.out;
     }
-    const ProcessResult dcpverify = RunProgram({Judge("dcpverify").string(), (_temp / "out" / "Secret").string()});
+    const ProcessResult dcpverify = RunProgram({JudgePath("dcpverify").string(), (_temp / "out" / "Secret").string()});
     if (dcpverify.status != kJudgeNotBuilt) {
         EXPECT_EQ(dcpverify.status, 0) << dcpverify.out << dcpverify.err;
         EXPECT_EQ(dcpverify.out.find("\nError:"), std::string::npos) << dcpverify.out;
@@ -376,7 +372,7 @@ TEST_F(CliEncryptionTest, AFarmsEncryptedPartsMergeIntoOnePackageUnderOneSetOfKe
         Run({"verify", farm.string(), "--kdm", kdm.string(), "--key", (_cinema / "leaf.key").string()});
     EXPECT_EQ(verified.status, 0) << verified.out;
     EXPECT_NE(verified.out.find(": 0 errors, 0 warnings"), std::string::npos) << verified.out;
-    const ProcessResult inspect = RunProgram({"timeout", "300", Judge("dcp_inspect").string(), farm.string()});
+    const ProcessResult inspect = RunProgram({"timeout", "300", JudgePath("dcp_inspect").string(), farm.string()});
     if (inspect.status != kJudgeNotBuilt) {
         EXPECT_NE(
             inspect.out.find("1 Package (1 signed/1 verified), 1 Composition (1 signed/1 verified, 1 KDM required)"),

@@ -64,7 +64,7 @@ std::vector<JournalSetting> SettingsOf(const ExportSettings& settings, const hos
          std::string("sound rate (") + paramid::AudioRatePerSecond + ")"},
         {"sound-channels", std::to_string(settings.channelType),
          std::string("channel type (") + paramid::AudioNumChannels + ")"},
-        {"content-keys", contentKeys, "content keys (VANTREL_DCP_ENCRYPT)"},
+        {"content-keys", contentKeys, std::string("content keys (") + paramid::Encrypt + ")"},
     };
 }
 

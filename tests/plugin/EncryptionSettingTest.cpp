@@ -9,6 +9,7 @@
 #include <string>
 
 #include "PluginFixture.h"
+#include "support/MxfTestSupport.h"
 #include "support/TempDirectory.h"
 
 namespace vantrel::plugin::testing {
@@ -38,10 +39,7 @@ protected:
         _host.Output().SetPath(Package().u16string());
     }
 
-    void TearDown() override {
-        ::unsetenv("VANTREL_DCP_SIGNER");
-        ::unsetenv("VANTREL_DCP_ENCRYPT");
-    }
+    void TearDown() override { ::unsetenv("VANTREL_DCP_SIGNER"); }
 
     fs::path Package() const { return _temp / "Feature"; }
     fs::path Dkdm() const { return _temp / "DKDM_Feature.xml"; }
@@ -57,21 +55,37 @@ protected:
     testsupport::TempDirectory _temp;
 };
 
-TEST_F(EncryptionSettingTest, TheSettingEncryptsAndTheOldVariableDoesNot) {
+// Any host that turns the setting on gets the package encrypted and signed, its keys in the DKDM beside it.
+TEST_F(EncryptionSettingTest, TheSettingEncrypts) {
     Choose("Standard", 1);
-    ::setenv("VANTREL_DCP_ENCRYPT", "1", 1);
-    ASSERT_EQ(ExportSound(), 0);
-    EXPECT_FALSE(fs::exists(Dkdm()));
-    EXPECT_EQ(PlaylistOf(Package()).find("KeyId"), std::string::npos);
-
-    fs::remove_all(Package());
-    ::unsetenv("VANTREL_DCP_ENCRYPT");
     Choose("Encrypt", 1);
     ASSERT_EQ(ExportSound(), 0);
     EXPECT_TRUE(fs::exists(Dkdm()));
     const std::string playlist = PlaylistOf(Package());
     EXPECT_NE(playlist.find("<KeyId>urn:uuid:"), std::string::npos) << playlist;
     EXPECT_NE(playlist.find("SignatureValue"), std::string::npos) << playlist;
+
+    // asdcplib reads the sound track file as encrypted with the key the playlist names.
+    fs::path sound;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Package())) {
+        if (entry.path().filename().string().ends_with("_audio.mxf")) {
+            sound = entry.path();
+        }
+    }
+    ASSERT_FALSE(sound.empty());
+    using mxf::test::JudgePath;
+    using mxf::test::Quote;
+    const mxf::test::CommandResult info =
+        mxf::test::RunCommand(Quote(JudgePath("asdcp-info").string()) + " -i " + Quote(sound.string()));
+    if (info.exitCode == mxf::test::kJudgeNotBuilt) {
+        GTEST_SKIP() << "asdcp-info is not built in the shared folder's judges (run its setup)";
+    }
+    ASSERT_EQ(info.exitCode, 0) << info.output << info.errors;
+    EXPECT_NE(info.output.find("EncryptedEssence: Yes"), std::string::npos) << info.output;
+    const std::size_t id = info.output.find("CryptographicKeyID: ");
+    ASSERT_NE(id, std::string::npos) << info.output;
+    EXPECT_NE(playlist.find("<KeyId>urn:uuid:" + info.output.substr(id + 20, 36) + "</KeyId>"), std::string::npos)
+        << playlist;
 }
 
 struct Refusal {

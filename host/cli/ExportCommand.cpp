@@ -602,6 +602,11 @@ private:
                 _host.Params().SetInt(exportjob::paramid::Resolution, 4);
                 rebuild |= Change(session, exportjob::paramid::Resolution);
             }
+            // Offered once the standard is SMPTE.
+            if (_request.encrypt) {
+                _host.Params().SetInt(exportjob::paramid::Encrypt, 1);
+                rebuild |= Change(session, exportjob::paramid::Encrypt);
+            }
             const ContainerSize pair = ContainerPair(_request.container);
             _host.Params().SetPair("Container", pair.width, pair.height);
             rebuild |= Change(session, "Container");

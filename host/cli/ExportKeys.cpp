@@ -11,7 +11,6 @@
 namespace vantrel::hosting::cli {
 
 ExportKeys::ExportKeys(const Request& request) {
-    setenv("VANTREL_DCP_ENCRYPT", request.encrypt ? "1" : "0", 1);
     setenv("VANTREL_DCP_KEYS", "", 1);
     if (!request.encrypt) {
         return;

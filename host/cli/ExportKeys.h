@@ -6,9 +6,9 @@
 namespace vantrel::hosting::cli {
 
 /// The keys of an encrypted export as the command line sees them: the plug-in's environment that
-/// asks for encryption, names the signer, the DKDM whose keys the export shares (a farm's) and where
-/// its own DKDM goes, beside the package. The plug-in writes that DKDM before the first frame when
-/// its keys are new; a package that replaces another has it written aside until the replacement is
+/// names the signer, the DKDM whose keys the export shares (a farm's) and where its own DKDM goes,
+/// beside the package (whether to encrypt is a setting of the plug-in's dialog). The plug-in writes that DKDM before
+/// the first frame when its keys are new; a package that replaces another has it written aside until the replacement is
 /// complete, so that the old package's keys are never lost to a failed or cancelled export.
 class ExportKeys {
 public:
@@ -21,9 +21,9 @@ public:
         std::optional<std::filesystem::path> shared = {};  ///< the DKDM of the keys to use instead of new ones
     };
 
-    /// Sets VANTREL_DCP_ENCRYPT to 1 when `request.encrypt` (else 0), and, when it is,
-    /// VANTREL_DCP_SIGNER, VANTREL_DCP_DKDM and VANTREL_DCP_KEYS. Throws CliError when a new export
-    /// that replaces nothing would write its DKDM where one already lies (the keys of an earlier package).
+    /// When `request.encrypt`, sets VANTREL_DCP_SIGNER and VANTREL_DCP_DKDM; VANTREL_DCP_KEYS names the
+    /// shared DKDM, or is empty. Throws CliError when a new export that replaces nothing would write its DKDM where
+    /// one already lies (the keys of an earlier package).
     explicit ExportKeys(const Request& request);
     /// Removes a DKDM written aside and not committed, and one this export wrote beside a package
     /// that is not kept; never throws.

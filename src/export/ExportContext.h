@@ -29,6 +29,7 @@ struct ExportSettings {
     std::size_t threads = 1;   // frames encoded at once
     bool resume = false;       // continue the interrupted export in the package directory
     base::Standard standard = base::Standard::Interop;
+    bool encrypt = false;  // encrypt the track files and sign the documents (SMPTE only)
     packaging::CompositionSettings composition = {};
 };
 

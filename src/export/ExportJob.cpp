@@ -55,6 +55,14 @@ void RequireSuite(const Suite* suite, const char* name) {
     }
 }
 
+// A parameter set made before encryption was a setting of the dialog lacks it: clear.
+bool ReadEncrypt(const HostParameters& parameters) {
+    const std::int32_t value = parameters.IntegerOr(paramid::Encrypt, 0);
+    Require(value == 0 || value == 1, std::string(paramid::Encrypt) + " holds " + std::to_string(value) +
+                                          ", neither 0 (clear) nor 1 (encrypted)");
+    return value == 1;
+}
+
 void RequireSuites(const exportjob::ExporterInstance& instance, bool video, bool audio) {
     RequireSuite(instance.exportParamSuite, host_api::kExportParamSuiteName);
     RequireSuite(instance.exportFileSuite, host_api::kExportFileSuiteName);
@@ -82,6 +90,7 @@ ExportSettings ReadSettings(const host_api::ExportRecord& record, const exportjo
     Require(record.endTime >= record.startTime, "the export range ends (" + std::to_string(record.endTime) +
                                                     ") before it starts (" + std::to_string(record.startTime) + ")");
     s.standard = ReadStandard(parameters);
+    s.encrypt = ReadEncrypt(parameters);
     s.composition.standard = s.standard;
     if (!video && !audio) {
         return s;
@@ -170,8 +179,8 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
     packaging::PackageInfo package;
     package.directory = ReadOutputPath(*instance.exportFileSuite, record.fileObject);
     package.title = packaging::PackageTitle(package.directory);
-    const std::optional<PackageEncryption> encryption =
-        PackageEncryption::FromEnvironment(context.settings.standard, package.directory, context.settings.resume);
+    const std::optional<PackageEncryption> encryption = PackageEncryption::For(
+        context.settings.encrypt, context.settings.standard, package.directory, context.settings.resume);
     context.encryption = encryption ? &*encryption : nullptr;
     const subtitle::CueTimeBase editRate{context.settings.rateNumerator, context.settings.rateDenominator};
     std::optional<SubtitlePass> subtitles;

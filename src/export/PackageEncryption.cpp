@@ -11,12 +11,12 @@
 #include "crypto/SignerStore.h"
 #include "export/ChainSigner.h"
 #include "export/ExportError.h"
+#include "export/ParamIds.h"
 #include "packaging/PackageNaming.h"
 
 namespace vantrel::exportjob {
 namespace {
 
-constexpr const char* kEncrypt = "VANTREL_DCP_ENCRYPT";
 constexpr const char* kSigner = "VANTREL_DCP_SIGNER";
 constexpr const char* kDkdm = "VANTREL_DCP_DKDM";
 constexpr const char* kKeys = "VANTREL_DCP_KEYS";
@@ -59,18 +59,14 @@ PackageEncryption::PackageEncryption(crypto::SignerChain signer, crypto::Content
       _dkdm(std::move(dkdm)),
       _newKeys(newKeys) {}
 
-std::optional<PackageEncryption> PackageEncryption::FromEnvironment(base::Standard standard,
-                                                                    const std::wstring& packageDirectory,
-                                                                    bool resuming) {
-    const char* encrypt = std::getenv(kEncrypt);
-    if (encrypt == nullptr || std::string_view(encrypt) == "0") {
+std::optional<PackageEncryption> PackageEncryption::For(bool encrypt, base::Standard standard,
+                                                        const std::wstring& packageDirectory, bool resuming) {
+    if (!encrypt) {
         return std::nullopt;
     }
-    if (std::string_view(encrypt) != "1") {
-        BOOST_THROW_EXCEPTION(ExportError(kEncrypt, "\"" + std::string(encrypt) + "\" is neither 1 nor 0"));
-    }
     if (standard != base::Standard::Smpte) {
-        BOOST_THROW_EXCEPTION(ExportError(kEncrypt, "only SMPTE packages are encrypted: choose the SMPTE standard"));
+        BOOST_THROW_EXCEPTION(
+            ExportError(paramid::Encrypt, "only SMPTE packages are encrypted: choose the SMPTE standard"));
     }
     crypto::SignerChain signer = [] {
         try {

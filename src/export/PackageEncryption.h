@@ -13,19 +13,18 @@
 
 namespace vantrel::exportjob {
 
-/// What encrypts one export (SMPTE 429-6), asked for by the plug-in's environment, as quality and
-/// threads are: VANTREL_DCP_ENCRYPT=1 encrypts; VANTREL_DCP_SIGNER names the signer's directory
-/// (default: the user's, made on first use); VANTREL_DCP_DKDM the DKDM to write (default: beside the
-/// package, crypto::DkdmPathFor). The keys are VANTREL_DCP_KEYS's, a DKDM of the signer's that
-/// several exports share (a farm's parts); else, when the export resumes an interrupted one, those
-/// of its DKDM; else new ones.
+/// What encrypts one export (SMPTE 429-6). Whether to encrypt is the export dialog's setting
+/// (paramid::Encrypt); where the keys go and who signs is the environment's, as quality and threads
+/// are: VANTREL_DCP_SIGNER names the signer's directory (default: the user's, made on first use);
+/// VANTREL_DCP_DKDM the DKDM to write (default: beside the package, crypto::DkdmPathFor). The keys are
+/// VANTREL_DCP_KEYS's, a DKDM of the signer's that several exports share (a farm's parts); else, when
+/// the export resumes an interrupted one, those of its DKDM; else new ones.
 class PackageEncryption {
 public:
-    /// Nothing when the environment asks for no encryption. Raises ExportError naming the variable
-    /// for a value it cannot take, an Interop export, a signer that cannot be opened or made, or a
-    /// DKDM whose keys cannot be read.
-    static std::optional<PackageEncryption> FromEnvironment(base::Standard standard,
-                                                            const std::wstring& packageDirectory, bool resuming);
+    /// Nothing unless `encrypt`. Raises ExportError naming the setting for an Interop export, and naming
+    /// the variable for a signer that cannot be opened or made, or a DKDM whose keys cannot be read.
+    static std::optional<PackageEncryption> For(bool encrypt, base::Standard standard,
+                                                const std::wstring& packageDirectory, bool resuming);
 
     mxf::TrackEncryption Picture() const { return {_picture.key, _picture.id}; }
     mxf::TrackEncryption Sound() const { return {_sound.key, _sound.id}; }

@@ -2,7 +2,7 @@
 
 /// Identifiers of the export parameters and their groups, as the host stores them. The YMOX ones are
 /// the host's own; the others are ours. The settings of what a package is (standard, resolution, the
-/// composition's kind, markers, languages and naming) came after the original ones: a parameter set
+/// composition's kind, markers, languages, naming and encryption) came after the original ones: a parameter set
 /// that lacks them reads as their defaults, which give the Interop package as it always was.
 namespace vantrel::exportjob::paramid {
 
@@ -37,6 +37,9 @@ inline constexpr const char* Resolution = "Resolution";
 inline constexpr const char* ContentKind = "ContentKind";
 /// Integer: 0 the title is the output folder's name (the default), 1 it is built by the naming convention.
 inline constexpr const char* NamingConvention = "NamingConvention";
+/// Integer: 0 clear (the default), 1 encrypted and signed (SMPTE only); where the keys go and who signs is
+/// the environment's (PackageEncryption).
+inline constexpr const char* Encrypt = "Encrypt";
 
 // Text settings: hidden parameters whose private data holds the text in UTF-8 (the host's parameters have
 // no text type); no private data is empty text.

@@ -31,6 +31,8 @@ constexpr std::int32_t kResolution2k = 2;
 constexpr std::int32_t kResolution4k = 4;
 constexpr std::int32_t kStandardInterop = 0;
 constexpr std::int32_t kStandardSmpte = 1;
+constexpr std::int32_t kEncryptOff = 0;
+constexpr std::int32_t kEncryptOn = 1;
 constexpr char16_t kTabGroupName[] = u"test";
 constexpr std::int32_t kParamsVersion = 2;
 constexpr std::int32_t kButtonPrivateDataSize = 4;
@@ -125,6 +127,11 @@ void ExportParameters::KeepOfferedChoices() const {
     if (channels.value.intValue == host_api::kChannelType71 && !exportjob::CarriesSevenOne(Standard())) {
         channels.value = IntegerCell(host_api::kChannelTypeStereo);
         suite.replaceValues(_exporterId, 0, exportjob::paramid::AudioNumChannels, &channels);
+    }
+    host_api::ParamValues encrypt = ReadParamValues(suite, _exporterId, 0, exportjob::paramid::Encrypt);
+    if (encrypt.value.intValue == kEncryptOn && Standard() != base::Standard::Smpte) {
+        encrypt.value = IntegerCell(kEncryptOff);
+        suite.replaceValues(_exporterId, 0, exportjob::paramid::Encrypt, &encrypt);
     }
 }
 
@@ -253,6 +260,8 @@ void ExportParameters::AddGroupsAndParams(const SourceDefaults& source,
     noRange(exportjob::paramid::PackageGroup, exportjob::paramid::ContentKind, ParamType::Integer,
             IntegerCell(static_cast<std::int32_t>(packaging::ContentKind::Feature)));
     noRange(exportjob::paramid::PackageGroup, exportjob::paramid::NamingConvention, ParamType::Integer, IntegerCell(0));
+    noRange(exportjob::paramid::PackageGroup, exportjob::paramid::Encrypt, ParamType::Integer,
+            IntegerCell(kEncryptOff));
     // The text settings: hidden, their text in the private data; the sound's language with the sound.
     for (const char* id : exportjob::paramid::TextParams) {
         const bool sound = std::string_view(id) == exportjob::paramid::AudioLanguage;
@@ -294,6 +303,7 @@ void ExportParameters::SetNames(bool withFrameRate) const {
         {exportjob::paramid::Resolution, LabelRow::LabelResolution},
         {exportjob::paramid::ContentKind, LabelRow::LabelContentKind},
         {exportjob::paramid::NamingConvention, LabelRow::LabelNamingConvention},
+        {exportjob::paramid::Encrypt, LabelRow::LabelEncrypt},
         {exportjob::paramid::AudioLanguage, LabelRow::LabelAudioLanguage},
         {exportjob::paramid::ReelMarkers, LabelRow::LabelReelMarkers},
         {exportjob::paramid::NamingTerritory, LabelRow::LabelTerritory},
@@ -375,6 +385,12 @@ void ExportParameters::RebuildLists(std::optional<host_api::HostTime> ticksPerSe
     rebuildFrom(exportjob::paramid::ContentKind, kinds);
     rebuild(exportjob::paramid::NamingConvention,
             {{IntegerCell(0), label(LabelRow::LabelOff)}, {IntegerCell(1), label(LabelRow::LabelOn)}});
+    // Only SMPTE packages are encrypted.
+    std::vector<ListEntry> encrypt = {{IntegerCell(kEncryptOff), label(LabelRow::LabelOff)}};
+    if (standard == base::Standard::Smpte) {
+        encrypt.push_back({IntegerCell(kEncryptOn), label(LabelRow::LabelOn)});
+    }
+    rebuildFrom(exportjob::paramid::Encrypt, encrypt);
 }
 
 }  // namespace vantrel::plugin

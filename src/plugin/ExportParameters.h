@@ -25,9 +25,9 @@ public:
     [[nodiscard]] host_api::HostResult PostProcess();
 
     /// A parameter changed: a new `Container` or `Resolution` choice is copied into the hidden width and height
-    /// (the container at the resolution); a new `Standard` or `Resolution` keeps the frame rate and the sound
-    /// among those offered (24 fps and stereo otherwise). After any of the three the host is asked to rebuild all
-    /// parameters, whose lists follow them. Returns 0, or 7 without the parameter suite.
+    /// (the container at the resolution); a new `Standard` or `Resolution` keeps the frame rate, the sound and
+    /// the encryption among those offered (24 fps, stereo and clear otherwise). After any of the three the host is
+    /// asked to rebuild all parameters, whose lists follow them. Returns 0, or 7 without the parameter suite.
     [[nodiscard]] host_api::HostResult Changed(host_api::ParamChangedRecord& record);
 
 private:

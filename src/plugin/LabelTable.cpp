@@ -207,6 +207,25 @@ constexpr std::array<Row, LabelTable::kRowCount> kLabels = {{
      u"Fonte das legendas", u"Lettertype van ondertitels", u"자막 글꼴", u"字幕のフォント", u"Písmo titulků",
      u"Fuente de los subtítulos", u"Typsnitt för undertexter", u"Altyazı Yazı Tipi", u"Carattere dei sottotitoli",
      u"Czcionka napisów"},
+    // LabelEncrypt
+    {u"Encrypt", u"Шифровать", u"加密", u"加密", u"Verschlüsseln", u"Chiffrer", u"Criptografar", u"Versleutelen",
+     u"암호화", u"暗号化", u"Šifrovat", u"Cifrar", u"Kryptera", u"Şifrele", u"Crittografa", u"Szyfruj"},
+    // LabelEncryptedSummary; French keeps a no-break space before the colon and the semicolon
+    {u"Encrypted: AES-128, signed; keys in a DKDM beside the package",
+     u"Зашифровано: AES-128, подписано; ключи в DKDM рядом с пакетом", u"已加密：AES-128，已签名；密钥在包旁的 DKDM 中",
+     u"已加密：AES-128，已簽署；金鑰在封包旁的 DKDM 中",
+     u"Verschlüsselt: AES-128, signiert; Schlüssel in einem DKDM neben dem Paket",
+     u"Chiffré\u00A0: AES-128, signé\u00A0; clés dans un DKDM à côté du paquet",
+     u"Criptografado: AES-128, assinado; chaves em um DKDM ao lado do pacote",
+     u"Versleuteld: AES-128, ondertekend; sleutels in een DKDM naast het pakket",
+     u"암호화됨: AES-128, 서명됨; 키는 패키지 옆의 DKDM에 있음",
+     u"暗号化済み：AES-128、署名済み、鍵はパッケージの隣の DKDM に格納",
+     u"Zašifrováno: AES-128, podepsáno; klíče v DKDM vedle balíčku",
+     u"Cifrado: AES-128, firmado; claves en un DKDM junto al paquete",
+     u"Krypterat: AES-128, signerat; nycklar i en DKDM bredvid paketet",
+     u"Şifreli: AES-128, imzalı; anahtarlar paketin yanındaki DKDM'de",
+     u"Crittografato: AES-128, firmato; chiavi in un DKDM accanto al pacchetto",
+     u"Zaszyfrowany: AES-128, podpisany; klucze w DKDM obok pakietu"},
 }};
 
 }  // namespace

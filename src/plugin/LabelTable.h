@@ -54,6 +54,9 @@ enum class LabelRow : std::int32_t {
     LabelSubtitleLanguage,
     LabelSubtitleCharset,
     LabelSubtitleFont,
+    // Encryption, which came after the original ones: the setting, and what the summary says of it.
+    LabelEncrypt,
+    LabelEncryptedSummary,
 };
 
 /// The language column in use, shared by every instance in the process; 0 (English) until default
@@ -66,10 +69,10 @@ extern std::int32_t languageColumn;
 /// matters and a suffixed code ("ru_RU.UTF-8") matches nothing. `code` must be zero-terminated.
 std::int32_t LanguageColumnFromCode(const char* code);
 
-/// The localised texts: 47 rows of 16 columns of zero-terminated UTF-16.
+/// The localised texts: 49 rows of 16 columns of zero-terminated UTF-16.
 class LabelTable {
 public:
-    static constexpr std::int32_t kRowCount = 47;
+    static constexpr std::int32_t kRowCount = 49;
     static constexpr std::int32_t kColumnCount = 16;
 
     /// The text of `row` in the current `languageColumn`.

@@ -53,6 +53,7 @@ ParamSummary::Texts ParamSummary::Describe() const {
     const std::int32_t channelType = value(exportjob::paramid::AudioNumChannels).intValue;
     // A parameter set made before the standard existed holds none: Interop.
     const bool smpte = value(exportjob::paramid::Standard).intValue == 1;
+    const bool encrypted = value(exportjob::paramid::Encrypt).intValue == 1;
     host_api::HostTime ticksPerSecond = 0;
     _instance.timeSuite->getTicksPerSecond(&ticksPerSecond);
 
@@ -65,17 +66,21 @@ ParamSummary::Texts ParamSummary::Describe() const {
 
     Texts summary;
     // "%ix%i (%0.1f), %0.1f fps, %ls, %s, %ls": the size, rate and field order, then the resolution and the
-    // standard of the package; then its subtitles and their language, when it has them.
-    summary.video =
-        Cut(Utf16FromAscii(std::to_string(width) + "x" + std::to_string(height) + " (" +
-                           FixedPointText(pixelAspect, 1) + "), " + FixedPointText(frameRate, 1) + " fps, ") +
-                LabelTable::Text(LabelRow::LabelProgressive) +
-                Utf16FromAscii(j2k::profile::IsFourK(width, height) ? ", 4K, " : ", 2K, ") +
-                LabelTable::Text(smpte ? LabelRow::LabelSmpte : LabelRow::LabelInterop) +
-                (subtitles ? u", " + std::u16string(LabelTable::Text(LabelRow::LabelSubtitles)) + u" " +
-                                 Utf16FromAscii(subtitleLanguage)
-                           : std::u16string()),
-            kTextLimit);
+    // standard of the package; then its encryption and its subtitles with their language, when it has them.
+    std::u16string video =
+        Utf16FromAscii(std::to_string(width) + "x" + std::to_string(height) + " (" + FixedPointText(pixelAspect, 1) +
+                       "), " + FixedPointText(frameRate, 1) + " fps, ") +
+        LabelTable::Text(LabelRow::LabelProgressive) +
+        Utf16FromAscii(j2k::profile::IsFourK(width, height) ? ", 4K, " : ", 2K, ") +
+        LabelTable::Text(smpte ? LabelRow::LabelSmpte : LabelRow::LabelInterop);
+    if (encrypted) {
+        video += u", " + std::u16string(LabelTable::Text(LabelRow::LabelEncryptedSummary));
+    }
+    if (subtitles) {
+        video += u", " + std::u16string(LabelTable::Text(LabelRow::LabelSubtitles)) + u" " +
+                 Utf16FromAscii(subtitleLanguage);
+    }
+    summary.video = Cut(std::move(video), kTextLimit);
 
     // "%.0f Hz, " ("%.0f Гц, " in Russian), then the channel layout.
     const std::u16string_view hertz = languageColumn == kRussianColumn ? u" Гц, " : u" Hz, ";

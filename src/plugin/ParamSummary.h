@@ -16,7 +16,8 @@ public:
 
     /// Fills the record's video, audio and bit-rate texts, such as "2048x1080 (1.0), 25.0 fps,
     /// Progressive, 2K, Interop" (the pixel aspect always 1.0, the field order always progressive; then the
-    /// resolution of the picture size and the package's standard), "48000 Hz, Stereo" and "Target 250 Mbps",
+    /// resolution of the picture size and the package's standard, and its encryption and subtitles when it has
+    /// them), "48000 Hz, Stereo" and "Target 250 Mbps",
     /// each cut to 255 units. Returns 0.
     [[nodiscard]] host_api::HostResult Write(host_api::ParamSummaryRecord& record) const;
 

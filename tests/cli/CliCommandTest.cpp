@@ -96,8 +96,9 @@ TEST(SettingsTest, ListsThePackageSettings) {
     for (const char* line :
          {"Package [PackageGroup]", "Standard [Standard]: Interop", "values: Interop | SMPTE",
           "Resolution [Resolution]: 2K", "values: 2K | 4K", "Content Kind [ContentKind]: feature",
-          "Naming Convention [NamingConvention]: Off", "Reel Markers [ReelMarkers]: \"\" (hidden)",
-          "Audio Language [AudioLanguage]: \"\" (hidden)", "2048x1080 (1.0), 24.0 fps, Progressive, 2K, Interop"}) {
+          "Naming Convention [NamingConvention]: Off", "Encrypt [Encrypt]: Off\n        values: Off\n",
+          "Reel Markers [ReelMarkers]: \"\" (hidden)", "Audio Language [AudioLanguage]: \"\" (hidden)",
+          "2048x1080 (1.0), 24.0 fps, Progressive, 2K, Interop"}) {
         EXPECT_THAT(result.out, HasSubstr(line));
     }
 }

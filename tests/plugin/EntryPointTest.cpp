@@ -222,7 +222,7 @@ TEST_F(EntryPointTest, TwoInstancesAreIndependent) {
     EXPECT_TRUE(XmlLibraryWorks());
     EXPECT_EQ(second.GenerateDefaultParams(), 0);
     EXPECT_EQ(second.PostProcessParams(), 0);
-    EXPECT_EQ(_host.Params().Params().size(), 28u);
+    EXPECT_EQ(_host.Params().Params().size(), 29u);
     EXPECT_EQ(second.GetParamSummary().bitrate, u"Target 250 Mbps");
     EXPECT_EQ(second.EndInstance(), 0);
     EXPECT_TRUE(_host.Suites().AllReleased());

@@ -87,6 +87,7 @@ TEST_F(ExportParametersTest, DefaultsForAWideSequence) {
         {"Resolution", "YMOXBasicVideoGroup", ParamType::Integer, "0", "0", "2", 0},
         {"ContentKind", "PackageGroup", ParamType::Integer, "0", "0", "0", 0},
         {"NamingConvention", "PackageGroup", ParamType::Integer, "0", "0", "0", 0},
+        {"Encrypt", "PackageGroup", ParamType::Integer, "0", "0", "0", 0},
         {"AudioLanguage", "YMOXBasicAudioGroup", ParamType::Integer, "0", "0", "0", 1},
         {"ReelMarkers", "PackageGroup", ParamType::Integer, "0", "0", "0", 1},
         {"NamingTerritory", "PackageGroup", ParamType::Integer, "0", "0", "0", 1},
@@ -201,6 +202,7 @@ TEST_F(ExportParametersTest, PostProcessNamesAndListsEverything) {
         {"Resolution", u"Resolution"},
         {"ContentKind", u"Content Kind"},
         {"NamingConvention", u"Naming Convention"},
+        {"Encrypt", u"Encrypt"},
         {"AudioLanguage", u"Audio Language"},
         {"ReelMarkers", u"Reel Markers"},
         {"NamingTerritory", u"Territory"},
@@ -233,6 +235,7 @@ TEST_F(ExportParametersTest, PostProcessNamesAndListsEverything) {
         "ContentKind: 0=feature; 1=trailer; 2=teaser; 3=short; 4=test; 5=advertisement; 6=rating; 7=transitional; "
         "8=psa; 9=policy;",
         "NamingConvention: 0=Off; 1=On;",
+        "Encrypt: 0=Off;",
         "AudioLanguage:",
         "ReelMarkers:",
         "NamingTerritory:",
@@ -247,7 +250,7 @@ TEST_F(ExportParametersTest, PostProcessNamesAndListsEverything) {
     EXPECT_EQ(ListsOf(params), lists);
 }
 
-// The frame rates and sound each standard offers at each resolution, after the change that chose it.
+// The frame rates, sound and encryption each standard offers at each resolution, after the change that chose it.
 TEST_F(ExportParametersTest, StandardAndResolutionChooseTheRatesAndTheSoundOffered) {
     BuildParams();
     const auto ticks = [](int rate) { return std::to_string(hosting::HostClock::kDefaultTicksPerSecond / rate); };
@@ -271,12 +274,14 @@ TEST_F(ExportParametersTest, StandardAndResolutionChooseTheRatesAndTheSoundOffer
         std::int32_t resolution;
         std::string frameRates;
         std::string channels;
+        std::string encrypt;
     };
     const Case cases[] = {
-        {1, 2, rates({24, 25, 30, 48, 50, 60}), "YMOXAudioNumChannels: 2=Stereo; 3=5.1; 71=7.1;"},
-        {1, 4, rates({24, 25, 30}), "YMOXAudioNumChannels: 2=Stereo; 3=5.1; 71=7.1;"},
-        {0, 4, rates({24, 25}), "YMOXAudioNumChannels: 2=Stereo; 3=5.1;"},
-        {0, 2, rates({24, 25}), "YMOXAudioNumChannels: 2=Stereo; 3=5.1;"},
+        {1, 2, rates({24, 25, 30, 48, 50, 60}), "YMOXAudioNumChannels: 2=Stereo; 3=5.1; 71=7.1;",
+         "Encrypt: 0=Off; 1=On;"},
+        {1, 4, rates({24, 25, 30}), "YMOXAudioNumChannels: 2=Stereo; 3=5.1; 71=7.1;", "Encrypt: 0=Off; 1=On;"},
+        {0, 4, rates({24, 25}), "YMOXAudioNumChannels: 2=Stereo; 3=5.1;", "Encrypt: 0=Off;"},
+        {0, 2, rates({24, 25}), "YMOXAudioNumChannels: 2=Stereo; 3=5.1;", "Encrypt: 0=Off;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.standard) + " at " + std::to_string(c.resolution) + "K");
@@ -287,29 +292,34 @@ TEST_F(ExportParametersTest, StandardAndResolutionChooseTheRatesAndTheSoundOffer
         ASSERT_EQ(_session.PostProcessParams(), 0);
         EXPECT_EQ(listOf("YMOXVideoFPS"), c.frameRates);
         EXPECT_EQ(listOf("YMOXAudioNumChannels"), c.channels);
+        EXPECT_EQ(listOf("Encrypt"), c.encrypt);
     }
 }
 
-TEST_F(ExportParametersTest, ChoicesNoLongerOfferedFallBackToTwentyFourAndStereo) {
+TEST_F(ExportParametersTest, ChoicesNoLongerOfferedFallBackToTwentyFourStereoAndClear) {
     BuildParams();
     const host_api::HostTime ticksPerSecond = hosting::HostClock::kDefaultTicksPerSecond;
     _host.Params().SetInt("Standard", 1);
     ASSERT_TRUE(_session.ParamChanged("Standard").rebuildAll);
     _host.Params().SetTicks("YMOXVideoFPS", ticksPerSecond / 48);
     _host.Params().SetInt("YMOXAudioNumChannels", host_api::kChannelType71);
+    _host.Params().SetInt("Encrypt", 1);
+    EXPECT_FALSE(_session.ParamChanged("Encrypt").rebuildAll);
 
-    // 48 fps is SMPTE's at 2K only; 7.1 stays.
+    // 48 fps is SMPTE's at 2K only; 7.1 and the encryption stay.
     _host.Params().SetInt("Resolution", 4);
     ASSERT_TRUE(_session.ParamChanged("Resolution").rebuildAll);
     EXPECT_EQ(_host.Params().Param("YMOXVideoFPS").values.value.timeValue, ticksPerSecond / 24);
     EXPECT_EQ(_host.Params().Param("YMOXAudioNumChannels").values.value.intValue, host_api::kChannelType71);
+    EXPECT_EQ(_host.Params().Param("Encrypt").values.value.intValue, 1);
 
-    // Interop has neither 30 fps nor 7.1; 25 it has.
+    // Interop has neither 30 fps nor 7.1 nor encryption; 25 it has.
     _host.Params().SetTicks("YMOXVideoFPS", ticksPerSecond / 30);
     _host.Params().SetInt("Standard", 0);
     ASSERT_TRUE(_session.ParamChanged("Standard").rebuildAll);
     EXPECT_EQ(_host.Params().Param("YMOXVideoFPS").values.value.timeValue, ticksPerSecond / 24);
     EXPECT_EQ(_host.Params().Param("YMOXAudioNumChannels").values.value.intValue, host_api::kChannelTypeStereo);
+    EXPECT_EQ(_host.Params().Param("Encrypt").values.value.intValue, 0);
     _host.Params().SetTicks("YMOXVideoFPS", ticksPerSecond / 25);
     ASSERT_TRUE(_session.ParamChanged("Standard").rebuildAll);
     EXPECT_EQ(_host.Params().Param("YMOXVideoFPS").values.value.timeValue, ticksPerSecond / 25);
@@ -402,6 +412,7 @@ TEST_F(ExportParametersTest, PolishHostNamesInPolish) {
     EXPECT_EQ(Name(_host.Params(), "PlayerButton"), u"Witryna firmy Ombrix");
     EXPECT_EQ(Name(_host.Params(), "YMOXVideoAspect"), u"Aspekt");
     EXPECT_EQ(Name(_host.Params(), "Faked_PAR"), u"Aspekt");
+    EXPECT_EQ(Name(_host.Params(), "Encrypt"), u"Szyfruj");
     EXPECT_EQ(_host.Params().Param("AudioSampleSize").list.at(0).label, u"24 bity");
 }
 
@@ -432,7 +443,7 @@ TEST_F(ExportParametersTest, WithoutTheTimeSuiteTheFrameRateIsLeftOut) {
     _host.Suites().Withhold(kTimeSuite);
     BuildParams();
     EXPECT_EQ(_host.Params().FindParam("YMOXVideoFPS"), nullptr);
-    EXPECT_EQ(_host.Params().Params().size(), 27u);
+    EXPECT_EQ(_host.Params().Params().size(), 28u);
     EXPECT_EQ(_host.Params().Param("YMOXVideoAspect").list.size(), 1u);
     EXPECT_EQ(Name(_host.Params(), "YMOXVideoWidth"), u"Width");
 }

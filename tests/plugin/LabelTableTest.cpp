@@ -53,6 +53,17 @@ TEST(LabelTableTest, SampleTextsOfSeveralLanguages) {
     EXPECT_EQ(std::u16string(LabelTable::Text(LabelRow::LabelSmpte, 8)), u"SMPTE");
 }
 
+// Every language has its own words for these; only the terms (AES-128, DKDM) are shared.
+TEST(LabelTableTest, EncryptionTextsAreTranslated) {
+    for (const LabelRow row : {LabelRow::LabelEncrypt, LabelRow::LabelEncryptedSummary}) {
+        const std::u16string english = LabelTable::Text(row, 0);
+        for (std::int32_t column = 1; column < LabelTable::kColumnCount; ++column) {
+            EXPECT_NE(std::u16string(LabelTable::Text(row, column)), english)
+                << "row " << static_cast<int>(row) << ", column " << column;
+        }
+    }
+}
+
 TEST(LabelTableTest, FrenchAndSpanish24BitsKeepANoBreakSpace) {
     for (const std::int32_t column : {5, 11}) {
         const std::u16string text = LabelTable::Text(LabelRow::Label24Bit, column);

@@ -96,6 +96,38 @@ TEST_F(SummaryDetailTest, NamesTheSubtitlesAndTheirLanguage) {
               u"2048x1080 (1.0), 24.0 fps, Progressive, 2K, Interop, Subtitles pt-BR");
 }
 
+struct EncryptedCase {
+    const char* language;
+    std::u16string video;
+};
+
+class EncryptedSummaryTest : public PluginTest, public ::testing::WithParamInterface<EncryptedCase> {};
+
+// After the standard, before the subtitles.
+TEST_P(EncryptedSummaryTest, SaysHowThePackageIsEncrypted) {
+    _host.SetLanguage(GetParam().language);
+    BuildParams();
+    _host.Params().SetInt("Standard", 1);
+    ASSERT_TRUE(_session.ParamChanged("Standard").rebuildAll);
+    _host.Params().SetInt("Encrypt", 1);
+    ASSERT_EQ(_session.ParamChanged("Encrypt").result, 0);
+    _host.Params().SetPrivateDataBytes("SubtitleFile", {std::byte{'a'}});
+    _host.Params().SetPrivateDataBytes("SubtitleLanguage", {std::byte{'f'}, std::byte{'r'}});
+    EXPECT_EQ(_session.GetParamSummary().video, GetParam().video);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, EncryptedSummaryTest,
+    ::testing::Values(EncryptedCase{"en_US",
+                                    u"2048x1080 (1.0), 24.0 fps, Progressive, 2K, SMPTE, Encrypted: AES-128, "
+                                    u"signed; keys in a DKDM beside the package, Subtitles fr"},
+                      EncryptedCase{"de_DE",
+                                    u"2048x1080 (1.0), 24.0 fps, Progressiv, 2K, SMPTE, Verschlüsselt: "
+                                    u"AES-128, signiert; Schlüssel in einem DKDM neben dem Paket, Untertitel fr"},
+                      EncryptedCase{"zh_CN",
+                                    u"2048x1080 (1.0), 24.0 fps, 逐行, 2K, SMPTE, 已加密：AES-128，已签名；"
+                                    u"密钥在包旁的 DKDM 中, 字幕 fr"}));
+
 TEST_F(SummaryDetailTest, TheBitRateParameterIsNotRead) {
     BuildParams();
     _host.Params().SetDouble("YMOXVideoTargetBitrate", 125.0);

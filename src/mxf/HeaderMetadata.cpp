@@ -51,19 +51,19 @@ const EssenceLabels kTimedTextLabels{
 
 }  // namespace
 
-const EssenceLabels& LabelsFor(EssenceKind kind) {
+const EssenceLabels& LabelsFor(WrappedEssence kind) {
     switch (kind) {
-        case EssenceKind::Jpeg2000Picture:
+        case WrappedEssence::Jpeg2000Picture:
             return kPictureLabels;
-        case EssenceKind::TimedText:
+        case WrappedEssence::TimedText:
             return kTimedTextLabels;
-        case EssenceKind::WavePcm:
+        case WrappedEssence::WavePcm:
             break;
     }
     return kSoundLabels;
 }
 
-HeaderMetadata::HeaderMetadata(EssenceKind kind, base::Standard standard, Rational editRate, const Uuid& assetId,
+HeaderMetadata::HeaderMetadata(WrappedEssence kind, base::Standard standard, Rational editRate, const Uuid& assetId,
                                const UuidSource& newUuid, Timestamp now)
     : _kind(kind), _standard(standard), _editRate(editRate) {
     const EssenceLabels& labels = LabelsFor(kind);
@@ -144,7 +144,7 @@ HeaderMetadata::HeaderMetadata(EssenceKind kind, base::Standard standard, Ration
     _sourcePackage.tracks = {_sourceTimecode.track.instanceUid, _sourceEssence.track.instanceUid};
 
     // Descriptors: the essence fields are the caller's.
-    if (kind == EssenceKind::Jpeg2000Picture) {
+    if (kind == WrappedEssence::Jpeg2000Picture) {
         _rgba.emplace();
         _jpeg2000.emplace();
         _rgba->instanceUid = newUuid();
@@ -155,7 +155,7 @@ HeaderMetadata::HeaderMetadata(EssenceKind kind, base::Standard standard, Ration
         _rgba->sampleRate = editRate;
         _rgba->essenceContainer = labels.essenceContainer;
         _sourcePackage.descriptor = _rgba->instanceUid;
-    } else if (kind == EssenceKind::TimedText) {
+    } else if (kind == WrappedEssence::TimedText) {
         _timedText.emplace();
         _timedText->instanceUid = newUuid();
         _timedText->linkedTrackId = kEssenceTrackId;

@@ -20,7 +20,8 @@
 
 namespace vantrel::mxf {
 
-enum class EssenceKind {
+/// What a track file we write wraps: it gives the labels, descriptors and element keys.
+enum class WrappedEssence {
     Jpeg2000Picture,  ///< SMPTE 429-4 frame wrapping of JPEG 2000 codestreams
     WavePcm,          ///< SMPTE 382M frame wrapping of wave audio
     TimedText,        ///< SMPTE 429-5 clip wrapping of a timed-text document (SMPTE files only)
@@ -35,7 +36,7 @@ struct EssenceLabels {
     const char16_t* packageName;
     const char16_t* trackName;
 };
-const EssenceLabels& LabelsFor(EssenceKind kind);
+const EssenceLabels& LabelsFor(WrappedEssence kind);
 
 class HeaderMetadata {
 public:
@@ -43,10 +44,10 @@ public:
     /// source package's UMID material number, durations of 0, and the operational pattern and
     /// SubDescriptors property of `standard`. A picture file has the RGBA descriptor and the JPEG 2000
     /// sub-descriptor, a sound file the wave audio descriptor; the caller fills their essence fields.
-    HeaderMetadata(EssenceKind kind, base::Standard standard, Rational editRate, const Uuid& assetId,
+    HeaderMetadata(WrappedEssence kind, base::Standard standard, Rational editRate, const Uuid& assetId,
                    const UuidSource& newUuid, Timestamp now);
 
-    EssenceKind Kind() const noexcept { return _kind; }
+    WrappedEssence Kind() const noexcept { return _kind; }
     base::Standard Standard() const noexcept { return _standard; }
     Rational EditRate() const noexcept { return _editRate; }
 
@@ -87,7 +88,7 @@ private:
         SequenceSet sequence;
     };
 
-    EssenceKind _kind;
+    WrappedEssence _kind;
     base::Standard _standard;
     Rational _editRate;
     PrefaceSet _preface;

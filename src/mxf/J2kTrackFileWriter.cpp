@@ -140,7 +140,7 @@ RecoveredEssence J2kTrackFileWriter::Recover(const std::string& path, const Pict
     const auto height = static_cast<std::uint64_t>(parameters.storedHeight);
     using Frame = std::optional<std::vector<std::uint8_t>>;
     if (!parameters.encryption) {
-        return RecoverEssence(path, LabelsFor(EssenceKind::Jpeg2000Picture).essenceKey,
+        return RecoverEssence(path, LabelsFor(WrappedEssence::Jpeg2000Picture).essenceKey,
                               [width, height](std::vector<std::uint8_t> value, std::uint64_t) {
                                   return IsWholeCodestream(value, width, height) ? Frame(std::move(value))
                                                                                  : std::nullopt;
@@ -166,7 +166,7 @@ J2kTrackFileWriter::J2kTrackFileWriter(std::string path, const PictureTrackParam
                                        WriterEnvironment environment) {
     const Rational editRate = CheckedEditRate(path, parameters);
     CheckSize(path, parameters);
-    HeaderMetadata header(EssenceKind::Jpeg2000Picture, parameters.standard, editRate, parameters.assetId,
+    HeaderMetadata header(WrappedEssence::Jpeg2000Picture, parameters.standard, editRate, parameters.assetId,
                           environment.newUuid, environment.now());
     FillFromParameters(header, static_cast<std::uint32_t>(parameters.storedWidth),
                        static_cast<std::uint32_t>(parameters.storedHeight), parameters.expectedDuration);
@@ -183,7 +183,7 @@ J2kTrackFileWriter::J2kTrackFileWriter(std::string path, const PictureTrackParam
                                        const RecoveredEssence& kept, WriterEnvironment environment) {
     const Rational editRate = CheckedEditRate(path, parameters);
     CheckSize(path, parameters);
-    HeaderMetadata header(EssenceKind::Jpeg2000Picture, parameters.standard, editRate, parameters.assetId,
+    HeaderMetadata header(WrappedEssence::Jpeg2000Picture, parameters.standard, editRate, parameters.assetId,
                           environment.newUuid, environment.now());
     FillFromParameters(header, static_cast<std::uint32_t>(parameters.storedWidth),
                        static_cast<std::uint32_t>(parameters.storedHeight), parameters.expectedDuration);

@@ -104,7 +104,7 @@ PcmTrackFileWriter::PcmTrackFileWriter(std::string path, const SoundTrackParamet
                                             sound.editRate.numerator, sound.editRate.denominator);
     _frameCapacity = static_cast<std::size_t>(_samplesPerFrame) * _blockAlign;
 
-    HeaderMetadata header(EssenceKind::WavePcm, parameters.standard, sound.editRate, parameters.assetId,
+    HeaderMetadata header(WrappedEssence::WavePcm, parameters.standard, sound.editRate, parameters.assetId,
                           environment.newUuid, environment.now());
     WaveAudioDescriptorSet& wave = header.Wave();
     wave.audioSamplingRate = sound.samplingRate;

@@ -34,7 +34,7 @@ void WriteTimedTextTrackFile(std::string path, const TimedTextTrackParameters& p
             path, "open",
             "a timed-text file plays for at least one edit unit, not " + std::to_string(parameters.duration)));
     }
-    HeaderMetadata header(EssenceKind::TimedText, base::Standard::Smpte, *editRate, parameters.assetId,
+    HeaderMetadata header(WrappedEssence::TimedText, base::Standard::Smpte, *editRate, parameters.assetId,
                           environment.newUuid, environment.now());
     TimedTextDescriptorSet& descriptor = header.TimedText();
     descriptor.resourceId = parameters.documentId;

@@ -15,7 +15,8 @@ FarmKeys::FarmKeys(const std::filesystem::path& directory, const crypto::SignerC
             crypto::KdmContent content;
             content.compositionId = crypto::RandomUuid();
             content.contentTitle = (directory.has_filename() ? directory : directory.parent_path()).filename().string();
-            content.keys = {crypto::ContentKey::Generate("MDIK"), crypto::ContentKey::Generate("MDAK")};
+            content.keys = {crypto::ContentKey::Generate("MDIK"), crypto::ContentKey::Generate("MDAK"),
+                            crypto::ContentKey::Generate("MDSK")};
             _made = crypto::WriteDkdmOnce(content, signer, _dkdm);
         }
         _content = crypto::ReadDkdm(_dkdm, signer);

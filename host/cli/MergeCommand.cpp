@@ -141,40 +141,6 @@ std::int64_t ReelFrames(const packaging::PictureTrackInfo& picture, const packag
     return std::max<std::int64_t>(picture.duration, sound.duration);
 }
 
-// The subtitles of the whole range, written as a single export writes them: parts write none, since
-// theirs would stop at each part's end.
-void MergeSubtitles(const PartSettings& settings, std::int64_t reelFrames, packaging::PackageInfo& package,
-                    MergedFiles& merged) {
-    const auto value = [&settings](const char* key) {
-        const std::string text = settings.Get(key);
-        return text == "-" ? std::string() : text;
-    };
-    if (value("subtitles").empty() || settings.Get("burn-subtitles") == "yes") {
-        return;
-    }
-    const SubtitleRequest request{value("subtitles"), value("subtitle-language"), value("subtitle-charset"),
-                                  value("subtitle-font"), false};
-    SubtitleSource source(request, value("input"));
-    const std::string speed = settings.Get("subtitle-speed");
-    if (const std::size_t slash = speed.find('/'); slash != std::string::npos) {
-        source.Retime({std::stoll(speed.substr(0, slash)), std::stoll(speed.substr(slash + 1))});
-    }
-    const int rate = std::stoi(settings.Get("frame-rate"));
-    // Counted in frames: one tick a frame.
-    const subtitle::CueRange range{std::stoll(settings.Get("first-frame")), std::stoll(settings.Get("frames")), rate};
-    const subtitle::CueTimeBase editRate{rate, 1};
-    const exportjob::SubtitlePass pass({source.File(), request.language, request.charset, request.font},
-                                       package.composition.standard, range, editRate);
-    pass.Write(reelFrames, editRate, package);
-    for (const packaging::PackageFile& font : package.subtitles->fonts) {
-        merged.Add(font.fileName);
-    }
-    const fs::path track = merged.Add(package.subtitles->track.fileName);
-    if (!package.subtitles->fonts.empty()) {
-        merged.Add(base::WideFromUtf8(track.parent_path().lexically_relative(fs::path(package.directory)).string()));
-    }
-}
-
 // The keys of an encrypted farm export: the DKDM beside its directory that every part used.
 struct FarmContentKeys {
     crypto::SignerChain signer;
@@ -207,6 +173,11 @@ struct FarmContentKeys {
         throw CliError("the farm's DKDM " + dkdm.string() + " holds no " + type + " key");
     }
 
+    mxf::TrackEncryption Encryption(const char* type) const {
+        const crypto::ContentKey& key = Key(type);
+        return {key.key, key.id};
+    }
+
     verify::ContentKeys ById() const {
         verify::ContentKeys keys;
         for (const crypto::ContentKey& key : content.keys) {
@@ -215,6 +186,40 @@ struct FarmContentKeys {
         return keys;
     }
 };
+
+// The subtitles of the whole range, written as a single export writes them: parts write none, since
+// theirs would stop at each part's end.
+void MergeSubtitles(const PartSettings& settings, std::int64_t reelFrames, packaging::PackageInfo& package,
+                    MergedFiles& merged, const FarmContentKeys* keys) {
+    const auto value = [&settings](const char* key) {
+        const std::string text = settings.Get(key);
+        return text == "-" ? std::string() : text;
+    };
+    if (value("subtitles").empty() || settings.Get("burn-subtitles") == "yes") {
+        return;
+    }
+    const SubtitleRequest request{value("subtitles"), value("subtitle-language"), value("subtitle-charset"),
+                                  value("subtitle-font"), false};
+    SubtitleSource source(request, value("input"));
+    const std::string speed = settings.Get("subtitle-speed");
+    if (const std::size_t slash = speed.find('/'); slash != std::string::npos) {
+        source.Retime({std::stoll(speed.substr(0, slash)), std::stoll(speed.substr(slash + 1))});
+    }
+    const int rate = std::stoi(settings.Get("frame-rate"));
+    // Counted in frames: one tick a frame.
+    const subtitle::CueRange range{std::stoll(settings.Get("first-frame")), std::stoll(settings.Get("frames")), rate};
+    const subtitle::CueTimeBase editRate{rate, 1};
+    const exportjob::SubtitlePass pass({source.File(), request.language, request.charset, request.font},
+                                       package.composition.standard, range, editRate);
+    pass.Write(reelFrames, editRate, package, keys != nullptr ? std::optional(keys->Encryption("MDSK")) : std::nullopt);
+    for (const packaging::PackageFile& font : package.subtitles->fonts) {
+        merged.Add(font.fileName);
+    }
+    const fs::path track = merged.Add(package.subtitles->track.fileName);
+    if (!package.subtitles->fonts.empty()) {
+        merged.Add(base::WideFromUtf8(track.parent_path().lexically_relative(fs::path(package.directory)).string()));
+    }
+}
 
 class Merge {
 public:
@@ -245,7 +250,7 @@ public:
         if (_tracks.front().sound) {
             sound = JoinSound(merged, package);
         }
-        MergeSubtitles(*_first, ReelFrames(picture, sound), package, merged);
+        MergeSubtitles(*_first, ReelFrames(picture, sound), package, merged, _keys ? &*_keys : nullptr);
         packaging::ApplyNamingConvention(package, picture, sound,
                                          std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
         packaging::InteropXmlWriter writer(picture, sound, nullptr);
@@ -470,9 +475,9 @@ private:
         if (!_keys) {
             return std::nullopt;
         }
-        const crypto::ContentKey& key = _keys->Key(type);
-        package.keyIds[assetId] = key.id;
-        return mxf::TrackEncryption{key.key, key.id};
+        const mxf::TrackEncryption encryption = _keys->Encryption(type);
+        package.keyIds[assetId] = encryption.keyId;
+        return encryption;
     }
 
     // Every frame of one track file in order, read in one pass; when `encryption` is set, each is

@@ -216,7 +216,8 @@ host_api::HostResult Export(host_api::ExportRecord& record, const ExportComponen
     }
     package.composition = CompositionOfFrames(context.settings.composition, video ? picture.duration : sound.duration);
     if (subtitles) {
-        subtitles->Write(ReelFrames(picture, sound, video, audio), editRate, package);
+        subtitles->Write(ReelFrames(picture, sound, video, audio), editRate, package,
+                         encryption ? std::optional(encryption->Subtitle()) : std::nullopt);
     }
     packaging::ApplyNamingConvention(package, picture, sound,
                                      std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));

@@ -32,30 +32,21 @@ std::optional<std::filesystem::path> PathFromEnvironment(const char* name) {
     return std::filesystem::path(text);
 }
 
-crypto::ContentKey KeyOfType(const crypto::KdmContent& content, const std::string& type,
-                             const std::filesystem::path& dkdm) {
+// The key of `type`; an empty one, which the export refuses to use, when the DKDM holds none.
+crypto::ContentKey KeyOfType(const crypto::KdmContent& content, const std::string& type) {
     const auto found = std::find_if(content.keys.begin(), content.keys.end(),
                                     [&type](const crypto::ContentKey& key) { return key.type == type; });
-    if (found == content.keys.end()) {
-        BOOST_THROW_EXCEPTION(crypto::CryptoError("the DKDM " + dkdm.string() + " holds no " + type + " key"));
-    }
-    return *found;
-}
-
-// Both keys, so that whichever tracks the export writes can use them.
-crypto::KdmContent BothKeys(const crypto::ContentKey& picture, const crypto::ContentKey& sound) {
-    crypto::KdmContent content;
-    content.keys = {picture, sound};
-    return content;
+    return found != content.keys.end() ? *found : crypto::ContentKey{{}, type, {}};
 }
 
 }  // namespace
 
 PackageEncryption::PackageEncryption(crypto::SignerChain signer, crypto::ContentKey picture, crypto::ContentKey sound,
-                                     std::filesystem::path dkdm, bool newKeys)
+                                     crypto::ContentKey subtitle, std::filesystem::path dkdm, bool newKeys)
     : _signer(std::move(signer)),
       _picture(std::move(picture)),
       _sound(std::move(sound)),
+      _subtitle(std::move(subtitle)),
       _dkdm(std::move(dkdm)),
       _newKeys(newKeys) {}
 
@@ -83,7 +74,8 @@ std::optional<PackageEncryption> PackageEncryption::For(bool encrypt, base::Stan
     const std::optional<std::filesystem::path> shared = PathFromEnvironment(kKeys);
     if (!shared && !resuming) {
         return PackageEncryption(std::move(signer), crypto::ContentKey::Generate("MDIK"),
-                                 crypto::ContentKey::Generate("MDAK"), dkdm, true);
+                                 crypto::ContentKey::Generate("MDAK"), crypto::ContentKey::Generate("MDSK"), dkdm,
+                                 true);
     }
     const std::filesystem::path keys = shared.value_or(dkdm);
     const char* variable = shared ? kKeys : kDkdm;
@@ -96,15 +88,24 @@ std::optional<PackageEncryption> PackageEncryption::For(bool encrypt, base::Stan
     }
     try {
         const crypto::KdmContent content = crypto::ReadDkdm(keys, signer);
-        return PackageEncryption(std::move(signer), KeyOfType(content, "MDIK", keys), KeyOfType(content, "MDAK", keys),
-                                 dkdm, false);
+        PackageEncryption encryption(std::move(signer), KeyOfType(content, "MDIK"), KeyOfType(content, "MDAK"),
+                                     KeyOfType(content, "MDSK"), dkdm, false);
+        encryption._source = keys;
+        return encryption;
     } catch (const crypto::CryptoError& error) {
         BOOST_THROW_EXCEPTION(ExportError(variable, error.what()));
     }
 }
 
+mxf::TrackEncryption PackageEncryption::Use(const crypto::ContentKey& key) const {
+    if (key.key.empty()) {
+        BOOST_THROW_EXCEPTION(ExportError("the DKDM " + _source.string() + " holds no " + key.type + " key"));
+    }
+    return {key.key, key.id};
+}
+
 std::string PackageEncryption::KeyIdsText() const {
-    return base::UuidText(_picture.id) + "/" + base::UuidText(_sound.id);
+    return base::UuidText(_picture.id) + "/" + base::UuidText(_sound.id) + "/" + base::UuidText(_subtitle.id);
 }
 
 std::shared_ptr<const packaging::DocumentSigner> PackageEncryption::Signer() const {
@@ -115,7 +116,9 @@ void PackageEncryption::KeepNewKeys(const base::Uuid& playlistId, const std::wst
     if (!_newKeys) {
         return;
     }
-    crypto::KdmContent content = BothKeys(_picture, _sound);
+    // Every key, so that whichever tracks the export writes can use them.
+    crypto::KdmContent content;
+    content.keys = {_picture, _sound, _subtitle};
     content.compositionId = playlistId;
     content.contentTitle = base::Utf8FromWide(title);
     try {
@@ -143,11 +146,11 @@ void PackageEncryption::WriteDkdm(const packaging::PackageInfo& package) const {
         crypto::KdmContent content;
         content.compositionId = playlist->id;
         content.contentTitle = playlist->contentTitle;
-        if (!package.pictureTracks.empty()) {
-            content.keys.push_back(_picture);
-        }
-        if (!package.soundTracks.empty()) {
-            content.keys.push_back(_sound);
+        // The keys of the track files the playlist names.
+        for (const crypto::ContentKey& key : {_picture, _sound, _subtitle}) {
+            if (std::find(playlist->keyIds.begin(), playlist->keyIds.end(), key.id) != playlist->keyIds.end()) {
+                content.keys.push_back(key);
+            }
         }
         crypto::ReplaceDkdm(content, _signer, _dkdm);
     } catch (const crypto::CryptoError& error) {

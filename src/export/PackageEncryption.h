@@ -26,8 +26,11 @@ public:
     static std::optional<PackageEncryption> For(bool encrypt, base::Standard standard,
                                                 const std::wstring& packageDirectory, bool resuming);
 
-    mxf::TrackEncryption Picture() const { return {_picture.key, _picture.id}; }
-    mxf::TrackEncryption Sound() const { return {_sound.key, _sound.id}; }
+    /// The key of each kind of track file. Raises ExportError when the DKDM the keys were read from
+    /// holds none of that kind.
+    mxf::TrackEncryption Picture() const { return Use(_picture); }
+    mxf::TrackEncryption Sound() const { return Use(_sound); }
+    mxf::TrackEncryption Subtitle() const { return Use(_subtitle); }
     /// The key ids, as the export's journal records them so that a resumed export is held to the keys
     /// its frames were encrypted with.
     std::string KeyIdsText() const;
@@ -45,12 +48,15 @@ public:
 
 private:
     PackageEncryption(crypto::SignerChain signer, crypto::ContentKey picture, crypto::ContentKey sound,
-                      std::filesystem::path dkdm, bool newKeys);
+                      crypto::ContentKey subtitle, std::filesystem::path dkdm, bool newKeys);
+    mxf::TrackEncryption Use(const crypto::ContentKey& key) const;
 
     crypto::SignerChain _signer;
     crypto::ContentKey _picture;
     crypto::ContentKey _sound;
+    crypto::ContentKey _subtitle;
     std::filesystem::path _dkdm;
+    std::filesystem::path _source;  // the DKDM the keys were read from, when they are not new
     bool _newKeys;
 };
 

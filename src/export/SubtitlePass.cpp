@@ -99,8 +99,8 @@ subtitle::CueTimeBase SubtitlePass::TimeBase(const subtitle::CueTimeBase& editRa
     return _standard == base::Standard::Smpte ? editRate : kInteropTicks;
 }
 
-void SubtitlePass::Write(std::int64_t frames, const subtitle::CueTimeBase& editRate,
-                         packaging::PackageInfo& package) const {
+void SubtitlePass::Write(std::int64_t frames, const subtitle::CueTimeBase& editRate, packaging::PackageInfo& package,
+                         const std::optional<mxf::TrackEncryption>& encryption) const {
     if (frames <= 0) {
         return;  // a reel of no frames plays no subtitles
     }
@@ -122,7 +122,7 @@ void SubtitlePass::Write(std::int64_t frames, const subtitle::CueTimeBase& editR
             WriteInterop(info, cues, name, package);
             return;
         case base::Standard::Smpte:
-            WriteSmpte(info, cues, frames, name, package);
+            WriteSmpte(info, cues, frames, name, package, encryption);
             return;
     }
 }
@@ -153,7 +153,8 @@ void SubtitlePass::WriteInterop(packaging::SubtitleDocumentInfo& info, const std
 // A timed-text track file beside the others carries the document and the font, which the document
 // loads by its urn:uuid.
 void SubtitlePass::WriteSmpte(packaging::SubtitleDocumentInfo& info, const std::vector<subtitle::PackageCue>& cues,
-                              std::int64_t frames, const std::wstring& name, packaging::PackageInfo& package) const {
+                              std::int64_t frames, const std::wstring& name, packaging::PackageInfo& package,
+                              const std::optional<mxf::TrackEncryption>& encryption) const {
     mxf::TimedTextFont font{base::NewUuid(), ReadFont(_font.path)};
     info.fontUri = packaging::UrnText(font.id);
     const std::string document = packaging::SubtitleDocumentText(_standard, info, cues, packaging::PackagingSources{});
@@ -166,6 +167,10 @@ void SubtitlePass::WriteSmpte(packaging::SubtitleDocumentInfo& info, const std::
     parameters.assetId = base::NewUuid();
     parameters.documentId = info.id;
     parameters.language = _settings.language;
+    parameters.encryption = encryption;
+    if (encryption) {
+        package.keyIds[parameters.assetId] = encryption->keyId;
+    }
     const std::wstring fileName = name + L"_" + base::UuidWideText(parameters.assetId) + L"_sub.mxf";
     mxf::WriteTimedTextTrackFile(base::Utf8FromWide(packaging::PackageFilePath(package.directory, fileName)),
                                  parameters, document, {font});

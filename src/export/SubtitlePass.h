@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "base/Standard.h"
 #include "export/SubtitleSettings.h"
+#include "mxf/EncryptedTriplet.h"
 #include "packaging/PackageInfo.h"
 #include "packaging/SubtitleDocument.h"
 #include "subtitle/Cue.h"
@@ -26,15 +28,18 @@ public:
     /// Writes the subtitles of a reel of `frames` frames from the range's start, in the package's
     /// directory, and names them in package.subtitles; nothing for a reel of no frames. Interop: the DCSubtitle
     /// document and its font in a folder named by the document's identifier. SMPTE: a timed-text track file holding the
-    /// SubtitleReel document and its font. Raises base::IOException when a file cannot be written.
-    void Write(std::int64_t frames, const subtitle::CueTimeBase& editRate, packaging::PackageInfo& package) const;
+    /// SubtitleReel document and its font, encrypted with `encryption` when that is set (SMPTE only).
+    /// Raises base::IOException when a file cannot be written.
+    void Write(std::int64_t frames, const subtitle::CueTimeBase& editRate, packaging::PackageInfo& package,
+               const std::optional<mxf::TrackEncryption>& encryption = std::nullopt) const;
 
 private:
     subtitle::CueTimeBase TimeBase(const subtitle::CueTimeBase& editRate) const;
     void WriteInterop(packaging::SubtitleDocumentInfo& info, const std::vector<subtitle::PackageCue>& cues,
                       const std::wstring& name, packaging::PackageInfo& package) const;
     void WriteSmpte(packaging::SubtitleDocumentInfo& info, const std::vector<subtitle::PackageCue>& cues,
-                    std::int64_t frames, const std::wstring& name, packaging::PackageInfo& package) const;
+                    std::int64_t frames, const std::wstring& name, packaging::PackageInfo& package,
+                    const std::optional<mxf::TrackEncryption>& encryption) const;
 
     SubtitleSettings _settings;
     base::Standard _standard;

@@ -3,9 +3,11 @@
 // in OP-Atom (SMPTE 378M) with the SMPTE labels, each font it loads in a generic stream partition
 // of its own after it.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "mxf/EncryptedTriplet.h"
 #include "mxf/Environment.h"
 #include "mxf/Types.h"
 
@@ -20,10 +22,11 @@ struct TimedTextFont {
 struct TimedTextTrackParameters {
     std::int64_t editRateNumerator = 24;  ///< the reel's edit rate: one of AllowedEditRates()
     std::int64_t editRateDenominator = 1;
-    std::int64_t duration = 0;  ///< edit units: the reel's, for which the document plays
-    Uuid assetId{};             ///< the track file's, as the playlist's MainSubtitle names it
-    Uuid documentId{};          ///< the document's own Id, its ResourceID in the descriptor
-    std::string language;       ///< RFC 5646, the descriptor's language list; may be empty
+    std::int64_t duration = 0;                       ///< edit units: the reel's, for which the document plays
+    Uuid assetId{};                                  ///< the track file's, as the playlist's MainSubtitle names it
+    Uuid documentId{};                               ///< the document's own Id, its ResourceID in the descriptor
+    std::string language;                            ///< RFC 5646, the descriptor's language list; may be empty
+    std::optional<TrackEncryption> encryption = {};  ///< set: the document and fonts encrypted (SMPTE 429-6)
 };
 
 /// Writes the whole file at once: header, body partition with the document, the fonts' generic

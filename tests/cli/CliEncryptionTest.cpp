@@ -489,6 +489,51 @@ TEST_F(CliEncryptionTest, AKilledEncryptedExportResumesWithItsOwnKeys) {
     EXPECT_NE(verified.out.find(": 0 errors, 0 warnings"), std::string::npos) << verified.out;
 }
 
+// The subtitle track file is encrypted with a key of its own (MDSK), which the KDM carries with the
+// others: asdcp-test decrypts the document, which validates against the timed-text schema and holds
+// the cue; verify and ClairMeta check the package with the KDM.
+TEST_F(CliEncryptionTest, SubtitlesAreEncryptedWithAKeyOfTheirOwn) {
+    std::ofstream(_temp / "cues.srt") << "1\r\n00:00:00,100 --> 00:00:00,900\r\nSecret words\r\n\r\n";
+    const ProcessResult exported =
+        Export("Subtitled", true, {"--subtitles", (_temp / "cues.srt").string(), "--subtitle-language", "en"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const fs::path package = _temp / "out" / "Subtitled";
+    const std::vector<fs::path> tracks = FilesLike(package, "", "_sub.mxf");
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_EQ(ReadText(tracks.front()).find("Secret words"), std::string::npos) << "the document is in the clear";
+
+    ASSERT_EQ(Kdm("Subtitled", {"--target", (_cinema / "leaf.pem").string(), "--until", "2027-01-10"}).status, 0)
+        << _log;
+    const fs::path kdm = FilesLike(_temp.Path(), "KDM_Subtitled_", ".xml").front();
+    const std::vector<OpenedKey> keys = OpenWithOpenssl(kdm, _cinema / "leaf.key", _temp);
+    ASSERT_EQ(keys.size(), 3u);
+    const auto key = std::find_if(keys.begin(), keys.end(), [](const OpenedKey& k) { return k.type == "MDSK"; });
+    ASSERT_NE(key, keys.end());
+    const fs::path decrypted = _temp / "subtitles";
+    fs::create_directories(decrypted);
+    const ProcessResult opened = RunProgram({JudgePath("asdcp-test").string(), "-x", (decrypted / "f").string(), "-k",
+                                             key->key, "-m", tracks.front().string()});
+    ASSERT_EQ(opened.status, 0) << opened.out << opened.err;
+    const std::vector<fs::path> documents = FilesLike(decrypted, "", ".xml");
+    ASSERT_EQ(documents.size(), 1u) << opened.out;
+    EXPECT_NE(ReadText(documents.front()).find("Secret words"), std::string::npos);
+    const fs::path xsd = SharedDirectory() / "xsd";
+    const ProcessResult valid = RunProgram({"xmllint", "--nonet", "--noout", "--schema",
+                                            (xsd / "DCDMSubtitle-2014.xsd").string(), documents.front().string()},
+                                           {"XML_CATALOG_FILES=" + (xsd / "catalog.xml").string()});
+    EXPECT_EQ(valid.status, 0) << valid.err;
+
+    const ProcessResult verified =
+        Run({"verify", package.string(), "--kdm", kdm.string(), "--key", (_cinema / "leaf.key").string()});
+    EXPECT_EQ(verified.status, 0) << verified.out;
+    EXPECT_NE(verified.out.find(": 0 errors, 0 warnings"), std::string::npos) << verified.out;
+    const ProcessResult clair = RunProgram({JudgePath("clairmeta").string(), "check", "-type", "dcp", package.string(),
+                                            "-kdm", kdm.string(), "-key", (_cinema / "leaf.key").string()});
+    if (clair.status != kJudgeNotBuilt) {
+        EXPECT_NE((clair.out + clair.err).find("Status : Success"), std::string::npos) << clair.out << clair.err;
+    }
+}
+
 // A distributor's batch: a KDM for each certificate, or none when one of them is refused.
 TEST_F(CliEncryptionTest, ManyTargetsGetAKdmEachOrNone) {
     ASSERT_EQ(Export("Feature", true).status, 0) << _log;

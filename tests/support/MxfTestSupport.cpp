@@ -206,10 +206,6 @@ std::string Quote(const std::string& text) {
     return quoted + "'";
 }
 
-bool HaveProgram(const std::string& program) {
-    return std::system(("command -v " + Quote(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 CommandResult RunCommand(const std::string& command) {
     char errorsName[] = "/tmp/vantrel-mxf-stderr-XXXXXX";
     const int errorsFile = ::mkstemp(errorsName);

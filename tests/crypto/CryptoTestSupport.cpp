@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "crypto/CryptoTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +24,14 @@ std::string ReadText(const std::filesystem::path& path) {
 
 void WriteText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string XxdHex(const std::filesystem::path& path) {
+    const ProcessResult dump = RunProgram({"xxd", "-p", path.string()});
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    std::string hex = dump.out;
+    hex.erase(std::remove(hex.begin(), hex.end(), '\n'), hex.end());
+    return hex;
 }
 
 unsigned Mode(const std::filesystem::path& path) {

@@ -45,16 +45,17 @@ TEST(EssenceCipherTest, EncryptedSourceValueDecryptsWithOpenssl) {
             Bytes cipher(value.begin() + 16, value.begin() + 32);
             cipher.insert(cipher.end(), value.begin() + 32 + static_cast<std::ptrdiff_t>(offset), value.end());
             WriteText(temp / "cipher", std::string(cipher.begin(), cipher.end()));
-            const auto plain =
-                RunCommand("openssl enc -d -aes-128-cbc -nopad -K " + Hex(key.key) + " -iv " + Hex(value.data(), 16) +
-                           " -in " + Quote(temp.File("cipher")) + " | xxd -p | tr -d '\\n'");
-            ASSERT_EQ(plain.exitCode, 0) << plain.errors;
+            const ProcessResult decrypted =
+                RunProgram({"openssl", "enc", "-d", "-aes-128-cbc", "-nopad", "-K", Hex(key.key), "-iv",
+                            Hex(value.data(), 16), "-in", temp.File("cipher"), "-out", temp.File("plain")});
+            ASSERT_EQ(decrypted.status, 0) << decrypted.err;
+            const std::string plain = XxdHex(temp / "plain");
             std::string expected = Hex(reinterpret_cast<const std::uint8_t*>("CHUKCHUKCHUKCHUK"), 16) +
                                    Hex(frame.data() + offset, size - offset);
             for (std::size_t i = 0; i < 16 - (size - offset) % 16; ++i) {
                 expected += Hex(reinterpret_cast<const std::uint8_t*>(&i), 1);
             }
-            EXPECT_EQ(plain.output, expected) << size << " bytes, offset " << offset;
+            EXPECT_EQ(plain, expected) << size << " bytes, offset " << offset;
             EXPECT_EQ(Bytes(value.begin() + 32, value.begin() + 32 + static_cast<std::ptrdiff_t>(offset)),
                       Bytes(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(offset)));
         }
@@ -90,14 +91,14 @@ TEST(EssenceCipherTest, IntegrityPackIsHmacSha1OfValueAndPack) {
     Bytes covered = value;
     covered.insert(covered.end(), pack.begin(), pack.begin() + 36);
     WriteText(temp / "covered", std::string(covered.begin(), covered.end()));
-    const auto mac = RunCommand("openssl mac -digest SHA1 -macopt hexkey:" + Hex(IntegrityKey(key.key)) + " -in " +
-                                Quote(temp.File("covered")) + " HMAC");
-    ASSERT_EQ(mac.exitCode, 0) << mac.errors;
+    const ProcessResult mac = RunProgram({"openssl", "mac", "-digest", "SHA1", "-macopt",
+                                          "hexkey:" + Hex(IntegrityKey(key.key)), "-in", temp.File("covered"), "HMAC"});
+    ASSERT_EQ(mac.status, 0) << mac.err;
     std::string expected = Hex(pack.data() + 36, 20);
     for (char& c : expected) {
         c = static_cast<char>(std::toupper(c));
     }
-    EXPECT_EQ(mac.output.substr(0, 40), expected);
+    EXPECT_EQ(mac.out.substr(0, 40), expected);
 
     const EssenceDecryptor decryptor(key.key, track);
     EXPECT_TRUE(decryptor.Verifies(value, pack, 7));

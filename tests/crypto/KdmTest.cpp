@@ -43,11 +43,10 @@ TEST(KdmTest, IssuedMessageValidatesAndOpensWithTheTargetsKey) {
     const std::string xsd = Xsd("SMPTE-430-1-2006-KDM.xsd");
     if (!xsd.empty()) {
         ASSERT_TRUE(std::filesystem::exists(xsd)) << xsd;
-        const auto valid =
-            RunCommand("XML_CATALOG_FILES=" + Quote(Xsd("catalog.xml")) + " xmllint --nonet --noout --schema " +
-                       Quote(xsd) + " " + Quote(temp.File("kdm.xml")));
-        EXPECT_EQ(valid.exitCode, 0) << valid.errors;
-        EXPECT_NE(valid.errors.find("validates"), std::string::npos) << valid.errors;
+        const ProcessResult valid = RunProgram({"xmllint", "--nonet", "--noout", "--schema", xsd, temp.File("kdm.xml")},
+                                               {"XML_CATALOG_FILES=" + Xsd("catalog.xml")});
+        EXPECT_EQ(valid.status, 0) << valid.err;
+        EXPECT_NE(valid.err.find("validates"), std::string::npos) << valid.err;
     }
     EXPECT_NE(message.find("<CertificateThumbprint>2jmj7l5rSw0yVb/vlWAYkK/YBwk=</CertificateThumbprint>"),
               std::string::npos);
@@ -77,20 +76,24 @@ TEST(KdmTest, KeyBlocksAreRsaOaepOfTheStructureOpensslReads) {
     TempDirectory temp;
     WriteText(temp / "block.b64", cipher + "\n");
     Cinema().Save(temp / "cinema");
-    const auto plain = RunCommand("base64 -d " + Quote(temp.File("block.b64")) +
-                                  " | openssl pkeyutl -decrypt -pkeyopt rsa_padding_mode:oaep -inkey " +
-                                  Quote(temp.File("cinema/leaf.key")) + " | xxd -p | tr -d '\\n'");
-    ASSERT_EQ(plain.exitCode, 0) << plain.errors;
-    ASSERT_EQ(plain.output.size(), 2u * 138);
-    EXPECT_EQ(plain.output.substr(0, 32), "f1dc124460169a0e85bc300642f866ab");
+    const ProcessResult block = RunProgram({"base64", "-d", temp.File("block.b64")});
+    ASSERT_EQ(block.status, 0) << block.err;
+    WriteText(temp / "block", block.out);
+    const ProcessResult opened =
+        RunProgram({"openssl", "pkeyutl", "-decrypt", "-pkeyopt", "rsa_padding_mode:oaep", "-inkey",
+                    temp.File("cinema/leaf.key"), "-in", temp.File("block"), "-out", temp.File("plain")});
+    ASSERT_EQ(opened.status, 0) << opened.err;
+    const std::string plain = XxdHex(temp / "plain");
+    ASSERT_EQ(plain.size(), 2u * 138);
+    EXPECT_EQ(plain.substr(0, 32), "f1dc124460169a0e85bc300642f866ab");
     std::string key;
     for (std::uint8_t byte : request.content.keys[0].key) {
         char hex[3];
         std::snprintf(hex, sizeof hex, "%02x", byte);
         key += hex;
     }
-    EXPECT_EQ(plain.output.substr(2 * 122), key);
-    EXPECT_EQ(plain.output.substr(2 * 52, 8), "4d44494b");  // MDIK
+    EXPECT_EQ(plain.substr(2 * 122), key);
+    EXPECT_EQ(plain.substr(2 * 52, 8), "4d44494b");  // MDIK
 }
 
 TEST(KdmTest, FormulationsNameTheDevicesAndTheAuthenticator) {

@@ -10,6 +10,22 @@
 namespace vantrel::crypto::test {
 namespace {
 
+// Base64 of the SHA-1 of the certificate's public key in its PKCS #1 DER form, each step by openssl.
+std::string Thumbprint(const std::string& certificate, const TempDirectory& temp) {
+    const ProcessResult key = RunProgram({"openssl", "x509", "-noout", "-pubkey", "-in", certificate});
+    EXPECT_EQ(key.status, 0) << key.err;
+    WriteText(temp / "public.pem", key.out);
+    const ProcessResult der = RunProgram({"openssl", "rsa", "-pubin", "-in", temp.File("public.pem"),
+                                          "-RSAPublicKey_out", "-outform", "DER", "-out", temp.File("public.der")});
+    EXPECT_EQ(der.status, 0) << der.err;
+    const ProcessResult digest =
+        RunProgram({"openssl", "dgst", "-sha1", "-binary", "-out", temp.File("public.sha1"), temp.File("public.der")});
+    EXPECT_EQ(digest.status, 0) << digest.err;
+    const ProcessResult encoded = RunProgram({"base64", temp.File("public.sha1")});
+    EXPECT_EQ(encoded.status, 0) << encoded.err;
+    return encoded.out;
+}
+
 TEST(SignerChainTest, SavedChainVerifiesWithOpensslAndKeepsKeysPrivate) {
     TempDirectory temp;
     const std::filesystem::path directory = temp / "signer";
@@ -19,11 +35,10 @@ TEST(SignerChainTest, SavedChainVerifiesWithOpensslAndKeepsKeysPrivate) {
     for (const char* key : {"root.key", "intermediate.key", "leaf.key"}) {
         EXPECT_EQ(Mode(directory / key), 0600u) << key;
     }
-    const auto verified =
-        RunCommand("openssl verify -x509_strict -purpose any -CAfile " + Quote((directory / "root.pem").string()) +
-                   " -untrusted " + Quote((directory / "intermediate.pem").string()) + " " +
-                   Quote((directory / "leaf.pem").string()));
-    EXPECT_EQ(verified.exitCode, 0) << verified.output << verified.errors;
+    const ProcessResult verified = RunProgram(
+        {"openssl", "verify", "-x509_strict", "-purpose", "any", "-CAfile", (directory / "root.pem").string(),
+         "-untrusted", (directory / "intermediate.pem").string(), (directory / "leaf.pem").string()});
+    EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
 
     const SignerChain loaded = SignerChain::Load(directory);
     EXPECT_EQ(loaded.Leaf().Der(), TestSigner().Leaf().Der());
@@ -46,22 +61,20 @@ TEST(SignerChainTest, CertificatesCarryRolesConstraintsAndKeyThumbprints) {
           Expected{"intermediate.pem", ".Vantrel Tests intermediate", "CA:TRUE, pathlen:2",
                    "Certificate Sign, CRL Sign"},
           Expected{"leaf.pem", "CS.Vantrel Tests signer", "CA:FALSE", "Digital Signature, Key Encipherment"}}) {
-        const std::string file = Quote(temp.File(expected.file));
-        const auto text = RunCommand("openssl x509 -noout -text -nameopt multiline -in " + file);
-        EXPECT_NE(text.output.find("Signature Algorithm: sha256WithRSAEncryption"), std::string::npos);
-        EXPECT_NE(text.output.find("Public-Key: (2048 bit)"), std::string::npos);
-        EXPECT_NE(text.output.find("Exponent: 65537"), std::string::npos);
-        EXPECT_NE(text.output.find(std::string("commonName                = ") + expected.commonName),
-                  std::string::npos)
-            << text.output;
-        EXPECT_NE(text.output.find(expected.constraints), std::string::npos) << expected.file;
-        EXPECT_NE(text.output.find(expected.usage), std::string::npos) << expected.file;
-        EXPECT_NE(text.output.find("X509v3 Authority Key Identifier"), std::string::npos);
-        const auto thumbprint = RunCommand(
-            "openssl x509 -noout -pubkey -in " + file +
-            " | openssl rsa -pubin -RSAPublicKey_out -outform DER 2>/dev/null | openssl dgst -sha1 -binary | base64");
-        EXPECT_NE(text.output.find("dnQualifier               = " + thumbprint.output.substr(0, 28)), std::string::npos)
-            << text.output;
+        const std::string file = temp.File(expected.file);
+        const ProcessResult text =
+            RunProgram({"openssl", "x509", "-noout", "-text", "-nameopt", "multiline", "-in", file});
+        EXPECT_NE(text.out.find("Signature Algorithm: sha256WithRSAEncryption"), std::string::npos);
+        EXPECT_NE(text.out.find("Public-Key: (2048 bit)"), std::string::npos);
+        EXPECT_NE(text.out.find("Exponent: 65537"), std::string::npos);
+        EXPECT_NE(text.out.find(std::string("commonName                = ") + expected.commonName), std::string::npos)
+            << text.out;
+        EXPECT_NE(text.out.find(expected.constraints), std::string::npos) << expected.file;
+        EXPECT_NE(text.out.find(expected.usage), std::string::npos) << expected.file;
+        EXPECT_NE(text.out.find("X509v3 Authority Key Identifier"), std::string::npos);
+        const std::string thumbprint = Thumbprint(file, temp);
+        EXPECT_NE(text.out.find("dnQualifier               = " + thumbprint.substr(0, 28)), std::string::npos)
+            << text.out;
     }
     const std::vector<Certificate>& chain = TestSigner().Certificates();
     for (std::size_t i = 1; i < chain.size(); ++i) {

@@ -23,11 +23,11 @@ TEST(XmlSignatureTest, EnvelopedSignatureVerifiesWithXmlsecAndNamesTheLeaf) {
     const std::string document = Signed();
     WriteText(temp / "pkl.xml", document);
     TestSigner().Save(temp / "signer");
-    const auto verified = RunCommand("xmlsec1 --verify --enabled-reference-uris empty --trusted-pem " +
-                                     Quote(temp.File("signer/root.pem")) + " --untrusted-pem " +
-                                     Quote(temp.File("signer/intermediate.pem")) + " --pubkey-cert-pem " +
-                                     Quote(temp.File("signer/leaf.pem")) + " " + Quote(temp.File("pkl.xml")));
-    EXPECT_EQ(verified.exitCode, 0) << verified.errors;
+    const ProcessResult verified =
+        RunProgram({"xmlsec1", "--verify", "--enabled-reference-uris", "empty", "--trusted-pem",
+                    temp.File("signer/root.pem"), "--untrusted-pem", temp.File("signer/intermediate.pem"),
+                    "--pubkey-cert-pem", temp.File("signer/leaf.pem"), temp.File("pkl.xml")});
+    EXPECT_EQ(verified.status, 0) << verified.err;
 
     EXPECT_NE(document.find("<Signer>\n    <dsig:X509Data>"), std::string::npos) << document;
     EXPECT_NE(document.find("<dsig:X509SubjectName>" + TestSigner().Leaf().SubjectName()), std::string::npos);

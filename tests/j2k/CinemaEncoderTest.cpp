@@ -131,11 +131,11 @@ TEST_P(ConformanceTest, DecodesAndConforms) {
 
     const std::string tools = test::SharedTools();
     if (tools.empty()) {
-        GTEST_SKIP() << "j2c_check.py not run: " << VANTREL_SHARED_DIR << "/tools is absent";
+        GTEST_SKIP() << "j2c_check.py not run: " << (testsupport::SharedDirectory() / "tools").string() << " is absent";
     }
-    int status = 0;
-    const std::string report = test::RunCommand(
-        "python3 '" + tools + "/j2c_check.py' " + std::to_string(c.fps) + " '" + file + "' 2>&1", &status);
+    const test::ProcessResult checked =
+        test::RunProgram({"python3", tools + "/j2c_check.py", std::to_string(c.fps), file});
+    const std::string report = checked.out + checked.err;
     if (fourK) {
         // The checker wants one guard bit at 4K as at 2K; the 4K profile of SMPTE RDD 52 (10.2.1) wants two, and
         // so do dcpverify and OpenJPEG's own 4K cinema codestreams. Every other check must pass.
@@ -143,7 +143,7 @@ TEST_P(ConformanceTest, DecodesAndConforms) {
                               std::to_string(codestream.size()) + " of budget " + std::to_string(Budget(c.fps)) +
                               " bytes\n");
     } else {
-        EXPECT_EQ(status, 0) << report;
+        EXPECT_EQ(checked.status, 0) << report;
     }
 }
 

@@ -26,6 +26,7 @@
 
 #include "j2k/CodeBlockCoder.h"
 #include "support/ChildProcess.h"
+#include "support/InstalledProgram.h"
 #include "support/TempDirectory.h"
 
 namespace vantrel::j2k {
@@ -34,10 +35,6 @@ using TemporaryDirectory = testsupport::TempDirectory;
 namespace {
 
 // ---- Running the outside decoders ----------------------------------------------------------------
-
-bool HaveCommand(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // Runs a decoder to its end; what it said makes the error when it fails.
 void Run(const std::vector<std::string>& arguments) {
@@ -510,7 +507,7 @@ TEST_P(LosslessBlocks, BothDecodersReturnEveryCoefficient) {
         Codestream(param.width, param.height, param.precision, 0, {{&coded, coded.passes.size()}});
     TemporaryDirectory dir;
     for (const Decoder decoder : {Decoder::OpenJpeg, Decoder::Ffmpeg}) {
-        if (!HaveCommand(DecoderName(decoder)))
+        if (!testsupport::HaveProgram(DecoderName(decoder)))
             GTEST_SKIP() << DecoderName(decoder) << " is not installed";
         if (decoder == Decoder::Ffmpeg && param.precision > 16)
             continue;
@@ -560,7 +557,7 @@ TEST_P(TruncatedBlocks, EveryPassLengthDecodesThosePassesAndItsDistortionIsExact
     }
     TemporaryDirectory dir;
     for (const Decoder decoder : {Decoder::OpenJpeg, Decoder::Ffmpeg}) {
-        if (!HaveCommand(DecoderName(decoder)))
+        if (!testsupport::HaveProgram(DecoderName(decoder)))
             GTEST_SKIP() << DecoderName(decoder) << " is not installed";
         if (decoder == Decoder::Ffmpeg && param.precision > 16)
             continue;
@@ -733,7 +730,7 @@ TEST_P(OneLevelPictures, BandsOfEveryOrientationDecodeToThePicture) {
     const std::vector<std::uint8_t> codestream = Codestream(param.width, param.height, kPrecision, 1, contributions);
     TemporaryDirectory dir;
     for (const Decoder decoder : {Decoder::OpenJpeg, Decoder::Ffmpeg}) {
-        if (!HaveCommand(DecoderName(decoder)))
+        if (!testsupport::HaveProgram(DecoderName(decoder)))
             GTEST_SKIP() << DecoderName(decoder) << " is not installed";
         EXPECT_EQ(Decode(decoder, dir, codestream, param.width, param.height, kPrecision), picture)
             << DecoderName(decoder);
@@ -759,7 +756,7 @@ TEST(CodeBlockCoder, MaxPassesStopsAndTerminatesThere) {
         }
         // Terminated after its last pass, so no longer than the full codeword cut there and flushed.
         EXPECT_LE(part.codeword.size(), full.passes[part.passes.size() - 1].length + 4);
-        if (!HaveCommand("opj_decompress"))
+        if (!testsupport::HaveProgram("opj_decompress"))
             GTEST_SKIP() << "opj_decompress is not installed";
         const Samples samples =
             Decode(Decoder::OpenJpeg, dir, Codestream(32, 32, 12, 0, {{&part, part.passes.size()}}), 32, 32, 12);

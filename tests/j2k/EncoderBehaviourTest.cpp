@@ -55,7 +55,7 @@ TEST(EncoderBehaviourTest, OutputDependsOnTheSamplesOnly) {
 TEST(EncoderBehaviourTest, PassPredictionKeepsBudgetAndQuality) {
     // Against the encoder that codes every pass: the same codestream when nothing binds; when the budget binds,
     // never more passes coded, the budget kept and the decoded picture within 0.1 dB.
-    if (!test::HaveCommand("opj_decompress"))
+    if (!test::HaveProgram("opj_decompress"))
         GTEST_SKIP() << "opj_decompress is not installed";
     struct Case {
         const char* name;

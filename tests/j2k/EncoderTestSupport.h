@@ -1,12 +1,9 @@
 #pragma once
 // What the encoder tests share: test pictures, a temporary directory, the independent decoders and checkers
-// (opj_decompress, opj_dump, ffmpeg, j2c_check.py) run as commands, and a small reader of the codestream's
+// (opj_decompress, opj_dump, ffmpeg, j2c_check.py) run as programs, and a small reader of the codestream's
 // marker segments written from ISO/IEC 15444-1 Annex A.
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -24,10 +21,16 @@
 #include <vector>
 
 #include "j2k/CodestreamMarkers.h"
+#include "support/ChildProcess.h"
+#include "support/InstalledProgram.h"
+#include "support/SharedDirectory.h"
 #include "support/TempDirectory.h"
 
 namespace vantrel::j2k::test {
 
+using testsupport::HaveProgram;
+using testsupport::ProcessResult;
+using testsupport::RunProgram;
 using TemporaryDirectory = testsupport::TempDirectory;
 
 /// A picture as the encoder takes it: four 16-bit samples per pixel, rows top to bottom.
@@ -162,29 +165,6 @@ inline double Psnr(const std::vector<std::uint16_t>& a, const std::vector<std::u
     return mse == 0.0 ? 99.0 : 10.0 * std::log10(4095.0 * 4095.0 / mse);
 }
 
-inline bool HaveCommand(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-/// Runs a shell command; its standard output, and its exit status through status.
-inline std::string RunCommand(const std::string& command, int* status = nullptr) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        throw std::runtime_error("cannot run " + command);
-    }
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, got);
-    }
-    const int result = pclose(pipe);
-    if (status != nullptr) {
-        *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-    }
-    return output;
-}
-
 inline void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -197,8 +177,7 @@ inline std::vector<std::uint8_t> ReadFile(const std::string& path) {
 
 /// opj_decompress's decoding of a codestream file: 12-bit samples, three per pixel; empty when it fails.
 inline std::vector<std::uint16_t> DecodeWithOpenJpeg(const std::string& codestream, const std::string& ppm) {
-    int status = 0;
-    RunCommand("opj_decompress -i '" + codestream + "' -o '" + ppm + "' >/dev/null 2>&1", &status);
+    const int status = RunProgram({"opj_decompress", "-i", codestream, "-o", ppm}).status;
     const std::vector<std::uint8_t> bytes = ReadFile(ppm);
     if (status != 0 || bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != '6') {
         return {};
@@ -230,8 +209,9 @@ inline std::vector<std::uint16_t> DecodeWithOpenJpeg(const std::string& codestre
 /// cinema codestream (Rsiz 3 or 4) for X'Y'Z' and would convert it to RGB for an RGB pixel format, so the samples
 /// are read as xyz12le, which keeps them as decoded (in the top 12 bits).
 inline std::vector<std::uint16_t> DecodeWithFfmpeg(const std::string& codestream, const std::string& raw) {
-    int status = 0;
-    RunCommand("ffmpeg -v error -y -i '" + codestream + "' -f rawvideo -pix_fmt xyz12le '" + raw + "' 2>&1", &status);
+    const int status =
+        RunProgram({"ffmpeg", "-v", "error", "-y", "-i", codestream, "-f", "rawvideo", "-pix_fmt", "xyz12le", raw})
+            .status;
     const std::vector<std::uint8_t> bytes = ReadFile(raw);
     if (status != 0) {
         return {};
@@ -245,7 +225,7 @@ inline std::vector<std::uint16_t> DecodeWithFfmpeg(const std::string& codestream
 
 /// The shared tools (j2c_check.py, ladder_psnr.py), or empty when they are not beside the project.
 inline std::string SharedTools() {
-    const std::filesystem::path tools = std::filesystem::path(VANTREL_SHARED_DIR) / "tools";
+    const std::filesystem::path tools = testsupport::SharedDirectory() / "tools";
     return std::filesystem::exists(tools / "j2c_check.py") ? tools.string() : std::string();
 }
 

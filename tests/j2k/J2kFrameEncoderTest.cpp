@@ -13,6 +13,7 @@
 #include "j2k/ByteBudget.h"
 #include "j2k/CodestreamMarkers.h"
 #include "j2k/J2kFrameEncoder.h"
+#include "support/SharedDirectory.h"
 
 using vantrel::base::ArgumentNullException;
 using vantrel::base::MemoryStream;
@@ -100,15 +101,14 @@ void ExpectTwoKCodestream(const Codestream& c, std::uint32_t width, std::uint32_
 
 // A checker nobody on the team wrote, when the shared tools are beside the clone.
 void ExpectSharedCheckerAccepts(const std::vector<std::uint8_t>& bytes, int framesPerSecond) {
-    const std::string checker = std::string(VANTREL_SHARED_DIR) + "/tools/j2c_check.py";
-    if (!std::filesystem::exists(checker) || !HaveCommand("python3")) {
+    const std::string checker = (vantrel::testsupport::SharedDirectory() / "tools/j2c_check.py").string();
+    if (!std::filesystem::exists(checker) || !HaveProgram("python3")) {
         std::cout << "[ SKIPPED  ] j2c_check.py: " << checker << " or python3 is absent\n";
         return;
     }
     TemporaryDirectory dir;
     WriteFile(dir.File("frame.j2c"), bytes);
-    EXPECT_NO_THROW(RunCommand("python3 '" + checker + "' " + std::to_string(framesPerSecond) + " '" +
-                               dir.File("frame.j2c") + "' 2>&1"));
+    EXPECT_NO_THROW(OutputOf({"python3", checker, std::to_string(framesPerSecond), dir.File("frame.j2c")}));
 }
 
 }  // namespace
@@ -298,8 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Two independent decoders give back the 12-bit input within the budget's quality.
 TEST(J2kFrameEncoder, DecodersReturnTheInput) {
-    const bool haveOpenJpeg = HaveCommand("opj_decompress");
-    const bool haveFfmpeg = HaveCommand("ffmpeg");
+    const bool haveOpenJpeg = HaveProgram("opj_decompress");
+    const bool haveFfmpeg = HaveProgram("ffmpeg");
     if (!haveOpenJpeg && !haveFfmpeg)
         GTEST_SKIP() << "neither opj_decompress nor ffmpeg is installed";
     const Frame frame = NaturalFrame(2048, 1080);
@@ -322,14 +322,14 @@ TEST(J2kFrameEncoder, DecodersReturnTheInput) {
 }
 
 TEST(J2kFrameEncoder, BlackAndFullScaleDecodeToTheEnds) {
-    if (!HaveCommand("opj_decompress"))
+    if (!HaveProgram("opj_decompress"))
         GTEST_SKIP() << "opj_decompress is not installed (Debian: libopenjp2-tools)";
     TemporaryDirectory dir;
     const auto black = DecodeWithOpenJpeg(dir, Encode(Settings(256, 128), ConstantFrame(256, 128, 0)), 256, 128);
     EXPECT_LE(*std::max_element(black.begin(), black.end()), 2);
     const auto full = DecodeWithOpenJpeg(dir, Encode(Settings(256, 128), ConstantFrame(256, 128, 65535)), 256, 128);
     EXPECT_GE(*std::min_element(full.begin(), full.end()), 4093);
-    if (HaveCommand("ffmpeg")) {
+    if (HaveProgram("ffmpeg")) {
         const auto ffmpegFull =
             DecodeWithFfmpeg(dir, Encode(Settings(256, 128), ConstantFrame(256, 128, 65535)), 256, 128);
         EXPECT_GE(*std::min_element(ffmpegFull.begin(), ffmpegFull.end()), 4093);

@@ -1,7 +1,7 @@
 #pragma once
 // What the codestream and encoder tests share: a small reader of JPEG 2000 codestream markers written from
 // ISO/IEC 15444-1 Annex A (checked against opj_dump by the tests), test frames, and the external readers
-// (opj_dump, opj_decompress, ffmpeg, j2c_check.py) run as commands.
+// (opj_dump, opj_decompress, ffmpeg, j2c_check.py) run as programs.
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,13 @@
 #include <vector>
 
 #include "j2k/CodestreamMarkers.h"
+#include "support/ChildProcess.h"
+#include "support/InstalledProgram.h"
 #include "support/TempDirectory.h"
 
 namespace vantrel::j2ktest {
 
+using testsupport::HaveProgram;
 using TemporaryDirectory = testsupport::TempDirectory;
 
 struct SizComponent {
@@ -116,25 +119,15 @@ inline Codestream ParseCodestream(const std::vector<std::uint8_t>& d) {
     return c;
 }
 
-// ---- files and commands ----------------------------------------------------------------------------------
+// ---- files and programs ----------------------------------------------------------------------------------
 
-inline bool HaveCommand(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Runs a shell command; its standard output, or throws when it fails.
-inline std::string RunCommand(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        throw std::runtime_error("cannot run " + command);
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) != 0;)
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-    if (status != 0)
-        throw std::runtime_error(command + " failed with status " + std::to_string(status) + ":\n" + output);
-    return output;
+// Runs a program to its end; its standard output, or throws with what it wrote when it fails.
+inline std::string OutputOf(const std::vector<std::string>& arguments) {
+    const testsupport::ProcessResult result = testsupport::RunProgram(arguments);
+    if (result.status != 0)
+        throw std::runtime_error(arguments.front() + " failed with status " + std::to_string(result.status) + ":\n" +
+                                 result.out + result.err);
+    return result.out;
 }
 
 inline void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -163,7 +156,7 @@ inline std::vector<std::uint16_t> DecodeWithOpenJpeg(const TemporaryDirectory& d
     const std::string in = dir.File("decode.j2c");
     const std::string out = dir.File("decode.ppm");
     WriteFile(in, codestream);
-    RunCommand("opj_decompress -quiet -i '" + in + "' -o '" + out + "' 2>&1");
+    OutputOf({"opj_decompress", "-quiet", "-i", in, "-o", out});
     const std::vector<std::uint8_t> ppm = ReadFile(out);
     // "P6", then width, height and maximum value, each after white space and comments, then one white space.
     std::size_t at = 2;
@@ -202,7 +195,7 @@ inline std::vector<std::uint16_t> DecodeWithFfmpeg(const TemporaryDirectory& dir
     const std::string in = dir.File("decode.j2c");
     const std::string out = dir.File("decode.xyz12le");
     WriteFile(in, codestream);
-    RunCommand("ffmpeg -nostdin -v error -y -i '" + in + "' -f rawvideo -pix_fmt xyz12le '" + out + "' 2>&1");
+    OutputOf({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", in, "-f", "rawvideo", "-pix_fmt", "xyz12le", out});
     const std::vector<std::uint8_t> raw = ReadFile(out);
     std::vector<std::uint16_t> samples(static_cast<std::size_t>(width) * height * 3);
     if (raw.size() != samples.size() * 2)

@@ -23,9 +23,7 @@ constexpr int kHeight = 1080;
 // An interpreter that has numpy, which the model needs, or empty.
 std::string PythonWithNumpy() {
     for (const char* python : {"python3", "/usr/bin/python3"}) {
-        int status = 0;
-        test::RunCommand(std::string(python) + " -c 'import numpy' >/dev/null 2>&1", &status);
-        if (status == 0)
+        if (test::HaveProgram(python) && test::RunProgram({python, "-c", "import numpy"}).status == 0)
             return python;
     }
     return {};
@@ -67,7 +65,8 @@ TEST_P(LadderModelTest, UnlimitedEncodeReachesWhatQuantisationAllows) {
     const ModelCase& c = GetParam();
     const std::string tools = test::SharedTools();
     if (tools.empty())
-        GTEST_SKIP() << "ladder_psnr.py not run: " << VANTREL_SHARED_DIR << "/tools is absent";
+        GTEST_SKIP() << "ladder_psnr.py not run: " << (testsupport::SharedDirectory() / "tools").string()
+                     << " is absent";
     const std::string python = PythonWithNumpy();
     if (python.empty())
         GTEST_SKIP() << "ladder_psnr.py not run: no python3 with numpy (Debian: python3-numpy)";
@@ -80,18 +79,18 @@ TEST_P(LadderModelTest, UnlimitedEncodeReachesWhatQuantisationAllows) {
     ppm.insert(ppm.end(), rgb.begin(), rgb.end());
     test::WriteFile(dir.File("picture.ppm"), ppm);
     const std::string png = dir.File("picture.png");
-    int status = 0;
-    test::RunCommand("ffmpeg -v error -y -i '" + dir.File("picture.ppm") + "' '" + png + "' 2>&1", &status);
-    ASSERT_EQ(status, 0);
+    const test::ProcessResult converted =
+        test::RunProgram({"ffmpeg", "-v", "error", "-y", "-i", dir.File("picture.ppm"), png});
+    ASSERT_EQ(converted.status, 0) << converted.err;
 
     // The model's X'Y'Z' of the picture, as 12-bit samples.
     const std::string xyz = dir.File("picture.xyz");
-    test::RunCommand(python + " -c \"import sys; sys.path.insert(0, '" + tools +
-                         "'); import j2k_quality as q; "
-                         "q.expected('" +
-                         png + "', '" + dir.File("") + "').astype('<u2').tofile('" + xyz + "')\" 2>&1",
-                     &status);
-    ASSERT_EQ(status, 0);
+    const test::ProcessResult expected =
+        test::RunProgram({python, "-c",
+                          "import sys; sys.path.insert(0, sys.argv[1]); import j2k_quality as q; "
+                          "q.expected(sys.argv[2], sys.argv[3]).astype('<u2').tofile(sys.argv[4])",
+                          tools, png, dir.File(""), xyz});
+    ASSERT_EQ(expected.status, 0) << expected.out << expected.err;
     const std::vector<std::uint8_t> samples12 = test::ReadFile(xyz);
     ASSERT_EQ(samples12.size(), static_cast<std::size_t>(kWidth) * kHeight * 3 * 2);
     test::Picture picture(kWidth, kHeight);
@@ -100,12 +99,12 @@ TEST_P(LadderModelTest, UnlimitedEncodeReachesWhatQuantisationAllows) {
             static_cast<std::uint16_t>((samples12[2 * i] | samples12[2 * i + 1] << 8) << 4);
     }
 
-    const std::string report = test::RunCommand("QUALITY=" + std::to_string(c.quality) + " " + python + " '" + tools +
-                                                    "/ladder_psnr.py' '" + dir.File("model") + "' '" + png + "' 2>&1",
-                                                &status);
-    ASSERT_EQ(status, 0) << report;
+    const test::ProcessResult modelled = test::RunProgram({python, tools + "/ladder_psnr.py", dir.File("model"), png},
+                                                          {"QUALITY=" + std::to_string(c.quality)});
+    const std::string report = modelled.out + modelled.err;
+    ASSERT_EQ(modelled.status, 0) << report;
     double model = 0.0;
-    std::istringstream(report.substr(report.rfind(' ') + 1)) >> model;
+    std::istringstream(modelled.out.substr(modelled.out.rfind(' ') + 1)) >> model;
     ASSERT_GT(model, 20.0) << report;
 
     CinemaEncoder encoder({kWidth, kHeight, c.quality, profile::kMaxCodestreamBytes});

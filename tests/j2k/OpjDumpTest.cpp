@@ -37,9 +37,9 @@ test::Markers ExpectDumpAgrees(const std::vector<std::uint8_t>& codestream) {
     const test::Markers m = test::ReadMarkers(codestream);
     const test::TemporaryDirectory dir;
     test::WriteFile(dir.File("frame.j2c"), codestream);
-    int status = 0;
-    const std::string dump = test::RunCommand("opj_dump -i '" + dir.File("frame.j2c") + "' 2>&1", &status);
-    EXPECT_EQ(status, 0) << dump;
+    const test::ProcessResult dumped = test::RunProgram({"opj_dump", "-i", dir.File("frame.j2c")});
+    const std::string dump = dumped.out + dumped.err;
+    EXPECT_EQ(dumped.status, 0) << dump;
     const auto times = [](std::size_t n, const std::string& value) { return std::vector<std::string>(n, value); };
     const std::size_t components = m.componentSizes.size();
 
@@ -97,7 +97,7 @@ struct DumpCase {
 class OpjDumpTest : public ::testing::TestWithParam<DumpCase> {};
 
 TEST_P(OpjDumpTest, ShowsTheProfileAndTheLadderOfOurs) {
-    if (!test::HaveCommand("opj_dump"))
+    if (!test::HaveProgram("opj_dump"))
         GTEST_SKIP() << "opj_dump is not installed";
     const DumpCase& c = GetParam();
     const test::Picture picture = test::Gradient(c.width, c.height);
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, OpjDumpTest,
                          [](const ::testing::TestParamInfo<DumpCase>& info) { return std::string(info.param.name); });
 
 TEST(OpjDumpReaderTest, ReadsOpenJpegsCinemaCodestreamAsOpjDumpDoes) {
-    if (!test::HaveCommand("opj_dump") || !test::HaveCommand("opj_compress")) {
+    if (!test::HaveProgram("opj_dump") || !test::HaveProgram("opj_compress")) {
         GTEST_SKIP() << "opj_dump or opj_compress is not installed";
     }
     // A 12-bit picture as a PPM of maximum 4095, encoded by OpenJPEG with its cinema 2K settings.
@@ -148,11 +148,10 @@ TEST(OpjDumpReaderTest, ReadsOpenJpegsCinemaCodestreamAsOpjDumpDoes) {
     }
     const test::TemporaryDirectory dir;
     test::WriteFile(dir.File("picture.ppm"), ppm);
-    int status = 0;
-    const std::string log = test::RunCommand("opj_compress -i '" + dir.File("picture.ppm") + "' -o '" +
-                                                 dir.File("theirs.j2c") + "' -cinema2K 24 -GuardBits 1 2>&1",
-                                             &status);
-    ASSERT_EQ(status, 0) << log;
+    const test::ProcessResult compressed =
+        test::RunProgram({"opj_compress", "-i", dir.File("picture.ppm"), "-o", dir.File("theirs.j2c"), "-cinema2K",
+                          "24", "-GuardBits", "1"});
+    ASSERT_EQ(compressed.status, 0) << compressed.out << compressed.err;
     const test::Markers m = ExpectDumpAgrees(test::ReadFile(dir.File("theirs.j2c")));
     EXPECT_EQ(m.rsiz, 3);
     EXPECT_EQ(m.tileParts.size(), 3u);

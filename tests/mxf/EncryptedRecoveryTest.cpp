@@ -115,23 +115,19 @@ void ExpectDecryptsTo(const fs::path& path, const PictureTrackParameters& parame
             << "frame " << i;
     }
 
-    const auto run = [](const std::string& tool, const std::string& arguments) {
-        return RunCommand(Quote(JudgePath(tool).string()) + " " + arguments);
-    };
-    const CommandResult info = run("asdcp-info", "-i " + Quote(path.string()));
-    if (info.exitCode == kJudgeNotBuilt || info.exitCode == 127) {
+    const ProcessResult info = RunJudge("asdcp-info", {"-i", path.string()});
+    if (info.status == kJudgeNotBuilt) {
         GTEST_SKIP() << "asdcplib's tools are not built in " << SharedDirectory() / "judges"
                      << " (run its setup)";
     }
-    EXPECT_EQ(info.exitCode, 0) << info.output << info.errors;
-    const CommandResult walk = run("klvwalk", Quote(path.string()));
-    EXPECT_EQ(walk.exitCode, 0) << walk.errors;
+    EXPECT_EQ(info.status, 0) << info.out << info.err;
+    const ProcessResult walk = RunJudge("klvwalk", {path.string()});
+    EXPECT_EQ(walk.status, 0) << walk.err;
     // -m checks every frame's integrity pack: the asset id and its sequence number.
     const fs::path prefix = path.parent_path() / "frame";
-    const CommandResult decrypted =
-        run("asdcp-test",
-            "-x " + Quote(prefix.string()) + " -k " + Hex(parameters.encryption->key) + " -m " + Quote(path.string()));
-    ASSERT_EQ(decrypted.exitCode, 0) << decrypted.output << decrypted.errors;
+    const ProcessResult decrypted =
+        RunJudge("asdcp-test", {"-x", prefix.string(), "-k", Hex(parameters.encryption->key), "-m", path.string()});
+    ASSERT_EQ(decrypted.status, 0) << decrypted.out << decrypted.err;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "frame%06u.j2c", static_cast<unsigned>(i));

@@ -32,15 +32,10 @@ protected:
         if (!ReferenceDirectory()) {
             GTEST_SKIP() << "fixtures/interop-reference not found (VANTREL_SHARED_DIR): the codestreams are there";
         }
-        const CommandResult probe = RunCommand(Quote(JudgePath("asdcp-test").string()) + " -V");
-        if (probe.exitCode == kJudgeNotBuilt || probe.exitCode == 127) {
+        if (!JudgeBuilt("asdcp-test", {"-V"})) {
             GTEST_SKIP() << "asdcp-test is not built in " << SharedDirectory() / "judges"
                          << " (run its setup)";
         }
-    }
-
-    CommandResult Asdcp(const std::string& tool, const std::string& arguments) const {
-        return RunCommand(Quote(JudgePath(tool).string()) + " " + arguments);
     }
 
     TempDirectory _dir;
@@ -66,29 +61,28 @@ TEST_F(EncryptedTrackFileTest, AsdcpTestDecryptsEveryPictureFrame) {
         }
         writer.Finish();
     }
-    const CommandResult info = Asdcp("asdcp-info", "-i " + Quote(path));
-    ASSERT_EQ(info.exitCode, 0) << info.errors;
-    EXPECT_NE(info.output.find("EncryptedEssence: Yes"), std::string::npos) << info.output;
-    EXPECT_NE(info.output.find("HMAC: Yes"), std::string::npos) << info.output;
-    EXPECT_NE(info.output.find("CryptographicKeyID: " + base::UuidText(_key.id)), std::string::npos) << info.output;
-    const CommandResult header = Asdcp("asdcp-info", "-H " + Quote(path));
-    EXPECT_NE(header.output.find("EventComment = AS-DCP KLV Encryption"), std::string::npos) << header.output;
-    EXPECT_NE(header.output.find("SourceEssenceContainer = 060e2b34.04010107.0d010301.020c0100"), std::string::npos);
-    const CommandResult walk = Asdcp("klvwalk", Quote(path));
-    EXPECT_EQ(walk.exitCode, 0) << walk.errors;
+    const ProcessResult info = RunJudge("asdcp-info", {"-i", path});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("EncryptedEssence: Yes"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("HMAC: Yes"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("CryptographicKeyID: " + base::UuidText(_key.id)), std::string::npos) << info.out;
+    const ProcessResult header = RunJudge("asdcp-info", {"-H", path});
+    EXPECT_NE(header.out.find("EventComment = AS-DCP KLV Encryption"), std::string::npos) << header.out;
+    EXPECT_NE(header.out.find("SourceEssenceContainer = 060e2b34.04010107.0d010301.020c0100"), std::string::npos);
+    const ProcessResult walk = RunJudge("klvwalk", {path});
+    EXPECT_EQ(walk.status, 0) << walk.err;
 
-    const CommandResult decrypted =
-        Asdcp("asdcp-test", "-x " + Quote((_dir / "f").string()) + " -k " + Hex(_key.key) + " -m " + Quote(path));
-    ASSERT_EQ(decrypted.exitCode, 0) << decrypted.output << decrypted.errors;
+    const ProcessResult decrypted =
+        RunJudge("asdcp-test", {"-x", (_dir / "f").string(), "-k", Hex(_key.key), "-m", path});
+    ASSERT_EQ(decrypted.status, 0) << decrypted.out << decrypted.err;
     for (std::size_t i = 0; i < codestreams.size(); ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "f%06u.j2c", static_cast<unsigned>(i));
         EXPECT_TRUE(ReadFile(_dir / name) == codestreams[i]) << name << " differs from the frame written";
     }
-    const CommandResult wrongKey =
-        Asdcp("asdcp-test", "-x " + Quote((_dir / "g").string()) + " -k " +
-                                Hex(crypto::ContentKey::Generate("MDIK").key) + " " + Quote(path));
-    EXPECT_NE(wrongKey.exitCode, 0);
+    const ProcessResult wrongKey = RunJudge(
+        "asdcp-test", {"-x", (_dir / "g").string(), "-k", Hex(crypto::ContentKey::Generate("MDIK").key), path});
+    EXPECT_NE(wrongKey.status, 0);
 }
 
 TEST_F(EncryptedTrackFileTest, AsdcpTestDecryptsTheSoundWithAShortLastFrame) {
@@ -110,9 +104,9 @@ TEST_F(EncryptedTrackFileTest, AsdcpTestDecryptsTheSoundWithAShortLastFrame) {
         }
         writer.Finish();
     }
-    const CommandResult decrypted =
-        Asdcp("asdcp-test", "-x " + Quote((_dir / "sound").string()) + " -k " + Hex(_key.key) + " -m " + Quote(path));
-    ASSERT_EQ(decrypted.exitCode, 0) << decrypted.output << decrypted.errors;
+    const ProcessResult decrypted =
+        RunJudge("asdcp-test", {"-x", (_dir / "sound").string(), "-k", Hex(_key.key), "-m", path});
+    ASSERT_EQ(decrypted.status, 0) << decrypted.out << decrypted.err;
     const Bytes unwrapped = ReadFile(_dir / "sound");
     // The samples end the WAV file asdcp-test writes (its header counts whole frames).
     ASSERT_GE(unwrapped.size(), samples.size());

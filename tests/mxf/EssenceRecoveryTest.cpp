@@ -244,11 +244,11 @@ TEST(EssenceRecovery, AContinuedFileDecodesAsOneWrittenAtOnce) {
     EXPECT_EQ(Continue(continued, frames), 2u);
 
     const auto decode = [](const fs::path& file) {
-        const CommandResult result =
-            RunCommand("ffmpeg -nostdin -v error -i " + Quote(file.string()) + " -f framemd5 -");
-        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        const ProcessResult result =
+            RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-i", file.string(), "-f", "framemd5", "-"});
+        EXPECT_EQ(result.status, 0) << result.err;
         std::vector<std::string> digests;
-        std::istringstream lines(result.output);
+        std::istringstream lines(result.out);
         for (std::string line; std::getline(lines, line);) {
             if (!line.empty() && line[0] != '#') {
                 digests.push_back(line.substr(line.rfind(',') + 1));

@@ -72,22 +72,21 @@ TEST(IndependentReaders, FfprobeSeesOneJpeg2000StreamOfThreeFrames) {
     VANTREL_REQUIRE(HaveProgram("ffprobe"), "ffprobe is not installed (Debian package ffmpeg)");
     TempDirectory dir;
     const auto path = WritePicture(dir, *reference);
-    const CommandResult probe = RunCommand(
-        "ffprobe -v error -count_frames -show_entries stream=codec_type,codec_name,width,height,r_frame_rate,"
-        "nb_read_frames -of default=noprint_wrappers=1 " +
-        Quote(path.string()));
-    ASSERT_EQ(probe.exitCode, 0) << probe.errors;
-    EXPECT_EQ(probe.errors, "");
-    const auto values = KeyValues(probe.output);
+    const ProcessResult probe = RunProgram({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                                            "stream=codec_type,codec_name,width,height,r_frame_rate,nb_read_frames",
+                                            "-of", "default=noprint_wrappers=1", path.string()});
+    ASSERT_EQ(probe.status, 0) << probe.err;
+    EXPECT_EQ(probe.err, "");
+    const auto values = KeyValues(probe.out);
     EXPECT_EQ(ValueOf(values, "codec_type"), "video");
     EXPECT_EQ(ValueOf(values, "codec_name"), "jpeg2000");
     EXPECT_EQ(ValueOf(values, "width"), "2048");
     EXPECT_EQ(ValueOf(values, "height"), "1080");
     EXPECT_EQ(ValueOf(values, "r_frame_rate"), "24/1");
     EXPECT_EQ(ValueOf(values, "nb_read_frames"), "3");
-    const CommandResult streams =
-        RunCommand("ffprobe -v error -show_entries stream=index -of csv=p=0 " + Quote(path.string()));
-    EXPECT_EQ(streams.output, "0\n") << "exactly one stream";
+    const ProcessResult streams =
+        RunProgram({"ffprobe", "-v", "error", "-show_entries", "stream=index", "-of", "csv=p=0", path.string()});
+    EXPECT_EQ(streams.out, "0\n") << "exactly one stream";
 }
 
 TEST(IndependentReaders, FfmpegDecodesEveryPictureFrame) {
@@ -97,19 +96,20 @@ TEST(IndependentReaders, FfmpegDecodesEveryPictureFrame) {
     TempDirectory dir;
     const auto path = WritePicture(dir, *reference);
     // framemd5 decodes each frame and prints one line per decoded frame.
-    const CommandResult decoded = RunCommand("ffmpeg -nostdin -v error -i " + Quote(path.string()) + " -f framemd5 -");
-    ASSERT_EQ(decoded.exitCode, 0) << decoded.errors;
-    EXPECT_EQ(decoded.errors, "");
+    const ProcessResult decoded =
+        RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-i", path.string(), "-f", "framemd5", "-"});
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    EXPECT_EQ(decoded.err, "");
     int frames = 0;
-    std::istringstream lines(decoded.output);
+    std::istringstream lines(decoded.out);
     std::string line;
     while (std::getline(lines, line)) {
         frames += !line.empty() && line[0] != '#';
     }
     EXPECT_EQ(frames, 3);
     // The same pictures as asdcplib's file decodes to.
-    const CommandResult theirs = RunCommand("ffmpeg -nostdin -v error -i " +
-                                            Quote((*reference / "interop_j2k_24.mxf").string()) + " -f framemd5 -");
+    const ProcessResult theirs = RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-i",
+                                             (*reference / "interop_j2k_24.mxf").string(), "-f", "framemd5", "-"});
     auto hashes = [](const std::string& text) {
         std::vector<std::string> result;
         std::istringstream in(text);
@@ -121,7 +121,7 @@ TEST(IndependentReaders, FfmpegDecodesEveryPictureFrame) {
         }
         return result;
     };
-    EXPECT_EQ(hashes(decoded.output), hashes(theirs.output));
+    EXPECT_EQ(hashes(decoded.out), hashes(theirs.out));
 }
 
 struct SoundCase {
@@ -144,18 +144,17 @@ TEST_P(SoundReaders, FfmpegExtractsTheInputSamples) {
     TempDirectory dir;
     const auto path = WriteSound(dir, samples, c.rate, c.channels);
     const auto raw = dir / "extracted.raw";
-    const CommandResult extracted = RunCommand("ffmpeg -nostdin -v error -i " + Quote(path.string()) +
-                                               " -map 0:a:0 -c:a pcm_s24le -f s24le " + Quote(raw.string()));
-    ASSERT_EQ(extracted.exitCode, 0) << extracted.errors;
-    EXPECT_EQ(extracted.errors, "");
+    const ProcessResult extracted = RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-i", path.string(), "-map",
+                                                "0:a:0", "-c:a", "pcm_s24le", "-f", "s24le", raw.string()});
+    ASSERT_EQ(extracted.status, 0) << extracted.err;
+    EXPECT_EQ(extracted.err, "");
     const Bytes got = ReadFile(raw);
     EXPECT_EQ(got.size(), samples.size());
     EXPECT_TRUE(got == samples) << "extracted PCM differs from the input samples";
-    const CommandResult probe = RunCommand(
-        "ffprobe -v error -show_entries stream=codec_name,channels,sample_rate "
-        "-of default=noprint_wrappers=1 " +
-        Quote(path.string()));
-    const auto values = KeyValues(probe.output);
+    const ProcessResult probe =
+        RunProgram({"ffprobe", "-v", "error", "-show_entries", "stream=codec_name,channels,sample_rate", "-of",
+                    "default=noprint_wrappers=1", path.string()});
+    const auto values = KeyValues(probe.out);
     EXPECT_EQ(ValueOf(values, "codec_name"), "pcm_s24le");
     EXPECT_EQ(ValueOf(values, "channels"), std::to_string(c.channels));
     EXPECT_EQ(ValueOf(values, "sample_rate"), "48000");
@@ -168,14 +167,13 @@ TEST_P(SoundReaders, MediainfoSeesOpAtomOfTheRightDuration) {
     const SoundCase& c = GetParam();
     TempDirectory dir;
     const auto path = WriteSound(dir, WavSamples(*reference / c.wav), c.rate, c.channels);
-    const CommandResult general = RunCommand(
-        "mediainfo '--Inform=General;%Format%|%Format_Profile%|%Format_Settings%|%Duration%' " + Quote(path.string()));
-    ASSERT_EQ(general.exitCode, 0) << general.errors;
-    EXPECT_EQ(general.output, "MXF|OP-Atom|Closed / Complete|1000\n");
-    const CommandResult audio =
-        RunCommand("mediainfo '--Inform=Audio;%Format%|%Channel(s)%|%SamplingRate%|%BitDepth%|%FrameCount%' " +
-                   Quote(path.string()));
-    EXPECT_EQ(audio.output, "PCM|" + std::to_string(c.channels) + "|48000|24|" + std::to_string(c.frames) + "\n");
+    const ProcessResult general = RunProgram(
+        {"mediainfo", "--Inform=General;%Format%|%Format_Profile%|%Format_Settings%|%Duration%", path.string()});
+    ASSERT_EQ(general.status, 0) << general.err;
+    EXPECT_EQ(general.out, "MXF|OP-Atom|Closed / Complete|1000\n");
+    const ProcessResult audio = RunProgram(
+        {"mediainfo", "--Inform=Audio;%Format%|%Channel(s)%|%SamplingRate%|%BitDepth%|%FrameCount%", path.string()});
+    EXPECT_EQ(audio.out, "PCM|" + std::to_string(c.channels) + "|48000|24|" + std::to_string(c.frames) + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(IndependentReaders, SoundReaders,
@@ -189,20 +187,20 @@ TEST(IndependentReaders, MediainfoSeesTheOpAtomPictureFile) {
     VANTREL_REQUIRE(HaveProgram("mediainfo"), "mediainfo is not installed (Debian package mediainfo)");
     TempDirectory dir;
     const auto path = WritePicture(dir, *reference);
-    const CommandResult general =
-        RunCommand("mediainfo '--Inform=General;%Format%|%Format_Profile%|%Format_Settings%|%Duration%|%FrameRate%' " +
-                   Quote(path.string()));
-    ASSERT_EQ(general.exitCode, 0) << general.errors;
-    EXPECT_EQ(general.output, "MXF|OP-Atom|Closed / Complete|125|24.000\n");
-    const CommandResult video =
-        RunCommand("mediainfo '--Inform=Video;%Format%|%Format_Profile%|%Width%|%Height%|%FrameCount%|%BitDepth%' " +
-                   Quote(path.string()));
-    EXPECT_EQ(video.output, "JPEG 2000|D-Cinema 2k|2048|1080|3|12\n");
+    const ProcessResult general =
+        RunProgram({"mediainfo", "--Inform=General;%Format%|%Format_Profile%|%Format_Settings%|%Duration%|%FrameRate%",
+                    path.string()});
+    ASSERT_EQ(general.status, 0) << general.err;
+    EXPECT_EQ(general.out, "MXF|OP-Atom|Closed / Complete|125|24.000\n");
+    const ProcessResult video =
+        RunProgram({"mediainfo", "--Inform=Video;%Format%|%Format_Profile%|%Width%|%Height%|%FrameCount%|%BitDepth%",
+                    path.string()});
+    EXPECT_EQ(video.out, "JPEG 2000|D-Cinema 2k|2048|1080|3|12\n");
     // mediainfo names the writer from our identification set, not asdcplib's.
-    const CommandResult summary = RunCommand("mediainfo " + Quote(path.string()));
-    EXPECT_NE(summary.output.find("Writing application                      : Vantrel DCP"), std::string::npos)
-        << summary.output;
-    EXPECT_EQ(summary.output.find("asdcp"), std::string::npos) << summary.output;
+    const ProcessResult summary = RunProgram({"mediainfo", path.string()});
+    EXPECT_NE(summary.out.find("Writing application                      : Vantrel DCP"), std::string::npos)
+        << summary.out;
+    EXPECT_EQ(summary.out.find("asdcp"), std::string::npos) << summary.out;
 }
 
 }  // namespace

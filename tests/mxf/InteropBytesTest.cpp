@@ -24,9 +24,9 @@ WriterEnvironment FixedEnvironment() {
 }
 
 std::string Sha1Of(const std::filesystem::path& path) {
-    const CommandResult digest = RunCommand("sha1sum " + Quote(path.string()));
-    EXPECT_EQ(digest.exitCode, 0) << digest.errors;
-    return digest.output.substr(0, 40);
+    const ProcessResult digest = RunProgram({"sha1sum", "--zero", path.string()});
+    EXPECT_EQ(digest.status, 0) << digest.err;
+    return digest.out.substr(0, 40);
 }
 
 TEST(InteropBytes, PictureFileIsUnchanged) {

@@ -23,12 +23,12 @@ namespace {
         GTEST_SKIP() << reason;            \
     }
 
-// Runs a judge of the shared directory; skips the test when it is not built.
-#define VANTREL_RUN_JUDGE(result, judge, arguments)                                                \
-    const CommandResult result = RunCommand(Quote(JudgePath(judge).string()) + " " + (arguments)); \
-    if (result.exitCode == kJudgeNotBuilt || result.exitCode == 127) {                             \
-        GTEST_SKIP() << judge << " is not built in " << SharedDirectory() / "judges"               \
-                     << " (run its setup): " << result.errors;                                     \
+// Runs a judge of the shared directory with the arguments that follow; skips the test when it is not built.
+#define VANTREL_RUN_JUDGE(result, judge, ...)                                        \
+    const ProcessResult result = RunJudge(judge, {__VA_ARGS__});                     \
+    if (result.status == kJudgeNotBuilt) {                                           \
+        GTEST_SKIP() << judge << " is not built in " << SharedDirectory() / "judges" \
+                     << " (run its setup): " << result.err;                          \
     }
 
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
@@ -59,11 +59,10 @@ std::string ValueOf(const std::string& text, const std::string& label) {
 // Three frames of ffmpeg's moving gradients at 4096 x 2160, compressed by our encoder.
 std::vector<Bytes> FourKCodestreams(const TempDirectory& dir) {
     const auto raw = dir / "pattern.raw";
-    const CommandResult made = RunCommand(
-        "ffmpeg -nostdin -v error -f lavfi -i gradients=s=4096x2160:r=24 -frames:v 3 "
-        "-pix_fmt rgba64le -f rawvideo " +
-        Quote(raw.string()));
-    EXPECT_EQ(made.exitCode, 0) << made.errors;
+    const ProcessResult made =
+        RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i", "gradients=s=4096x2160:r=24", "-frames:v",
+                    "3", "-pix_fmt", "rgba64le", "-f", "rawvideo", raw.string()});
+    EXPECT_EQ(made.status, 0) << made.err;
     const j2k::EncoderSettings settings{4096, 2160, 1, 1, 54, 250, false, false, false, 24, 1, 3};
     j2k::J2kFrameEncoder encoder(settings);
     const std::size_t frameBytes = 4096 * 2160 * 8;
@@ -117,55 +116,55 @@ TEST_P(SmptePictureReaders, AsdcplibFfmpegAndMediainfoReadIt) {
     TempDirectory dir;
     const PictureFile file = WriteSmptePicture(dir, fourK);
     ASSERT_EQ(file.codestreams.size(), 3u);
-    const std::string path = Quote(file.path.string());
+    const std::string path = file.path.string();
 
-    VANTREL_RUN_JUDGE(info, "asdcp-info", "-i -d -c " + path);
-    ASSERT_EQ(info.exitCode, 0) << info.errors;
-    EXPECT_NE(info.output.find("SMPTE 429 file essence type is JPEG 2000 pictures, (3 edit units)."), std::string::npos)
-        << info.output;
-    EXPECT_EQ(ValueOf(info.output, "Label Set Type"), "SMPTE");
-    EXPECT_EQ(ValueOf(info.output, "AssetUUID"), "11111111-2222-3333-4444-555555555555");
-    EXPECT_EQ(ValueOf(info.output, "CompanyName"), "Vantrel");
-    EXPECT_EQ(ValueOf(info.output, "StoredWidth"), fourK ? "4096" : "2048");
-    EXPECT_EQ(ValueOf(info.output, "Rsize"), fourK ? "4" : "3");
-    EXPECT_EQ(ValueOf(info.output, "ContainerDuration"), "3");
-    EXPECT_EQ(ValueOf(info.output, "PictureEssenceCoding"), fourK
-                                                                ? "060e2b34.04010109.04010202.03010104 (ST-429-4-4K)"
-                                                                : "060e2b34.04010109.04010202.03010103 (ST-429-4-2K)");
-    EXPECT_EQ(info.errors, "");
+    VANTREL_RUN_JUDGE(info, "asdcp-info", "-i", "-d", "-c", path);
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("SMPTE 429 file essence type is JPEG 2000 pictures, (3 edit units)."), std::string::npos)
+        << info.out;
+    EXPECT_EQ(ValueOf(info.out, "Label Set Type"), "SMPTE");
+    EXPECT_EQ(ValueOf(info.out, "AssetUUID"), "11111111-2222-3333-4444-555555555555");
+    EXPECT_EQ(ValueOf(info.out, "CompanyName"), "Vantrel");
+    EXPECT_EQ(ValueOf(info.out, "StoredWidth"), fourK ? "4096" : "2048");
+    EXPECT_EQ(ValueOf(info.out, "Rsize"), fourK ? "4" : "3");
+    EXPECT_EQ(ValueOf(info.out, "ContainerDuration"), "3");
+    EXPECT_EQ(ValueOf(info.out, "PictureEssenceCoding"), fourK ? "060e2b34.04010109.04010202.03010104 (ST-429-4-4K)"
+                                                               : "060e2b34.04010109.04010202.03010103 (ST-429-4-2K)");
+    EXPECT_EQ(info.err, "");
 
     VANTREL_RUN_JUDGE(walk, "klvwalk", path);
-    ASSERT_EQ(walk.exitCode, 0) << walk.errors;
-    EXPECT_NE(walk.output.find("@0x00004000: 060e2b34.02050101.0d010201.01030400"), std::string::npos)
+    ASSERT_EQ(walk.status, 0) << walk.err;
+    EXPECT_NE(walk.out.find("@0x00004000: 060e2b34.02050101.0d010201.01030400"), std::string::npos)
         << "the body partition at byte 16384";
-    EXPECT_EQ(Matches(walk.output, "(JPEG2000Essence)").size(), 3u);
+    EXPECT_EQ(Matches(walk.out, "(JPEG2000Essence)").size(), 3u);
 
-    VANTREL_RUN_JUDGE(unwrap, "asdcp-unwrap", path + " " + Quote((dir / "frame_").string()));
-    ASSERT_EQ(unwrap.exitCode, 0) << unwrap.errors;
+    VANTREL_RUN_JUDGE(unwrap, "asdcp-unwrap", path, (dir / "frame_").string());
+    ASSERT_EQ(unwrap.status, 0) << unwrap.err;
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_TRUE(ReadFile(dir / ("frame_00000" + std::to_string(i) + ".j2c")) == file.codestreams[i])
             << "frame " << i;
     }
 
     // ffmpeg's demuxer hands on the same codestreams, and its decoder takes the first.
-    const CommandResult copied = RunCommand("ffmpeg -nostdin -v error -i " + path + " -map 0:v:0 -c:v copy -f image2 " +
-                                            Quote((dir / "copied_%d.j2c").string()));
-    ASSERT_EQ(copied.exitCode, 0) << copied.errors;
+    const ProcessResult copied = RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:v:0", "-c:v",
+                                             "copy", "-f", "image2", (dir / "copied_%d.j2c").string()});
+    ASSERT_EQ(copied.status, 0) << copied.err;
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_TRUE(ReadFile(dir / ("copied_" + std::to_string(i + 1) + ".j2c")) == file.codestreams[i])
             << "frame " << i;
     }
-    const CommandResult decoded = RunCommand("ffmpeg -nostdin -v error -i " + path + " -frames:v 1 -f framemd5 -");
-    EXPECT_EQ(decoded.exitCode, 0) << decoded.errors;
-    EXPECT_EQ(decoded.errors, "");
-    EXPECT_EQ(Matches(decoded.output, "^0, .*, ([0-9a-f]{32})$").size(), 1u) << decoded.output;
+    const ProcessResult decoded =
+        RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-frames:v", "1", "-f", "framemd5", "-"});
+    EXPECT_EQ(decoded.status, 0) << decoded.err;
+    EXPECT_EQ(decoded.err, "");
+    EXPECT_EQ(Matches(decoded.out, "^0, .*, ([0-9a-f]{32})$").size(), 1u) << decoded.out;
 
-    const CommandResult media =
-        RunCommand("mediainfo '--Inform=General;%Format%|%Format_Profile%|%Format_Settings%' " + path);
-    EXPECT_EQ(media.output, "MXF|OP-Atom|Closed / Complete\n");
-    const CommandResult video =
-        RunCommand("mediainfo '--Inform=Video;%Format%|%Format_Profile%|%Width%|%Height%|%FrameCount%' " + path);
-    EXPECT_EQ(video.output, fourK ? "JPEG 2000|D-Cinema 4k|4096|2160|3\n" : "JPEG 2000|D-Cinema 2k|2048|1080|3\n");
+    const ProcessResult media =
+        RunProgram({"mediainfo", "--Inform=General;%Format%|%Format_Profile%|%Format_Settings%", path});
+    EXPECT_EQ(media.out, "MXF|OP-Atom|Closed / Complete\n");
+    const ProcessResult video =
+        RunProgram({"mediainfo", "--Inform=Video;%Format%|%Format_Profile%|%Width%|%Height%|%FrameCount%", path});
+    EXPECT_EQ(video.out, fourK ? "JPEG 2000|D-Cinema 4k|4096|2160|3\n" : "JPEG 2000|D-Cinema 2k|2048|1080|3\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(SmpteReaders, SmptePictureReaders, ::testing::Values(false, true),
@@ -178,9 +177,10 @@ Bytes Tones(const TempDirectory& dir, std::int32_t channels) {
         expressions += (i > 0 ? "|" : "") + std::string("0.5*sin(2*PI*") + std::to_string(300 + 110 * i) + "*t)";
     }
     const auto raw = dir / "tones.raw";
-    const CommandResult made = RunCommand("ffmpeg -nostdin -v error -f lavfi -i 'aevalsrc=" + expressions +
-                                          ":s=48000:d=1' -c:a pcm_s24le -f s24le " + Quote(raw.string()));
-    EXPECT_EQ(made.exitCode, 0) << made.errors;
+    const ProcessResult made =
+        RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                    "aevalsrc=" + expressions + ":s=48000:d=1", "-c:a", "pcm_s24le", "-f", "s24le", raw.string()});
+    EXPECT_EQ(made.status, 0) << made.err;
     return ReadFile(raw);
 }
 
@@ -217,51 +217,51 @@ TEST_P(SmpteSoundReaders, AsdcplibFfmpegAndMediainfoReadIt) {
     TempDirectory dir;
     const Bytes samples = Tones(dir, c.channels);
     ASSERT_EQ(samples.size(), 48000u * 3 * static_cast<std::size_t>(c.channels));
-    const std::string path = Quote(WriteSmpteSound(dir / "sound.mxf", samples, c.channels, Uuid{9}).string());
+    const std::string path = WriteSmpteSound(dir / "sound.mxf", samples, c.channels, Uuid{9}).string();
 
-    VANTREL_RUN_JUDGE(info, "asdcp-info", "-i -d " + path);
-    ASSERT_EQ(info.exitCode, 0) << info.errors;
-    EXPECT_NE(info.output.find("SMPTE 429 file essence type is PCM audio, (24 edit units)."), std::string::npos)
-        << info.output;
-    EXPECT_EQ(ValueOf(info.output, "Label Set Type"), "SMPTE");
-    EXPECT_EQ(ValueOf(info.output, "ChannelCount"), std::to_string(c.channels));
-    EXPECT_EQ(ValueOf(info.output, "ChannelFormat"), "4");
-    EXPECT_EQ(ValueOf(info.output, "BlockAlign"), std::to_string(3 * c.channels));
+    VANTREL_RUN_JUDGE(info, "asdcp-info", "-i", "-d", path);
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("SMPTE 429 file essence type is PCM audio, (24 edit units)."), std::string::npos)
+        << info.out;
+    EXPECT_EQ(ValueOf(info.out, "Label Set Type"), "SMPTE");
+    EXPECT_EQ(ValueOf(info.out, "ChannelCount"), std::to_string(c.channels));
+    EXPECT_EQ(ValueOf(info.out, "ChannelFormat"), "4");
+    EXPECT_EQ(ValueOf(info.out, "BlockAlign"), std::to_string(3 * c.channels));
 
     // The header dump shows the channel labels, in order, each with its channel and the language.
-    VANTREL_RUN_JUDGE(header, "asdcp-info", "-H " + path);
-    ASSERT_EQ(header.exitCode, 0) << header.errors;
-    EXPECT_EQ(Matches(header.output, "^ *ChannelAssignment = (.*)$"),
+    VANTREL_RUN_JUDGE(header, "asdcp-info", "-H", path);
+    ASSERT_EQ(header.status, 0) << header.err;
+    EXPECT_EQ(Matches(header.out, "^ *ChannelAssignment = (.*)$"),
               std::vector<std::string>{"060e2b34.0401010b.04020210.03010400"});
-    EXPECT_EQ(Matches(header.output, "^ *MCATagSymbol = (.*)$"), c.symbols);
+    EXPECT_EQ(Matches(header.out, "^ *MCATagSymbol = (.*)$"), c.symbols);
     std::vector<std::string> channelIds;
     for (std::int32_t i = 1; i <= c.channels; ++i) {
         channelIds.push_back(std::to_string(i));
     }
-    EXPECT_EQ(Matches(header.output, "^ *MCAChannelID = (.*)$"), channelIds);
-    EXPECT_EQ(Matches(header.output, "^ *RFC5646SpokenLanguage = (.*)$"),
+    EXPECT_EQ(Matches(header.out, "^ *MCAChannelID = (.*)$"), channelIds);
+    EXPECT_EQ(Matches(header.out, "^ *RFC5646SpokenLanguage = (.*)$"),
               std::vector<std::string>(c.symbols.size(), "en-US"));
 
     VANTREL_RUN_JUDGE(walk, "klvwalk", path);
-    ASSERT_EQ(walk.exitCode, 0) << walk.errors;
-    EXPECT_EQ(Matches(walk.output, "(AudioChannelLabelSubDescriptor)").size(), static_cast<std::size_t>(c.channels));
+    ASSERT_EQ(walk.status, 0) << walk.err;
+    EXPECT_EQ(Matches(walk.out, "(AudioChannelLabelSubDescriptor)").size(), static_cast<std::size_t>(c.channels));
 
     // asdcp-unwrap writes a WAV file holding exactly our samples.
     const auto wav = dir / "unwrapped.wav";
-    VANTREL_RUN_JUDGE(unwrap, "asdcp-unwrap", path + " " + Quote(wav.string()));
-    ASSERT_EQ(unwrap.exitCode, 0) << unwrap.errors;
+    VANTREL_RUN_JUDGE(unwrap, "asdcp-unwrap", path, wav.string());
+    ASSERT_EQ(unwrap.status, 0) << unwrap.err;
     EXPECT_TRUE(WavSamples(wav) == samples) << "asdcp-unwrap's samples differ from those written";
 
     const auto extracted = dir / "extracted.raw";
-    const CommandResult ffmpeg = RunCommand("ffmpeg -nostdin -v error -i " + path +
-                                            " -map 0:a:0 -c:a pcm_s24le -f s24le " + Quote(extracted.string()));
-    ASSERT_EQ(ffmpeg.exitCode, 0) << ffmpeg.errors;
+    const ProcessResult ffmpeg = RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:a:0", "-c:a",
+                                             "pcm_s24le", "-f", "s24le", extracted.string()});
+    ASSERT_EQ(ffmpeg.status, 0) << ffmpeg.err;
     EXPECT_TRUE(ReadFile(extracted) == samples) << "ffmpeg's samples differ from those written";
 
-    const CommandResult media = RunCommand(
-        "mediainfo '--Inform=Audio;%Format%|%Channel(s)%|%ChannelLayout%|%SamplingRate%|%BitDepth%|%Language%' " +
-        path);
-    EXPECT_EQ(media.output, "PCM|" + std::to_string(c.channels) + "|" + c.mediainfoLayout + "|48000|24|en-US\n");
+    const ProcessResult media =
+        RunProgram({"mediainfo",
+                    "--Inform=Audio;%Format%|%Channel(s)%|%ChannelLayout%|%SamplingRate%|%BitDepth%|%Language%", path});
+    EXPECT_EQ(media.out, "PCM|" + std::to_string(c.channels) + "|" + c.mediainfoLayout + "|48000|24|en-US\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,10 +274,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 "L R C LFE 03020107 03020108 03020109 0302010A"}),
     [](const auto& info) { return "Channels" + std::to_string(info.param.channels); });
 
+// openssl's SHA-1 digest of the file, in base64 by coreutils.
 std::string Sha1Base64(const std::filesystem::path& path) {
-    const CommandResult digest = RunCommand("openssl dgst -sha1 -binary " + Quote(path.string()) + " | base64");
-    EXPECT_EQ(digest.exitCode, 0) << digest.errors;
-    return digest.output.substr(0, digest.output.find('\n'));
+    const TempDirectory dir;
+    const ProcessResult digest =
+        RunProgram({"openssl", "dgst", "-sha1", "-binary", "-out", dir.File("digest"), path.string()});
+    EXPECT_EQ(digest.status, 0) << digest.err;
+    const ProcessResult encoded = RunProgram({"base64", dir.File("digest")});
+    EXPECT_EQ(encoded.status, 0) << encoded.err;
+    return encoded.out.substr(0, encoded.out.find('\n'));
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -371,23 +376,22 @@ TEST_P(SmptePackageJudges, FindNoErrorInThePackage) {
     VANTREL_REQUIRE(HaveProgram("openssl") && HaveProgram("base64"),
                     "openssl or base64 is not installed (Debian packages openssl, coreutils)");
     TempDirectory dir;
-    const std::string package = Quote(PackageWithOurTrackFiles(dir, *fixture, GetParam()).string());
+    const std::string package = PackageWithOurTrackFiles(dir, *fixture, GetParam()).string();
 
     VANTREL_RUN_JUDGE(verify, "dcpverify", package);
-    EXPECT_EQ(verify.exitCode, 0) << verify.output << verify.errors;
-    EXPECT_EQ(Matches(verify.output, "^((Error|Bv2.1 error|Warning): .*)$"), std::vector<std::string>{})
-        << verify.output;
-    EXPECT_NE(verify.output.find("DCP verified OK."), std::string::npos) << verify.output;
+    EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
+    EXPECT_EQ(Matches(verify.out, "^((Error|Bv2.1 error|Warning): .*)$"), std::vector<std::string>{}) << verify.out;
+    EXPECT_NE(verify.out.find("DCP verified OK."), std::string::npos) << verify.out;
 
-    VANTREL_RUN_JUDGE(clairmeta, "clairmeta", "check -type dcp " + package);
-    EXPECT_EQ(clairmeta.exitCode, 0) << clairmeta.errors;
-    EXPECT_NE(clairmeta.errors.find("Status : Success"), std::string::npos) << clairmeta.errors;
-    EXPECT_EQ(clairmeta.errors.find("Warning(s):"), std::string::npos) << clairmeta.errors;
+    VANTREL_RUN_JUDGE(clairmeta, "clairmeta", "check", "-type", "dcp", package);
+    EXPECT_EQ(clairmeta.status, 0) << clairmeta.err;
+    EXPECT_NE(clairmeta.err.find("Status : Success"), std::string::npos) << clairmeta.err;
+    EXPECT_EQ(clairmeta.err.find("Warning(s):"), std::string::npos) << clairmeta.err;
 
-    VANTREL_RUN_JUDGE(inspect, "dcp_inspect", "--nh " + package);
-    EXPECT_EQ(inspect.exitCode, 0) << inspect.output;
-    EXPECT_EQ(Matches(inspect.output, "^ *(Error: .*)$"), std::vector<std::string>{}) << inspect.output;
-    EXPECT_NE(inspect.output.find("Info: 0 Errors"), std::string::npos) << inspect.output;
+    VANTREL_RUN_JUDGE(inspect, "dcp_inspect", "--nh", package);
+    EXPECT_EQ(inspect.status, 0) << inspect.out;
+    EXPECT_EQ(Matches(inspect.out, "^ *(Error: .*)$"), std::vector<std::string>{}) << inspect.out;
+    EXPECT_NE(inspect.out.find("Info: 0 Errors"), std::string::npos) << inspect.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(SmpteReaders, SmptePackageJudges, ::testing::Values(2, 6, 8),

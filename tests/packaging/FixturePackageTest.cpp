@@ -18,7 +18,8 @@ class FixturePackageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (SharedDir().empty() || !fs::is_directory(SharedDir() / "fixtures/interop-package")) {
-            GTEST_SKIP() << "the shared fixtures (" VANTREL_SHARED_DIR "/fixtures/interop-package) are not available";
+            GTEST_SKIP() << "the shared fixtures (" << (SharedDirectory() / "fixtures/interop-package").string()
+                         << ") are not available";
         }
         _directory = SharedDir() / "fixtures/interop-package";
         for (const auto& entry : fs::directory_iterator(_directory)) {
@@ -98,7 +99,7 @@ TEST_F(FixturePackageTest, PlaylistReelNamesTheTrackFilesOfTheAssetMap) {
 }
 
 TEST_F(FixturePackageTest, DocumentsValidateWithTheSameSchemaCheck) {
-    if (!HaveTool("xmllint")) {
+    if (!HaveProgram("xmllint")) {
         GTEST_SKIP() << "xmllint is not installed";
     }
     EXPECT_TRUE(SchemaProblems("PROTO-ASDCP-CPL-20040511.xsd", _cpl).empty());

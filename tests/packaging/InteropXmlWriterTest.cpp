@@ -49,7 +49,7 @@ std::vector<const XmlNode*> ReelAssets(const XmlNode& cpl) {
     return assets;
 }
 
-bool SchemasAvailable() { return !SharedDir().empty() && HaveTool("xmllint"); }
+bool SchemasAvailable() { return !SharedDir().empty() && HaveProgram("xmllint"); }
 
 void ExpectValid(const fs::path& directory, const std::string& label) {
     for (const auto& [schema, file] :
@@ -74,7 +74,8 @@ class InteropSchemaTest : public ::testing::TestWithParam<PackageCase> {};
 
 TEST_P(InteropSchemaTest, EveryDocumentValidatesAgainstTheInteropSchemas) {
     if (!SchemasAvailable()) {
-        GTEST_SKIP() << "xmllint or the shared schemas (" VANTREL_SHARED_DIR "/xsd) are not available";
+        GTEST_SKIP() << "xmllint or the shared schemas (" << (SharedDirectory() / "xsd").string()
+                     << ") are not available";
     }
     const PackageCase& c = GetParam();
     TempDirectory temp;
@@ -86,7 +87,8 @@ TEST_P(InteropSchemaTest, EveryDocumentValidatesAgainstTheInteropSchemas) {
 
 TEST_P(InteropSchemaTest, EveryDocumentValidatesWithRandomIdentifiersAndTheSystemClock) {
     if (!SchemasAvailable()) {
-        GTEST_SKIP() << "xmllint or the shared schemas (" VANTREL_SHARED_DIR "/xsd) are not available";
+        GTEST_SKIP() << "xmllint or the shared schemas (" << (SharedDirectory() / "xsd").string()
+                     << ") are not available";
     }
     const PackageCase& c = GetParam();
     TempDirectory temp;
@@ -121,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InteropSchemaCheck, ReportsADocumentThatBreaksTheSchema) {
     if (!SchemasAvailable()) {
-        GTEST_SKIP() << "xmllint or the shared schemas (" VANTREL_SHARED_DIR "/xsd) are not available";
+        GTEST_SKIP() << "xmllint or the shared schemas (" << (SharedDirectory() / "xsd").string()
+                     << ") are not available";
     }
     TempDirectory temp;
     const TestPackage package = MakePackage(temp.Path(), L"Pkg", true, true, "p", "s");
@@ -443,14 +446,14 @@ public:
         if (geteuid() != 0) {
             fs::permissions(directory, fs::perms::owner_read | fs::perms::owner_exec);
             _made = true;
-        } else if (HaveTool("chattr")) {
-            _immutable = RunCommand("chattr +i " + ShellQuote(directory) + " 2>/dev/null").status == 0;
+        } else if (HaveProgram("chattr")) {
+            _immutable = RunProgram({"chattr", "+i", directory.string()}).status == 0;
             _made = _immutable;
         }
     }
     ~ReadOnlyDirectory() {
         if (_immutable) {
-            RunCommand("chattr -i " + ShellQuote(_directory));
+            RunProgram({"chattr", "-i", _directory.string()});
         } else if (_made) {
             fs::permissions(_directory, fs::perms::owner_all);
         }

@@ -1,7 +1,5 @@
 #include "PackageTestSupport.h"
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -9,7 +7,6 @@
 #include <stdexcept>
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
@@ -63,32 +60,6 @@ std::string WithCrlf(std::string_view text) {
     return out;
 }
 
-CommandResult RunCommand(const std::string& command) {
-    CommandResult result{{}, -1};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        result.output.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string ShellQuote(const std::filesystem::path& path) {
-    std::string quoted = "'";
-    for (const char c : path.string()) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-bool HaveTool(const std::string& name) { return RunCommand("command -v " + name + " >/dev/null 2>&1").status == 0; }
-
 namespace {
 
 std::string Trimmed(std::string text) {
@@ -101,30 +72,35 @@ std::string Trimmed(std::string text) {
 }  // namespace
 
 std::string Sha1HexOf(const std::filesystem::path& path) {
-    const CommandResult result = RunCommand("sha1sum < " + ShellQuote(path) + " | cut -c1-40");
-    EXPECT_EQ(result.status, 0) << "sha1sum failed on " << path;
-    return Trimmed(result.output);
+    // --zero leaves the file name unescaped, so that the line opens with the digest whatever the name holds.
+    const ProcessResult result = RunProgram({"sha1sum", "--zero", path.string()});
+    EXPECT_EQ(result.status, 0) << "sha1sum failed on " << path << ": " << result.err;
+    return result.out.substr(0, 40);
 }
 
 std::string Sha1Base64Of(const std::filesystem::path& path) {
-    const CommandResult result = RunCommand("sha1sum < " + ShellQuote(path) + " | cut -c1-40 | xxd -r -p | base64");
-    EXPECT_EQ(result.status, 0) << "sha1sum | xxd | base64 failed on " << path;
-    return Trimmed(result.output);
+    const TempDirectory dir;
+    WriteBytes(dir / "digest.hex", Sha1HexOf(path));
+    const ProcessResult raw = RunProgram({"xxd", "-r", "-p", dir.File("digest.hex"), dir.File("digest")});
+    EXPECT_EQ(raw.status, 0) << "xxd failed on the digest of " << path << ": " << raw.err;
+    const ProcessResult result = RunProgram({"base64", dir.File("digest")});
+    EXPECT_EQ(result.status, 0) << "base64 failed on the digest of " << path << ": " << result.err;
+    return Trimmed(result.out);
 }
 
 std::filesystem::path SharedDir() {
-    const std::filesystem::path shared(VANTREL_SHARED_DIR);
+    const std::filesystem::path shared = SharedDirectory();
     std::error_code ignored;
     return std::filesystem::is_directory(shared / "xsd", ignored) ? shared : std::filesystem::path();
 }
 
 std::vector<std::string> SchemaProblems(const std::string& schema, const std::filesystem::path& document) {
     const std::filesystem::path xsd = SharedDir() / "xsd";
-    const CommandResult result =
-        RunCommand("XML_CATALOG_FILES=" + ShellQuote(xsd / "catalog.xml") + " xmllint --nonet --noout --schema " +
-                   ShellQuote(xsd / schema) + " " + ShellQuote(document) + " 2>&1");
+    const ProcessResult result =
+        RunProgram({"xmllint", "--nonet", "--noout", "--schema", (xsd / schema).string(), document.string()},
+                   {"XML_CATALOG_FILES=" + (xsd / "catalog.xml").string()});
     std::vector<std::string> problems;
-    std::istringstream lines(result.output);
+    std::istringstream lines(result.out + result.err);
     bool validated = false;
     for (std::string line; std::getline(lines, line);) {
         if (line.size() >= 9 && line.compare(line.size() - 9, 9, "validates") == 0) {

@@ -13,10 +13,17 @@
 
 // What the packaging tests share: temporary directories, files, independent tools (sha1sum,
 // xmllint) and a small DOM reader that knows nothing of our writer's layout.
+#include "support/ChildProcess.h"
+#include "support/InstalledProgram.h"
+#include "support/SharedDirectory.h"
 #include "support/TempDirectory.h"
 
 namespace vantrel::packaging::test {
 
+using testsupport::HaveProgram;
+using testsupport::ProcessResult;
+using testsupport::RunProgram;
+using testsupport::SharedDirectory;
 using testsupport::TempDirectory;
 
 std::string ReadBytes(const std::filesystem::path& path);
@@ -26,20 +33,12 @@ std::string PatternBytes(std::size_t size, unsigned seed);
 /// Text with LF line ends (a CR before an LF is dropped first) given CR LF line ends.
 std::string WithCrlf(std::string_view text);
 
-/// The standard output of a shell command and its exit status.
-struct CommandResult {
-    std::string output;
-    int status;
-};
-CommandResult RunCommand(const std::string& command);
-std::string ShellQuote(const std::filesystem::path& path);
-bool HaveTool(const std::string& name);
-
-/// SHA-1 of a file by sha1sum: hexadecimal, and Base64 of the raw digest (sha1sum | xxd | base64).
+/// SHA-1 of a file by sha1sum: hexadecimal, and Base64 of the raw digest (sha1sum, xxd -r -p, base64).
 std::string Sha1HexOf(const std::filesystem::path& path);
 std::string Sha1Base64Of(const std::filesystem::path& path);
 
-/// The shared folder with the Interop schemas and the peers' fixtures; empty when it is absent.
+/// The shared folder (SharedDirectory()) with the Interop schemas and the peers' fixtures; empty when it is
+/// absent.
 std::filesystem::path SharedDir();
 /// What xmllint reports against the named schema of the shared folder, apart from its
 /// "validates" line and its notes about skipped imports. Empty means the document validates.

@@ -67,7 +67,7 @@ void WriteSmpte(const TestPackage& package) {
 
 const XmlNode& ReelAssetList(const XmlNode& cpl) { return cpl.Child("ReelList").Child("Reel").Child("AssetList"); }
 
-bool SchemasAvailable() { return !SharedDir().empty() && HaveTool("xmllint"); }
+bool SchemasAvailable() { return !SharedDir().empty() && HaveProgram("xmllint"); }
 
 // ---- schemas, over the containers, rates and sound layouts ----
 
@@ -83,7 +83,8 @@ class SmpteSchemaTest : public ::testing::TestWithParam<SchemaCase> {};
 
 TEST_P(SmpteSchemaTest, EveryDocumentValidatesAndStatesThePictureAndSound) {
     if (!SchemasAvailable()) {
-        GTEST_SKIP() << "xmllint or the shared schemas (" VANTREL_SHARED_DIR "/xsd) are not available";
+        GTEST_SKIP() << "xmllint or the shared schemas (" << (SharedDirectory() / "xsd").string()
+                     << ") are not available";
     }
     const SchemaCase& c = GetParam();
     TempDirectory temp;

@@ -23,9 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testsupport::JudgeBuilt;
 using testsupport::JudgePath;
 using testsupport::kJudgeNotBuilt;
 using testsupport::LinesStartingWith;
+using testsupport::RunJudge;
 
 struct JudgedCase {
     const char* label;
@@ -42,10 +44,14 @@ struct JudgedCase {
 class SmpteJudgesTest : public ::testing::TestWithParam<JudgedCase> {
 protected:
     void SetUp() override {
-        if (SharedDir().empty() || !fs::is_directory(SharedDir() / "fixtures/smpte-package") || !HaveTool("ffmpeg") ||
-            !HaveTool("opj_compress")) {
-            GTEST_SKIP() << "the shared SMPTE fixture (" VANTREL_SHARED_DIR
-                            "/fixtures/smpte-package), ffmpeg or opj_compress is absent";
+        if (SharedDir().empty() || !fs::is_directory(SharedDir() / "fixtures/smpte-package") ||
+            !HaveProgram("ffmpeg") || !HaveProgram("opj_compress")) {
+            GTEST_SKIP() << "the shared SMPTE fixture (" << (SharedDirectory() / "fixtures/smpte-package").string()
+                         << "), ffmpeg or opj_compress is absent";
+        }
+        if (!JudgeBuilt("asdcp-test", {"-V"})) {
+            GTEST_SKIP() << "asdcplib's tools are not built in " << (SharedDirectory() / "judges").string()
+                         << " (run its setup)";
         }
     }
 };
@@ -54,31 +60,35 @@ bool FixtureSize(const JudgedCase& c) { return c.width == 1998 && c.height == 10
 
 // A folder of codestreams for one second at the case's rate: the fixture's flat 2K frames,
 // unwrapped and repeated; or, for another size, one cinema-profile frame of a flat colour by
-// opj_compress, which asdcp-test repeats. Empty when asdcplib's tools are not built.
+// opj_compress, which asdcp-test repeats.
 fs::path PictureFrames(const JudgedCase& c, const fs::path& parent) {
     const fs::path folder = parent / "frames";
     fs::create_directory(folder);
     if (!FixtureSize(c)) {
         const fs::path tiff = parent / "frame.tif";
-        const std::string profile = c.width > 2048 ? "-cinema4K -n 7"
-                                    : c.rate == 48 ? "-cinema2K 48 -GuardBits 1"
-                                                   : "-cinema2K 24 -GuardBits 1";
-        const CommandResult encode = RunCommand(
-            "ffmpeg -nostdin -v error -y -f lavfi -i color=c=0x406080:size=" + std::to_string(c.width) + "x" +
-            std::to_string(c.height) + " -frames:v 1 -pix_fmt rgb48le " + ShellQuote(tiff) + " 2>&1 && opj_compress " +
-            profile + " -i " + ShellQuote(tiff) + " -o " + ShellQuote(folder / "000000.j2c") + " 2>&1");
-        EXPECT_EQ(encode.status, 0) << encode.output;
+        const ProcessResult colour =
+            RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                        "color=c=0x406080:size=" + std::to_string(c.width) + "x" + std::to_string(c.height),
+                        "-frames:v", "1", "-pix_fmt", "rgb48le", tiff.string()});
+        EXPECT_EQ(colour.status, 0) << colour.out << colour.err;
+        if (colour.status == 0) {
+            std::vector<std::string> encode{"opj_compress"};
+            if (c.width > 2048) {
+                encode.insert(encode.end(), {"-cinema4K", "-n", "7"});
+            } else {
+                encode.insert(encode.end(), {"-cinema2K", c.rate == 48 ? "48" : "24", "-GuardBits", "1"});
+            }
+            encode.insert(encode.end(), {"-i", tiff.string(), "-o", (folder / "000000.j2c").string()});
+            const ProcessResult encoded = RunProgram(encode);
+            EXPECT_EQ(encoded.status, 0) << encoded.out << encoded.err;
+        }
         return folder;
     }
     const fs::path unwrapped = parent / "unwrapped";
     fs::create_directory(unwrapped);
-    const CommandResult unwrap = RunCommand(ShellQuote(JudgePath("asdcp-unwrap")) + " " +
-                                            ShellQuote(SharedDir() / "fixtures/smpte-package/video.mxf") + " " +
-                                            ShellQuote(unwrapped / "f") + " 2>&1");
-    if (unwrap.status == kJudgeNotBuilt) {
-        return {};
-    }
-    EXPECT_EQ(unwrap.status, 0) << unwrap.output;
+    const ProcessResult unwrap = RunJudge(
+        "asdcp-unwrap", {(SharedDir() / "fixtures/smpte-package/video.mxf").string(), (unwrapped / "f").string()});
+    EXPECT_EQ(unwrap.status, 0) << unwrap.out << unwrap.err;
     for (std::int64_t frame = 0; frame < c.rate && unwrap.status == 0; ++frame) {
         char name[32];
         std::snprintf(name, sizeof name, "f%06d.j2c", static_cast<int>(frame % 24));
@@ -90,13 +100,14 @@ fs::path PictureFrames(const JudgedCase& c, const fs::path& parent) {
 }
 
 // One second of a 440 Hz tone on every channel, 24-bit 48 kHz WAV, by ffmpeg.
-std::string ToneCommand(std::int32_t channels, const fs::path& wav) {
+ProcessResult MakeTone(std::int32_t channels, const fs::path& wav) {
     std::string pan = "pan=" + std::to_string(channels) + "c";
     for (std::int32_t channel = 0; channel < channels; ++channel) {
         pan += "|c" + std::to_string(channel) + "=c0";
     }
-    return "ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440:sample_rate=48000:duration=1 -af '" + pan +
-           "' -c:a pcm_s24le " + ShellQuote(wav) + " 2>&1";
+    return RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                       "sine=frequency=440:sample_rate=48000:duration=1", "-af", pan, "-c:a", "pcm_s24le",
+                       wav.string()});
 }
 
 // One second of picture and sound, wrapped as SMPTE track files, with our documents.
@@ -143,17 +154,19 @@ TestPackage JudgedPackage(const fs::path& parent, const JudgedCase& c, const fs:
     package.info.soundTracks.emplace(package.sound.assetId, sound);
 
     const std::string rate = std::to_string(c.rate);
-    const CommandResult wrapPicture = RunCommand(
-        ShellQuote(JudgePath("asdcp-test")) + " -L -p " + rate + " -d " + rate + (FixtureSize(c) ? "" : " -R") +
-        " -a " + kPictureId + " -c " + ShellQuote(package.FileOf(picture)) + " " + ShellQuote(frames) + " 2>&1");
-    EXPECT_EQ(wrapPicture.status, 0) << wrapPicture.output;
+    std::vector<std::string> wrap{"-L", "-p", rate, "-d", rate};
+    if (!FixtureSize(c)) {
+        wrap.push_back("-R");
+    }
+    wrap.insert(wrap.end(), {"-a", kPictureId, "-c", package.FileOf(picture).string(), frames.string()});
+    const ProcessResult wrapPicture = RunJudge("asdcp-test", wrap);
+    EXPECT_EQ(wrapPicture.status, 0) << wrapPicture.out << wrapPicture.err;
     const fs::path wav = parent / "sound.wav";
-    const CommandResult tone = RunCommand(ToneCommand(c.channels, wav));
-    EXPECT_EQ(tone.status, 0) << tone.output;
-    const CommandResult wrapSound =
-        RunCommand(ShellQuote(JudgePath("asdcp-test")) + " -L -l WTF -p " + rate + " -a " + kSoundId + " -c " +
-                   ShellQuote(package.FileOf(sound)) + " " + ShellQuote(wav) + " 2>&1");
-    EXPECT_EQ(wrapSound.status, 0) << wrapSound.output;
+    const ProcessResult tone = MakeTone(c.channels, wav);
+    EXPECT_EQ(tone.status, 0) << tone.out << tone.err;
+    const ProcessResult wrapSound = RunJudge("asdcp-test", {"-L", "-l", "WTF", "-p", rate, "-a", kSoundId, "-c",
+                                                            package.FileOf(sound).string(), wav.string()});
+    EXPECT_EQ(wrapSound.status, 0) << wrapSound.out << wrapSound.err;
     if (::testing::Test::HasFailure()) {
         return package;
     }
@@ -165,41 +178,38 @@ TEST_P(SmpteJudgesTest, DcpverifyClairMetaAndDcpInspectAcceptThePackage) {
     const JudgedCase& c = GetParam();
     TempDirectory temp;
     const fs::path frames = PictureFrames(c, temp.Path());
-    if (frames.empty()) {
-        GTEST_SKIP() << "asdcplib's tools are not built: run " VANTREL_SHARED_DIR "/judges/setup";
-    }
     const TestPackage package = JudgedPackage(temp.Path(), c, frames);
     if (HasFailure()) {
         return;
     }
 
-    const CommandResult verify =
-        RunCommand(ShellQuote(JudgePath("dcpverify")) + " -q " + ShellQuote(package.directory));
+    const ProcessResult verify = RunJudge("dcpverify", {"-q", package.directory.string()});
     if (verify.status == kJudgeNotBuilt) {
-        GTEST_SKIP() << "dcpverify is not built: run " VANTREL_SHARED_DIR "/judges/setup";
+        GTEST_SKIP() << "dcpverify is not built: run " << (SharedDirectory() / "judges/setup").string();
     }
-    EXPECT_EQ(verify.status, 0) << verify.output;
-    EXPECT_TRUE(LinesStartingWith(verify.output, "Error:").empty()) << verify.output;
-    EXPECT_TRUE(LinesStartingWith(verify.output, "Warning:").empty()) << verify.output;
-    for (const std::string& line : LinesStartingWith(verify.output, "Bv2.1 error:")) {
+    EXPECT_EQ(verify.status, 0) << verify.out;
+    EXPECT_TRUE(LinesStartingWith(verify.out, "Error:").empty()) << verify.out;
+    EXPECT_TRUE(LinesStartingWith(verify.out, "Warning:").empty()) << verify.out;
+    for (const std::string& line : LinesStartingWith(verify.out, "Bv2.1 error:")) {
         const bool allowed = std::any_of(c.allowedBv21.begin(), c.allowedBv21.end(), [&line](const std::string& text) {
             return line.find(text) != std::string::npos;
         });
         EXPECT_TRUE(allowed) << line;
     }
 
-    const CommandResult clair =
-        RunCommand(ShellQuote(JudgePath("clairmeta")) + " check -type dcp " + ShellQuote(package.directory) + " 2>&1");
-    EXPECT_EQ(clair.status, 0) << clair.output;
-    EXPECT_NE(clair.output.find("Status : Success"), std::string::npos) << clair.output;
+    const ProcessResult clairRun = RunJudge("clairmeta", {"check", "-type", "dcp", package.directory.string()});
+    const std::string clair = clairRun.out + clairRun.err;
+    EXPECT_EQ(clairRun.status, 0) << clair;
+    EXPECT_NE(clair.find("Status : Success"), std::string::npos) << clair;
     if (c.namingConvention) {
-        EXPECT_EQ(clair.output.find("Naming Convention"), std::string::npos) << clair.output;
+        EXPECT_EQ(clair.find("Naming Convention"), std::string::npos) << clair;
     }
 
-    const CommandResult inspect = RunCommand("timeout 300 " + ShellQuote(JudgePath("dcp_inspect")) + " " +
-                                             ShellQuote(package.directory) + " 2>&1");
-    EXPECT_EQ(inspect.status, 0) << inspect.output;
-    EXPECT_NE(inspect.output.find("Info: 0 Errors"), std::string::npos) << inspect.output;
+    const ProcessResult inspectRun =
+        RunProgram({"timeout", "300", JudgePath("dcp_inspect").string(), package.directory.string()});
+    const std::string inspect = inspectRun.out + inspectRun.err;
+    EXPECT_EQ(inspectRun.status, 0) << inspect;
+    EXPECT_NE(inspect.find("Info: 0 Errors"), std::string::npos) << inspect;
 }
 
 INSTANTIATE_TEST_SUITE_P(

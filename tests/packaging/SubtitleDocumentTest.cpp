@@ -6,7 +6,10 @@
 #include <fstream>
 
 #include "packaging/SubtitleDocument.h"
+#include "support/ChildProcess.h"
+#include "support/InstalledProgram.h"
 #include "support/MxfTestSupport.h"
+#include "support/SharedDirectory.h"
 #include "support/TempDirectory.h"
 
 namespace vantrel::packaging {
@@ -109,8 +112,8 @@ TEST(SubtitleDocumentTest, SmpteHeaderCountsInFrames) {
 }
 
 TEST(SubtitleDocumentTest, BothStandardsValidateAgainstTheirSchemas) {
-    const std::filesystem::path xsd = mxf::test::SharedDirectory() / "xsd";
-    if (!std::filesystem::exists(xsd) || !mxf::test::HaveProgram("xmllint")) {
+    const std::filesystem::path xsd = testsupport::SharedDirectory() / "xsd";
+    if (!std::filesystem::exists(xsd) || !testsupport::HaveProgram("xmllint")) {
         GTEST_SKIP() << "no schemas in " << xsd << " or no xmllint";
     }
     testsupport::TempDirectory dir;
@@ -118,10 +121,10 @@ TEST(SubtitleDocumentTest, BothStandardsValidateAgainstTheirSchemas) {
                                            std::pair{base::Standard::Smpte, "DCDMSubtitle-2010.xsd"}}) {
         const std::filesystem::path file = dir / schema;
         std::ofstream(file, std::ios::binary) << SubtitleDocumentText(standard, Info(), Cues(), FixedSources());
-        const mxf::test::CommandResult result = mxf::test::RunCommand(
-            "XML_CATALOG_FILES=" + (xsd / "catalog.xml").string() + " xmllint --nonet --noout --schema " +
-            mxf::test::Quote((xsd / schema).string()) + " " + mxf::test::Quote(file.string()));
-        EXPECT_EQ(result.exitCode, 0) << schema << ": " << result.errors;
+        const testsupport::ProcessResult result = testsupport::RunProgram(
+            {"xmllint", "--nonet", "--noout", "--schema", (xsd / schema).string(), file.string()},
+            {"XML_CATALOG_FILES=" + (xsd / "catalog.xml").string()});
+        EXPECT_EQ(result.status, 0) << schema << ": " << result.err;
     }
 }
 

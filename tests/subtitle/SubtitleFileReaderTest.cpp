@@ -144,10 +144,10 @@ TEST(SubtitleFileReaderTest, ReadsTheStreamOfMatroskaAndMp4) {
     for (const char* container : {"mkv", "mp4"}) {
         const std::string out = dir.File(std::string("a.") + container);
         const std::string codec = std::string(container) == "mp4" ? "mov_text" : "srt";
-        const auto made =
-            mxf::test::RunCommand("ffmpeg -v error -f lavfi -i color=c=black:s=64x36:r=24:d=13 -i " +
-                                  dir.File("a.srt") + " -map 0:v -map 1:s -c:v mpeg4 -c:s " + codec + " -y " + out);
-        ASSERT_EQ(made.exitCode, 0) << made.errors;
+        const auto made = mxf::test::RunProgram({"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
+                                                 "color=c=black:s=64x36:r=24:d=13", "-i", dir.File("a.srt"), "-map",
+                                                 "0:v", "-map", "1:s", "-c:v", "mpeg4", "-c:s", codec, "-y", out});
+        ASSERT_EQ(made.status, 0) << made.err;
         const std::vector<SourceCue> cues = ReadSubtitleFile(out, "");
         ASSERT_EQ(cues.size(), 3u) << container;
         EXPECT_EQ(cues[1].begin, 7001000) << container;

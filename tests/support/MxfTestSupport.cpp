@@ -1,17 +1,9 @@
 #include "support/MxfTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cctype>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <random>
-#include <sstream>
 
 namespace vantrel::mxf::test {
 
@@ -192,46 +184,6 @@ Bytes FakeCodestream(std::uint32_t width, std::uint32_t height, std::size_t padd
     bytes.insert(bytes.end(), padding, 0);
     u16(0xffd9);  // EOC
     return bytes;
-}
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
-
-bool HaveProgram(const std::string& program) {
-    return std::system(("command -v " + Quote(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-CommandResult RunCommand(const std::string& command) {
-    char errorsName[] = "/tmp/vantrel-mxf-stderr-XXXXXX";
-    const int errorsFile = ::mkstemp(errorsName);
-    if (errorsFile >= 0) {
-        ::close(errorsFile);
-    }
-    CommandResult result{-1, {}, {}};
-    std::FILE* pipe = ::popen((command + " 2>" + Quote(errorsName)).c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        result.output.append(buffer.data(), got);
-    }
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const Bytes errors = ReadFile(errorsName);
-    result.errors.assign(errors.begin(), errors.end());
-    std::filesystem::remove(errorsName);
-    return result;
 }
 
 }  // namespace vantrel::mxf::test

@@ -1,6 +1,6 @@
 #pragma once
 // Test support for the MXF writer's tests: a small KLV and local-set reader, fixture paths, WAV
-// reading, synthetic codestreams, temporary directories and external commands.
+// reading, synthetic codestreams, temporary directories and outside programs.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -9,14 +9,21 @@
 
 #include "mxf/Types.h"
 
+#include "support/ChildProcess.h"
+#include "support/InstalledProgram.h"
 #include "support/Judges.h"
 #include "support/SharedDirectory.h"
 #include "support/TempDirectory.h"
 
 namespace vantrel::mxf::test {
 
+using testsupport::HaveProgram;
+using testsupport::JudgeBuilt;
 using testsupport::JudgePath;
 using testsupport::kJudgeNotBuilt;
+using testsupport::ProcessResult;
+using testsupport::RunJudge;
+using testsupport::RunProgram;
 using testsupport::SharedDirectory;
 using testsupport::TempDirectory;
 
@@ -66,20 +73,5 @@ Bytes WavSamples(const std::filesystem::path& path);
 /// one tile-part (SOT, SOD) of `padding` zero bytes, EOC. Not decodable, but enough for the writer,
 /// which reads only the main header.
 Bytes FakeCodestream(std::uint32_t width, std::uint32_t height, std::size_t padding = 0);
-
-/// True when `program` is on PATH.
-bool HaveProgram(const std::string& program);
-
-struct CommandResult {
-    int exitCode;
-    std::string output;  // standard output
-    std::string errors;  // standard error
-};
-
-/// Runs `command` through the shell (arguments already quoted).
-CommandResult RunCommand(const std::string& command);
-
-/// `text` in single quotes for the shell.
-std::string Quote(const std::string& text);
 
 }  // namespace vantrel::mxf::test

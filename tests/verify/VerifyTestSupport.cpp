@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "base/WideText.h"
 #include "host/ExporterSession.h"
@@ -169,13 +168,6 @@ fs::path PackageFile(const fs::path& package, const std::string& part, bool pref
     }
     ADD_FAILURE() << "no file " << part << " in " << package;
     return {};
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 void WriteText(const fs::path& path, const std::string& text) {

@@ -9,9 +9,11 @@
 
 #include "packaging/CompositionSettings.h"
 #include "support/TempDirectory.h"
+#include "support/Text.h"
 
 namespace vantrel::verify::test {
 
+using testsupport::ReadText;
 using testsupport::TempDirectory;
 
 /// A package of one second, Flat, 24 frames per second, 5.1, exported through the built plug-in
@@ -44,7 +46,6 @@ const std::filesystem::path& SmpteSubtitledPackage();
 /// when `prefix` is set).
 std::filesystem::path PackageFile(const std::filesystem::path& package, const std::string& part, bool prefix = false);
 
-std::string ReadText(const std::filesystem::path& path);
 void WriteText(const std::filesystem::path& path, const std::string& text);
 
 /// Replaces the first `from` in the file with `to`; fails the test when there is none.

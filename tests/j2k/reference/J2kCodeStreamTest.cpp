@@ -78,14 +78,14 @@ TEST(J2kCodeStream, ProfileFollowsThePictureSize) {
 
 // The marker reader the tests use agrees with opj_dump on everything opj_dump shows of a main header.
 TEST(J2kCodeStream, MarkerReaderAgreesWithOpjDump) {
-    if (!HaveCommand("opj_dump"))
+    if (!HaveProgram("opj_dump"))
         GTEST_SKIP() << "opj_dump is not installed (Debian: libopenjp2-tools)";
     TemporaryDirectory dir;
     for (auto [w, h] : {std::pair{320, 200}, {2049, 64}}) {
         const auto bytes = Compress(w, h, NaturalFrame(w, h));
         const Codestream c = ParseCodestream(bytes);
         WriteFile(dir.File("dump.j2c"), bytes);
-        const std::string dump = RunCommand("opj_dump -i '" + dir.File("dump.j2c") + "' 2>/dev/null");
+        const std::string dump = OutputOf({"opj_dump", "-i", dir.File("dump.j2c")});
 
         EXPECT_EQ(First(dump, R"(x1=(\d+))"), std::to_string(c.width));
         EXPECT_EQ(First(dump, R"(y1=(\d+))"), std::to_string(c.height));

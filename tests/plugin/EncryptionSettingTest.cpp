@@ -9,6 +9,8 @@
 #include <string>
 
 #include "PluginFixture.h"
+#include "support/ChildProcess.h"
+#include "support/Judges.h"
 #include "support/MxfTestSupport.h"
 #include "support/TempDirectory.h"
 
@@ -73,18 +75,15 @@ TEST_F(EncryptionSettingTest, TheSettingEncrypts) {
         }
     }
     ASSERT_FALSE(sound.empty());
-    using mxf::test::JudgePath;
-    using mxf::test::Quote;
-    const mxf::test::CommandResult info =
-        mxf::test::RunCommand(Quote(JudgePath("asdcp-info").string()) + " -i " + Quote(sound.string()));
-    if (info.exitCode == mxf::test::kJudgeNotBuilt) {
+    const testsupport::ProcessResult info = testsupport::RunJudge("asdcp-info", {"-i", sound.string()});
+    if (info.status == testsupport::kJudgeNotBuilt) {
         GTEST_SKIP() << "asdcp-info is not built in the shared folder's judges (run its setup)";
     }
-    ASSERT_EQ(info.exitCode, 0) << info.output << info.errors;
-    EXPECT_NE(info.output.find("EncryptedEssence: Yes"), std::string::npos) << info.output;
-    const std::size_t id = info.output.find("CryptographicKeyID: ");
-    ASSERT_NE(id, std::string::npos) << info.output;
-    EXPECT_NE(playlist.find("<KeyId>urn:uuid:" + info.output.substr(id + 20, 36) + "</KeyId>"), std::string::npos)
+    ASSERT_EQ(info.status, 0) << info.out << info.err;
+    EXPECT_NE(info.out.find("EncryptedEssence: Yes"), std::string::npos) << info.out;
+    const std::size_t id = info.out.find("CryptographicKeyID: ");
+    ASSERT_NE(id, std::string::npos) << info.out;
+    EXPECT_NE(playlist.find("<KeyId>urn:uuid:" + info.out.substr(id + 20, 36) + "</KeyId>"), std::string::npos)
         << playlist;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // Writer of SMPTE timed-text track files (SMPTE 429-5): one ST 428-7 subtitle document clip-wrapped
 // in OP-Atom (SMPTE 378M) with the SMPTE labels, each font it loads in a generic stream partition
-// of its own after it.
+// of its own after it; encrypted (SMPTE 429-6), the document and each font are encrypted triplets.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "mxf/EncryptedTriplet.h"
 #include "mxf/Environment.h"
 #include "mxf/Types.h"
 
@@ -24,6 +26,9 @@ struct TimedTextTrackParameters {
     Uuid assetId{};             ///< the track file's, as the playlist's MainSubtitle names it
     Uuid documentId{};          ///< the document's own Id, its ResourceID in the descriptor
     std::string language;       ///< RFC 5646, the descriptor's language list; may be empty
+    /// Set: the document and the fonts encrypted, their integrity packs numbered 1 (the document),
+    /// then 2, 3, ... (the fonts in order), as asdcplib counts a timed-text file's elements.
+    std::optional<TrackEncryption> encryption = {};
 };
 
 /// Writes the whole file at once: header, body partition with the document, the fonts' generic

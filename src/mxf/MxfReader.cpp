@@ -579,13 +579,15 @@ std::optional<MxfFormatError> MxfReader::ReadSequentially(const ByteObserver& by
     return fault;
 }
 
-std::optional<std::vector<std::uint8_t>> MxfReader::ReadGenericStream(std::uint32_t streamId) const {
+std::optional<MxfReader::GenericStreamElement> MxfReader::ReadGenericStream(std::uint32_t streamId) const {
     const auto found = std::find_if(_partitions.begin(), _partitions.end(), [&](const RandomIndexPack::Entry& entry) {
         return entry.bodySid == streamId && entry.byteOffset != 0;
     });
     if (found == _partitions.end()) {
         return std::nullopt;
     }
+    const auto sequence = static_cast<std::uint64_t>(std::count_if(
+        _partitions.begin(), found + 1, [](const RandomIndexPack::Entry& entry) { return entry.bodySid != 0; }));
     InputFile file(_path);
     KlvHeader pack;
     file.ReadKlv(found->byteOffset, pack, "a generic stream partition pack");
@@ -597,12 +599,14 @@ std::optional<std::vector<std::uint8_t>> MxfReader::ReadGenericStream(std::uint3
     const std::uint64_t element = found->byteOffset + pack.headerSize + pack.length;
     KlvHeader header;
     std::vector<std::uint8_t> value = file.ReadKlv(element, header, "a generic stream element");
-    if (!Matches(dict::GenericStreamData, header.key)) {
+    const bool encrypted = _description.encryption.has_value();
+    if (!Matches(encrypted ? dict::EncryptedTriplet : dict::GenericStreamData, header.key)) {
         Fail(_path, element,
              "stream " + std::to_string(streamId) + " holds a KLV with key " + FormatUl(header.key) +
-                 ", not a generic stream element");
+                 (encrypted ? ", not the encrypted triplet of a generic stream element"
+                            : ", not a generic stream element"));
     }
-    return value;
+    return GenericStreamElement{std::move(value), sequence};
 }
 
 }  // namespace vantrel::mxf

@@ -50,10 +50,18 @@ public:
     /// Raises base::FileError when the file cannot be read to its end.
     std::optional<MxfFormatError> ReadSequentially(const ByteObserver& bytes, const FrameObserver& frames) const;
 
-    /// The value of the one element of the generic stream partition whose BodySID is `streamId` (a
-    /// SMPTE timed-text file's font), found through the random index pack; nothing when it lists
-    /// none. Raises MxfFormatError when the partition or its element cannot be read there.
-    std::optional<std::vector<std::uint8_t>> ReadGenericStream(std::uint32_t streamId) const;
+    /// The one element of a generic stream partition as read.
+    struct GenericStreamElement {
+        std::vector<std::uint8_t> value;  ///< an encrypted triplet when the file is encrypted
+        /// Its number among the file's elements, as its integrity pack counts it: the partitions
+        /// with a BodySID up to its own, as asdcplib's reader counts them.
+        std::uint64_t sequence = 0;
+    };
+
+    /// The element of the generic stream partition whose BodySID is `streamId` (a SMPTE timed-text
+    /// file's font), found through the random index pack; nothing when it lists none. Raises
+    /// MxfFormatError when the partition or its element cannot be read there.
+    std::optional<GenericStreamElement> ReadGenericStream(std::uint32_t streamId) const;
 
 private:
     std::string _path;

@@ -45,9 +45,14 @@ void WriteTimedTextTrackFile(std::string path, const TimedTextTrackParameters& p
         header.AddResource(font.id, kFontType, stream++, environment.newUuid);
     }
     header.SetDuration(parameters.duration);
+    std::optional<FrameEncryption> encryption =
+        PrepareEncryption(path, header, parameters.encryption, parameters.assetId, environment.newUuid);
 
     TrackFileWriter writer(std::move(path), std::move(header), IndexTable::VariableSize(*editRate),
                            environment.newUuid);
+    if (encryption) {
+        writer.EncryptFrames(std::move(*encryption));
+    }
     writer.WriteElement(reinterpret_cast<const std::uint8_t*>(document.data()), document.size());
     stream = kFirstFontStream;
     for (const TimedTextFont& font : fonts) {

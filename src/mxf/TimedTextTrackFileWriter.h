@@ -1,7 +1,7 @@
 #pragma once
 // Writer of SMPTE timed-text track files (SMPTE 429-5): one ST 428-7 subtitle document clip-wrapped
 // in OP-Atom (SMPTE 378M) with the SMPTE labels, each font it loads in a generic stream partition
-// of its own after it.
+// of its own after it; encrypted (SMPTE 429-6), the document and each font are encrypted triplets.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,11 +22,13 @@ struct TimedTextFont {
 struct TimedTextTrackParameters {
     std::int64_t editRateNumerator = 24;  ///< the reel's edit rate: one of AllowedEditRates()
     std::int64_t editRateDenominator = 1;
-    std::int64_t duration = 0;                       ///< edit units: the reel's, for which the document plays
-    Uuid assetId{};                                  ///< the track file's, as the playlist's MainSubtitle names it
-    Uuid documentId{};                               ///< the document's own Id, its ResourceID in the descriptor
-    std::string language;                            ///< RFC 5646, the descriptor's language list; may be empty
-    std::optional<TrackEncryption> encryption = {};  ///< set: the document and fonts encrypted (SMPTE 429-6)
+    std::int64_t duration = 0;  ///< edit units: the reel's, for which the document plays
+    Uuid assetId{};             ///< the track file's, as the playlist's MainSubtitle names it
+    Uuid documentId{};          ///< the document's own Id, its ResourceID in the descriptor
+    std::string language;       ///< RFC 5646, the descriptor's language list; may be empty
+    /// Set: the document and the fonts encrypted, their integrity packs numbered 1 (the document),
+    /// then 2, 3, ... (the fonts in order), as asdcplib counts a timed-text file's elements.
+    std::optional<TrackEncryption> encryption = {};
 };
 
 /// Writes the whole file at once: header, body partition with the document, the fonts' generic

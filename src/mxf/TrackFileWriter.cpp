@@ -221,11 +221,20 @@ void TrackFileWriter::WriteGenericStream(std::uint32_t streamId, const std::uint
         pack.bodySid = streamId;
         ByteWriter out;
         pack.WriteTo(out);
-        out.KlvHeader(dict::GenericStreamData.ul, size);
-        _file->Write(out.Data().data(), out.Size());
-        _file->Write(data, size);
+        if (_encryption.encryptor) {
+            // asdcplib numbers a file's elements in the order they lie: the frames, then the streams.
+            const std::uint64_t sequence = _framesWritten + _genericStreamsWritten + 1;
+            out.Klv(dict::EncryptedTriplet.ul, EncryptedTripletValue(*_encryption.encryptor, _encryption.contextId,
+                                                                     dict::GenericStreamData.ul, data, size, sequence));
+            _file->Write(out.Data().data(), out.Size());
+        } else {
+            out.KlvHeader(dict::GenericStreamData.ul, size);
+            _file->Write(out.Data().data(), out.Size());
+            _file->Write(data, size);
+        }
         _partitions.push_back({streamId, pack.thisPartition});
     });
+    ++_genericStreamsWritten;
 }
 
 void TrackFileWriter::Sync() {

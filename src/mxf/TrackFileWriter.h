@@ -95,6 +95,7 @@ public:
 
     /// Appends a generic stream partition (SMPTE 410M, as SMPTE 429-5 carries a timed-text file's
     /// fonts) whose one element holds `size` bytes, after the essence; `streamId` is its BodySID.
+    /// Encrypted, the element is a triplet numbered after the frames and the streams before it.
     void WriteGenericStream(std::uint32_t streamId, const std::uint8_t* data, std::size_t size);
     /// The duration the header states from now on, instead of the frames written: a timed-text
     /// file holds one document that plays for the whole reel.
@@ -131,6 +132,7 @@ private:
     std::vector<RandomIndexPack::Entry> _partitions;
     std::uint64_t _essenceStart = kHeaderSize;  ///< the first essence byte, from which the index counts
     std::uint64_t _framesWritten = 0;
+    std::uint64_t _genericStreamsWritten = 0;
     std::optional<std::int64_t> _statedDuration;
     State _state = State::Ready;
     FrameEncryption _encryption;  ///< its encryptor is set when the frames are encrypted

@@ -7,7 +7,7 @@
 namespace vantrel::verify {
 
 EncryptedFrames::EncryptedFrames(const mxf::TrackFileDescription& description, const ContentKeys& keys)
-    : _encrypted(description.encryption.has_value()) {
+    : _encrypted(description.encryption.has_value()), _timedText(description.essence == mxf::EssenceKind::TimedText) {
     if (!_encrypted) {
         return;
     }
@@ -19,13 +19,20 @@ EncryptedFrames::EncryptedFrames(const mxf::TrackFileDescription& description, c
     }
 }
 
+std::optional<mxf::DecryptedTriplet> EncryptedFrames::Decrypt(std::span<const std::uint8_t> triplet,
+                                                              std::uint64_t sequence) const {
+    if (!_decryptor) {
+        return std::nullopt;
+    }
+    return mxf::DecryptEncryptedTriplet(*_decryptor, _contextId, triplet, sequence);
+}
+
 std::optional<std::vector<std::uint8_t>> EncryptedFrames::Open(std::int64_t frame,
                                                                std::span<const std::uint8_t> triplet) {
     if (!_decryptor) {
         return std::nullopt;
     }
-    std::optional<mxf::DecryptedTriplet> decrypted =
-        mxf::DecryptEncryptedTriplet(*_decryptor, _contextId, triplet, static_cast<std::uint64_t>(frame) + 1);
+    std::optional<mxf::DecryptedTriplet> decrypted = Decrypt(triplet, static_cast<std::uint64_t>(frame) + 1);
     if (!decrypted) {
         _undecryptable.Add(frame);
         return std::nullopt;
@@ -42,8 +49,21 @@ void EncryptedFrames::Report(const std::string& name, Findings& findings) const 
     }
     if (!_decryptor) {
         findings.Warning(NoteCode::UncheckedEncryptedEssence, name,
-                         "the frames are encrypted with the key urn:uuid:" + base::UuidText(_keyId) +
+                         std::string(_timedText ? "the subtitle document and its fonts are" : "the frames are") +
+                             " encrypted with the key urn:uuid:" + base::UuidText(_keyId) +
                              " and were not checked: give a KDM that holds it (--kdm, --key)");
+        return;
+    }
+    if (_timedText) {
+        // One frame: the document. Its fonts are the subtitle check's.
+        if (_undecryptable.count > 0) {
+            findings.Error(NoteCode::UndecryptableFrame, name,
+                           "the subtitle document does not decrypt with the key urn:uuid:" + base::UuidText(_keyId));
+        }
+        if (_tampered.count > 0) {
+            findings.Error(NoteCode::MismatchedIntegrityPack, name,
+                           "the subtitle document does not match its integrity pack (changed after encryption)");
+        }
         return;
     }
     if (_undecryptable.count > 0) {

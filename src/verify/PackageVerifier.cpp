@@ -486,7 +486,7 @@ private:
         }
         const SubtitleReel subtitleReel{cpl, reelFrames, reelRate, &track};
         if (_standard == base::Standard::Smpte) {
-            CheckSmpteSubtitle(file->path, file->name, subtitleReel, _findings);
+            CheckSmpteSubtitle(file->path, file->name, subtitleReel, _keys, _findings);
             return;
         }
         const auto mapped = [this](const std::string& path) {

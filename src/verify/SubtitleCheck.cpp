@@ -218,9 +218,30 @@ void CheckInteropFont(const XmlElement& root, const std::filesystem::path& path,
     }
 }
 
+// The font of a generic stream element in the clear: decrypted, its integrity pack checked, when
+// the file is encrypted. Nothing when it does not decrypt.
+std::optional<std::vector<std::uint8_t>> FontBytes(mxf::MxfReader::GenericStreamElement element,
+                                                   const EncryptedFrames& encrypted, const std::string& font,
+                                                   const std::string& name, Findings& findings) {
+    if (!encrypted.Encrypted()) {
+        return std::move(element.value);
+    }
+    std::optional<mxf::DecryptedTriplet> decrypted = encrypted.Decrypt(element.value, element.sequence);
+    if (!decrypted) {
+        findings.Error(NoteCode::UndecryptableFrame, name,
+                       "its font " + font + " does not decrypt with the key urn:uuid:" + UuidText(encrypted.KeyId()));
+        return std::nullopt;
+    }
+    if (!decrypted->intact) {
+        findings.Error(NoteCode::MismatchedIntegrityPack, name,
+                       "its font " + font + " does not match its integrity pack (changed after encryption)");
+    }
+    return std::move(decrypted->frame);
+}
+
 // Every LoadFont names a resource the file carries, whose generic stream holds it.
-void CheckSmpteFonts(const XmlElement& root, const mxf::MxfReader& reader, const std::string& name,
-                     Findings& findings) {
+void CheckSmpteFonts(const XmlElement& root, const mxf::MxfReader& reader, const EncryptedFrames& encrypted,
+                     const std::string& name, Findings& findings) {
     const mxf::TimedTextEssence& essence = reader.Description().timedText;
     std::uintmax_t total = 0;
     for (const XmlElement* load : root.Children("LoadFont")) {
@@ -232,14 +253,16 @@ void CheckSmpteFonts(const XmlElement& root, const mxf::MxfReader& reader, const
                            "its LoadFont names " + load->text + ", which the track file's descriptor does not list");
             continue;
         }
-        const std::optional<std::vector<std::uint8_t>> bytes = reader.ReadGenericStream(resource->streamId);
-        if (!bytes || bytes->empty()) {
+        std::optional<mxf::MxfReader::GenericStreamElement> element = reader.ReadGenericStream(resource->streamId);
+        if (!element || element->value.empty()) {
             findings.Error(NoteCode::MissingFont, name,
                            "its font " + load->text + " should be in generic stream " +
                                std::to_string(resource->streamId) + ", which the file does not hold");
             continue;
         }
-        total += bytes->size();
+        const std::optional<std::vector<std::uint8_t>> bytes =
+            FontBytes(std::move(*element), encrypted, load->text, name, findings);
+        total += bytes ? bytes->size() : 0;
     }
     if (total > kSmpteFontsLimit) {
         findings.Warning(NoteCode::OversizedFont, name,
@@ -265,7 +288,7 @@ void CheckInteropSubtitle(const std::filesystem::path& path, const std::string& 
 }
 
 void CheckSmpteSubtitle(const std::filesystem::path& path, const std::string& name, const SubtitleReel& reel,
-                        Findings& findings) {
+                        const ContentKeys& keys, Findings& findings) {
     std::optional<mxf::MxfReader> reader;
     std::vector<std::uint8_t> document;
     try {
@@ -278,6 +301,15 @@ void CheckSmpteSubtitle(const std::filesystem::path& path, const std::string& na
         document = reader->ReadFrame(0);
     } catch (const mxf::MxfFormatError&) {
         return;  // the track file's own check says what is wrong
+    }
+    const EncryptedFrames encrypted(reader->Description(), keys);
+    if (encrypted.Encrypted()) {
+        // Without the key, or when the document does not decrypt, the track file's check says so.
+        std::optional<mxf::DecryptedTriplet> decrypted = encrypted.Decrypt(document, 1);
+        if (!decrypted) {
+            return;
+        }
+        document = std::move(decrypted->frame);
     }
     DocumentCheck check(base::Standard::Smpte, name, reel, findings);
     std::string error;
@@ -294,7 +326,7 @@ void CheckSmpteSubtitle(const std::filesystem::path& path, const std::string& na
                         "', expected a whole number of edit units a second");
         return;
     }
-    CheckSmpteFonts(*root, *reader, name, findings);
+    CheckSmpteFonts(*root, *reader, encrypted, name, findings);
     check.CheckCues(*root, timeCodeRate);
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "verify/EncryptedFrames.h"
 #include "verify/Findings.h"
 #include "verify/PackageDocuments.h"
 
@@ -30,7 +31,9 @@ void CheckInteropSubtitle(const std::filesystem::path& path, const std::string& 
 /// does, its Id the descriptor's ResourceID, its times in edit units of its TimeCodeRate, and every
 /// font its LoadFont names carried in the file (a warning above 10 MiB together); a Language the
 /// Bv2.1 profile asks. What the track file's structure lacks is the track-file check's to say.
+/// An encrypted file is checked only when `keys` holds its key: the document and every font
+/// decrypted, each font's integrity pack checked (the document's is the track-file check's).
 void CheckSmpteSubtitle(const std::filesystem::path& path, const std::string& name, const SubtitleReel& reel,
-                        Findings& findings);
+                        const ContentKeys& keys, Findings& findings);
 
 }  // namespace vantrel::verify

@@ -511,22 +511,28 @@ TEST_F(CliEncryptionTest, SubtitlesAreEncryptedWithAKeyOfTheirOwn) {
     ASSERT_NE(key, keys.end());
     const fs::path decrypted = _temp / "subtitles";
     fs::create_directories(decrypted);
-    const ProcessResult opened = RunProgram({JudgePath("asdcp-test").string(), "-x", (decrypted / "f").string(), "-k",
-                                             key->key, "-m", tracks.front().string()});
+    const ProcessResult opened =
+        RunProgram({JudgePath("asdcp-test").string(), "-x", (decrypted / "document.xml").string(), "-k", key->key, "-m",
+                    tracks.front().string()});
     ASSERT_EQ(opened.status, 0) << opened.out << opened.err;
     const std::vector<fs::path> documents = FilesLike(decrypted, "", ".xml");
     ASSERT_EQ(documents.size(), 1u) << opened.out;
     EXPECT_NE(ReadText(documents.front()).find("Secret words"), std::string::npos);
     const fs::path xsd = SharedDirectory() / "xsd";
     const ProcessResult valid = RunProgram({"xmllint", "--nonet", "--noout", "--schema",
-                                            (xsd / "DCDMSubtitle-2014.xsd").string(), documents.front().string()},
+                                            (xsd / "DCDMSubtitle-2010.xsd").string(), documents.front().string()},
                                            {"XML_CATALOG_FILES=" + (xsd / "catalog.xml").string()});
     EXPECT_EQ(valid.status, 0) << valid.err;
 
     const ProcessResult verified =
         Run({"verify", package.string(), "--kdm", kdm.string(), "--key", (_cinema / "leaf.key").string()});
     EXPECT_EQ(verified.status, 0) << verified.out;
-    EXPECT_NE(verified.out.find(": 0 errors, 0 warnings"), std::string::npos) << verified.out;
+    EXPECT_NE(verified.out.find(": 0 errors, 1 warning,"), std::string::npos) << verified.out;
+    // Only the decrypted document shows where its cue starts.
+    EXPECT_NE(verified.out.find("warning: NonconformingSubtitle: " + tracks.front().filename().string() +
+                                ": cue 1 starts at 0.083 s"),
+              std::string::npos)
+        << verified.out;
     const ProcessResult clair = RunProgram({JudgePath("clairmeta").string(), "check", "-type", "dcp", package.string(),
                                             "-kdm", kdm.string(), "-key", (_cinema / "leaf.key").string()});
     if (clair.status != kJudgeNotBuilt) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliTestSupport.h"
+#include "support/InstalledProgram.h"
 
 namespace vantrel::hosting::cli::test {
 namespace {
@@ -209,8 +210,7 @@ TEST(ShellCompletionTest, LoadsInBashAndZsh) {
     EXPECT_EQ(bash.out, "complete -F _vantrel_dcp vantrel-dcp\n");
     EXPECT_EQ(bash.err, "");
 
-    const ProcessResult which = RunProgram({"sh", "-c", "command -v zsh"});
-    if (which.status != 0) {
+    if (!testsupport::HaveProgram("zsh")) {
         GTEST_SKIP() << "zsh is not installed (scripts/setup installs it)";
     }
     const ProcessResult syntax = RunProgram({"zsh", "-n", VANTREL_ZSH_COMPLETION});

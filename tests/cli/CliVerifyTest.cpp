@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliTestSupport.h"
+#include "support/InstalledProgram.h"
 
 namespace vantrel::hosting::cli::test {
 namespace {
@@ -150,7 +151,7 @@ TEST_F(CliVerifyTest, ReportShowsThePlotInABrowser) {
     EXPECT_THAT(html, HasSubstr("<svg"));
     EXPECT_THAT(html, testing::Not(HasSubstr("src=")));  // self-contained: nothing is fetched
 
-    if (RunProgram({"sh", "-c", "command -v chromium"}).status != 0) {
+    if (!testsupport::HaveProgram("chromium")) {
         GTEST_SKIP() << "chromium is not installed (scripts/setup installs it): the page was not opened";
     }
     const std::filesystem::path shot = _directory / "report.png";

@@ -18,6 +18,7 @@
 #include "PluginFixture.h"
 #include "export/ExporterInstance.h"
 #include "host_api/Suites.h"
+#include "support/ChildProcess.h"
 
 namespace vantrel::plugin::testing {
 namespace {
@@ -230,21 +231,16 @@ TEST_F(EntryPointTest, TwoInstancesAreIndependent) {
 }
 
 TEST(ExportedSymbolsTest, TheLibraryExportsOnlyTheEntryPoint) {
-    const std::string command = std::string("nm -D --defined-only '") + VANTREL_PLUGIN_PATH + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 256> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr) {
-        output += buffer.data();
-    }
-    std::istringstream lines(output);
+    const testsupport::ProcessResult listed =
+        testsupport::RunProgram({"nm", "-D", "--defined-only", VANTREL_PLUGIN_PATH});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    std::istringstream lines(listed.out);
     std::vector<std::string> symbols;
     std::string address, type, name;
     while (lines >> address >> type >> name) {
         symbols.push_back(type + " " + name);
     }
-    EXPECT_EQ(symbols, std::vector<std::string>{"T xSDKExport"}) << output;
+    EXPECT_EQ(symbols, std::vector<std::string>{"T xSDKExport"}) << listed.out;
 }
 
 }  // namespace

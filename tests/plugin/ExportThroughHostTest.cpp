@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +13,7 @@
 #include "host/Host.h"
 #include "host/PluginLibrary.h"
 #include "host/ToneSource.h"
+#include "support/ChildProcess.h"
 
 namespace vantrel::plugin::testing {
 namespace {
@@ -28,19 +26,10 @@ struct ExportCase {
     std::int32_t channelType;
 };
 
-// Runs a command and gives back its exit status and everything it printed.
-std::pair<int, std::string> RunCommand(const std::string& command) {
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return {-1, "cannot run " + command};
-    }
-    std::string output;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        output += buffer.data();
-    }
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+// Runs a program and gives back its exit status and everything it printed.
+std::pair<int, std::string> RunAndSay(const std::vector<std::string>& arguments) {
+    const testsupport::ProcessResult result = testsupport::RunProgram(arguments);
+    return {result.status, result.out + result.err};
 }
 
 // Loads the built plug-in as a host does and exports 2 s of a Flat sequence through its entry point.
@@ -92,7 +81,7 @@ TEST_P(ExportThroughHostTest, PackageValidates) {
     EXPECT_TRUE(host.Suites().AllReleased());
     EXPECT_EQ(host.Memory().OutstandingBlocks(), 0u);
 
-    const auto [status, report] = RunCommand("'" + _checker.string() + "' '" + package.string() + "'");
+    const auto [status, report] = RunAndSay({_checker.string(), package.string()});
     EXPECT_EQ(status, 0) << report;
 
     // The playlist states both track files at two seconds' worth of frames.
@@ -124,7 +113,8 @@ TEST_P(ExportThroughHostTest, PackageValidates) {
     ASSERT_FALSE(sound.empty());
 
     // ffmpeg decodes every picture frame.
-    const auto [decoded, frames] = RunCommand("ffmpeg -nostdin -v error -i '" + picture.string() + "' -f framecrc -");
+    const auto [decoded, frames] =
+        RunAndSay({"ffmpeg", "-nostdin", "-v", "error", "-i", picture.string(), "-f", "framecrc", "-"});
     ASSERT_EQ(decoded, 0) << frames;
     std::size_t frameLines = 0;
     for (std::size_t at = frames.find("\n0,"); at != std::string::npos; at = frames.find("\n0,", at + 1)) {
@@ -135,8 +125,8 @@ TEST_P(ExportThroughHostTest, PackageValidates) {
     // The sound ffmpeg extracts is the host's 24-bit conversion of its tones, sample for sample,
     // channel by channel.
     const fs::path extracted = _directory / "sound.raw";
-    const auto [extractedStatus, said] = RunCommand("ffmpeg -nostdin -v error -i '" + sound.string() +
-                                                    "' -f s24le -c:a pcm_s24le '" + extracted.string() + "'");
+    const auto [extractedStatus, said] = RunAndSay({"ffmpeg", "-nostdin", "-v", "error", "-i", sound.string(), "-f",
+                                                    "s24le", "-c:a", "pcm_s24le", extracted.string()});
     ASSERT_EQ(extractedStatus, 0) << said;
     std::ifstream raw(extracted, std::ios::binary);
     const std::vector<std::uint8_t> samples((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
@@ -186,13 +176,13 @@ TEST(SmpteThroughHostTest, SevenOneAtFortyEight) {
     ASSERT_FALSE(picture.empty());
     ASSERT_FALSE(sound.empty());
     const auto [probed, frames] =
-        RunCommand("ffprobe -v error -count_packets -show_entries stream=nb_read_packets,r_frame_rate -of csv=p=0 '" +
-                   picture.string() + "'");
+        RunAndSay({"ffprobe", "-v", "error", "-count_packets", "-show_entries", "stream=nb_read_packets,r_frame_rate",
+                   "-of", "csv=p=0", picture.string()});
     ASSERT_EQ(probed, 0) << frames;
     EXPECT_EQ(frames, "48/1,48\n");
     const fs::path extracted = directory / "sound.raw";
-    const auto [extractedStatus, said] = RunCommand("ffmpeg -nostdin -v error -i '" + sound.string() +
-                                                    "' -f s24le -c:a pcm_s24le '" + extracted.string() + "'");
+    const auto [extractedStatus, said] = RunAndSay({"ffmpeg", "-nostdin", "-v", "error", "-i", sound.string(), "-f",
+                                                    "s24le", "-c:a", "pcm_s24le", extracted.string()});
     ASSERT_EQ(extractedStatus, 0) << said;
     std::ifstream raw(extracted, std::ios::binary);
     const std::vector<std::uint8_t> samples((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());

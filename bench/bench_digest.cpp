@@ -5,6 +5,11 @@
 //   bench_digest [FILE]   a file of your own, or a 1 GiB file of random bytes made in the
 //                         temporary directory (removed afterwards); VANTREL_BENCH_DIGEST_MIB
 //                         sets its size in MiB.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -49,10 +54,23 @@ void OursReadFileStreamSha1(benchmark::State& state) {
     SetBytes(state);
 }
 
+// Runs `openssl dgst -sha1 FILE` with its output thrown away; whether it succeeded.
+bool RunOpensslDgst(const std::string& file) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = "openssl", dgst = "dgst", sha1 = "-sha1", path = file;
+    char* arguments[] = {program.data(), dgst.data(), sha1.data(), path.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, "openssl", &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 void OpensslDgstSha1(benchmark::State& state) {
-    const std::string command = "openssl dgst -sha1 '" + gFile.string() + "' > /dev/null";
     for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
+        if (!RunOpensslDgst(gFile.string())) {
             state.SkipWithError("openssl dgst failed");
             return;
         }

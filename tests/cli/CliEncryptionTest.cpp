@@ -74,11 +74,14 @@ std::vector<OpenedKey> OpenWithOpenssl(const fs::path& kdm, const fs::path& priv
             std::fprintf(file, "%s\n", (*it)[1].str().c_str());
             std::fclose(file);
         }
-        ProcessResult decoded = RunProgram({"sh", "-c",
-                                            "base64 -d \"$0\" | openssl pkeyutl -decrypt -pkeyopt "
-                                            "rsa_padding_mode:oaep -inkey \"$1\" -out \"$2\"",
-                                            b64.string(), privateKey.string(), block.string()});
+        const fs::path wrapped = temp / ("block" + std::to_string(n) + ".bin");
+        const ProcessResult decoded =
+            RunProgram({"openssl", "base64", "-d", "-A", "-in", b64.string(), "-out", wrapped.string()});
         EXPECT_EQ(decoded.status, 0) << decoded.err;
+        const ProcessResult opened =
+            RunProgram({"openssl", "pkeyutl", "-decrypt", "-pkeyopt", "rsa_padding_mode:oaep", "-inkey",
+                        privateKey.string(), "-in", wrapped.string(), "-out", block.string()});
+        EXPECT_EQ(opened.status, 0) << opened.err;
         const std::string plain = ReadText(block);
         fs::remove(block);
         if (plain.size() != 138) {

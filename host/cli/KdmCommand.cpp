@@ -169,14 +169,7 @@ std::optional<Time> ParseWindowTime(const std::string& text) {
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59) {
         return std::nullopt;
     }
-    std::tm parts{};
-    parts.tm_year = year - 1900;
-    parts.tm_mon = month - 1;
-    parts.tm_mday = day;
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    parts.tm_sec = second;
-    return std::chrono::system_clock::from_time_t(timegm(&parts)) - std::chrono::minutes(offset);
+    return crypto::TimeOfFields(year, month, day, hour, minute, second, offset);
 }
 
 std::string KdmFileName(const std::string& title, const std::string& target, Time from, Time until) {

@@ -86,14 +86,7 @@ std::string Certificate::Pem() const {
     return openssl::BioText(bio.get());
 }
 
-Bytes Certificate::Der() const {
-    unsigned char* der = nullptr;
-    const int size = i2d_X509(_certificate.get(), &der);
-    openssl::Check(size > 0, "encode a certificate");
-    Bytes bytes(der, der + size);
-    OPENSSL_free(der);
-    return bytes;
-}
+Bytes Certificate::Der() const { return openssl::Der(i2d_X509, _certificate.get(), "encode a certificate"); }
 
 std::string Certificate::SubjectName() const { return NameText(X509_get_subject_name(_certificate.get())); }
 
@@ -126,12 +119,7 @@ std::string Certificate::PublicKeyThumbprint() const {
 }
 
 Bytes Certificate::Thumbprint() const {
-    unsigned char* der = nullptr;
-    const int size = i2d_re_X509_tbs(_certificate.get(), &der);
-    openssl::Check(size > 0, "encode a certificate's signed part");
-    const Bytes bytes(der, der + size);
-    OPENSSL_free(der);
-    return Sha1(bytes);
+    return Sha1(openssl::Der(i2d_re_X509_tbs, _certificate.get(), "encode a certificate's signed part"));
 }
 
 Certificate::Time Certificate::NotBefore() const { return TimeOf(X509_get0_notBefore(_certificate.get())); }

@@ -49,6 +49,10 @@ Certificate::Time ParseKdmTime(const std::string& text, const std::string& what)
     } else {
         BOOST_THROW_EXCEPTION(CryptoError("read " + what, "\"" + text + "\" has no time zone"));
     }
+    return TimeOfFields(year, month, day, hour, minute, second, offset);
+}
+
+Certificate::Time TimeOfFields(int year, int month, int day, int hour, int minute, int second, int offsetMinutes) {
     std::tm parts{};
     parts.tm_year = year - 1900;
     parts.tm_mon = month - 1;
@@ -56,7 +60,7 @@ Certificate::Time ParseKdmTime(const std::string& text, const std::string& what)
     parts.tm_hour = hour;
     parts.tm_min = minute;
     parts.tm_sec = second;
-    return std::chrono::system_clock::from_time_t(timegm(&parts)) - std::chrono::minutes(offset);
+    return std::chrono::system_clock::from_time_t(timegm(&parts)) - std::chrono::minutes(offsetMinutes);
 }
 
 }  // namespace vantrel::crypto

@@ -34,5 +34,7 @@ std::string KdmTime(Certificate::Time time);
 /// The time of an xs:dateTime with a zone ("Z" or "+HH:MM"); raises CryptoError naming `what`
 /// otherwise.
 Certificate::Time ParseKdmTime(const std::string& text, const std::string& what);
+/// The time of a calendar date and clock time given in a zone `offsetMinutes` east of UTC.
+Certificate::Time TimeOfFields(int year, int month, int day, int hour, int minute, int second, int offsetMinutes);
 
 }  // namespace vantrel::crypto

@@ -10,6 +10,8 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include "crypto/Bytes.h"
+
 namespace vantrel::crypto::openssl {
 
 template <typename T, void (*Free)(T*)>
@@ -43,5 +45,16 @@ inline void Check(bool ok, const std::string& whatFailed) {
 
 /// A memory BIO's contents.
 std::string BioText(BIO* bio);
+
+/// The DER bytes `encode` (an i2d_* function) gives of `object`; raises CryptoError naming `what`.
+template <class Object, class Encode>
+Bytes Der(Encode encode, Object* object, const char* what) {
+    unsigned char* der = nullptr;
+    const int size = encode(object, &der);
+    Check(size > 0, what);
+    Bytes bytes(der, der + size);
+    OPENSSL_free(der);
+    return bytes;
+}
 
 }  // namespace vantrel::crypto::openssl

@@ -34,14 +34,7 @@ std::string PrivateKey::Pem() const {
     return openssl::BioText(bio.get());
 }
 
-Bytes PrivateKey::PublicKeyDer() const {
-    unsigned char* der = nullptr;
-    const int size = i2d_PublicKey(_key.get(), &der);
-    openssl::Check(size > 0, "encode a public key");
-    Bytes bytes(der, der + size);
-    OPENSSL_free(der);
-    return bytes;
-}
+Bytes PrivateKey::PublicKeyDer() const { return openssl::Der(i2d_PublicKey, _key.get(), "encode a public key"); }
 
 Bytes PrivateKey::DecryptOaep(const Bytes& block, const std::string& what) const {
     openssl::KeyContext context(EVP_PKEY_CTX_new(_key.get(), nullptr));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "base/WideText.h"
@@ -24,26 +25,39 @@ namespace vantrel::verify::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Exports a Flat 24 fps package into `path` through the built plug-in, `seconds` long, once
+// `configure` has set the parameters that make it what the caller needs.
+void ExportThroughPlugin(const fs::path& path, bool audio, int seconds,
+                         const std::function<void(hosting::Host&, hosting::ExporterSession&)>& configure) {
+    hosting::PluginLibrary library(VANTREL_PLUGIN_PATH);
+    hosting::Host host;
+    host.Output().SetPath(path.u16string());
+    const host_api::HostTime second = host.Clock().TicksPerSecond();
+    hosting::ExporterSession session(library.EntryPoint(), host);
+    EXPECT_EQ(session.Startup().result, 0);
+    EXPECT_EQ(session.BeginInstance(), 0);
+    EXPECT_EQ(session.GenerateDefaultParams(), 0);
+    EXPECT_EQ(session.PostProcessParams(), 0);
+    host.Params().SetPair("Container", 1998, 1080);
+    EXPECT_TRUE(session.ParamChanged("Container").rebuildAll);
+    EXPECT_EQ(session.PostProcessParams(), 0);
+    configure(host, session);
+    host.Params().SetTicks("YMOXVideoFPS", second / 24);
+    EXPECT_EQ(session.Export(true, audio, 0, seconds * second), 0);
+    EXPECT_EQ(session.EndInstance(), 0);
+}
+
+}  // namespace
+
 const fs::path& ExportedPackage() {
     static const std::unique_ptr<TempDirectory> directory = std::make_unique<TempDirectory>();
     static const fs::path package = [] {
         const fs::path path = *directory / "Verify Me";
-        hosting::PluginLibrary library(VANTREL_PLUGIN_PATH);
-        hosting::Host host;
-        host.Output().SetPath(path.u16string());
-        const host_api::HostTime second = host.Clock().TicksPerSecond();
-        hosting::ExporterSession session(library.EntryPoint(), host);
-        EXPECT_EQ(session.Startup().result, 0);
-        EXPECT_EQ(session.BeginInstance(), 0);
-        EXPECT_EQ(session.GenerateDefaultParams(), 0);
-        EXPECT_EQ(session.PostProcessParams(), 0);
-        host.Params().SetPair("Container", 1998, 1080);
-        EXPECT_TRUE(session.ParamChanged("Container").rebuildAll);
-        EXPECT_EQ(session.PostProcessParams(), 0);
-        host.Params().SetTicks("YMOXVideoFPS", second / 24);
-        host.Params().SetInt("YMOXAudioNumChannels", host_api::kChannelType51);
-        EXPECT_EQ(session.Export(true, true, 0, second), 0);
-        EXPECT_EQ(session.EndInstance(), 0);
+        ExportThroughPlugin(path, true, 1, [](hosting::Host& host, hosting::ExporterSession&) {
+            host.Params().SetInt("YMOXAudioNumChannels", host_api::kChannelType51);
+        });
         return path;
     }();
     return package;
@@ -120,28 +134,15 @@ fs::path ExportSubtitled(const fs::path& directory, const std::string& name, boo
         }
         return out;
     };
-    hosting::PluginLibrary library(VANTREL_PLUGIN_PATH);
-    hosting::Host host;
-    host.Output().SetPath(path.u16string());
-    const host_api::HostTime second = host.Clock().TicksPerSecond();
-    hosting::ExporterSession session(library.EntryPoint(), host);
-    EXPECT_EQ(session.Startup().result, 0);
-    EXPECT_EQ(session.BeginInstance(), 0);
-    EXPECT_EQ(session.GenerateDefaultParams(), 0);
-    EXPECT_EQ(session.PostProcessParams(), 0);
-    host.Params().SetPair("Container", 1998, 1080);
-    EXPECT_TRUE(session.ParamChanged("Container").rebuildAll);
-    EXPECT_EQ(session.PostProcessParams(), 0);
-    if (smpte) {
-        host.Params().SetInt("Standard", 1);
-        EXPECT_EQ(session.ParamChanged("Standard").result, 0);
-        EXPECT_EQ(session.PostProcessParams(), 0);
-    }
-    host.Params().SetTicks("YMOXVideoFPS", second / 24);
-    host.Params().SetPrivateDataBytes("SubtitleFile", bytes(cues.string()));
-    host.Params().SetPrivateDataBytes("SubtitleLanguage", bytes("fr"));
-    EXPECT_EQ(session.Export(true, false, 0, 5 * second), 0);
-    EXPECT_EQ(session.EndInstance(), 0);
+    ExportThroughPlugin(path, false, 5, [&](hosting::Host& host, hosting::ExporterSession& session) {
+        if (smpte) {
+            host.Params().SetInt("Standard", 1);
+            EXPECT_EQ(session.ParamChanged("Standard").result, 0);
+            EXPECT_EQ(session.PostProcessParams(), 0);
+        }
+        host.Params().SetPrivateDataBytes("SubtitleFile", bytes(cues.string()));
+        host.Params().SetPrivateDataBytes("SubtitleLanguage", bytes("fr"));
+    });
     return path;
 }
 
